@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Builds, tests and starts VELMAR on a Debian 12 machine.
+#
+#   scripts/velmar.sh install          install the Debian packages and the de_DE.UTF-8 locale
+#   scripts/velmar.sh start            install, build the release preset and start VELMAR
+#   scripts/velmar.sh test             install, build the dev preset (sanitizers) and run ctest
+#   scripts/velmar.sh fuzz [seconds]   install, build the libFuzzer targets, run each for [seconds]
+#   scripts/velmar.sh bench            install, build the benchmarks and run them
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+jobs=$(nproc 2>/dev/null || echo 2)
+
+phase_start=0
+phase() {
+    phase_start=$(date +%s)
+    echo "==> $*"
+}
+phase_done() {
+    echo "==> done in $(($(date +%s) - phase_start)) s"
+}
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_packages() {
+    phase "installing Debian packages"
+    mapfile -t pkgs < <(grep -v '^\s*#' scripts/debian-packages.txt | grep -v '^\s*$')
+    missing=()
+    for p in "${pkgs[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+            "${missing[@]}"
+    fi
+    if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+        as_root sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+        grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+        as_root locale-gen >/dev/null
+    fi
+    phase_done
+}
+
+build() {
+    local preset=$1
+    phase "configuring ($preset)"
+    cmake --preset "$preset" >/dev/null
+    phase_done
+    phase "building ($preset)"
+    cmake --build --preset "$preset" -j "$jobs"
+    phase_done
+}
+
+cmd=${1:-}
+case "$cmd" in
+install)
+    install_packages
+    ;;
+start)
+    install_packages
+    build release
+    if [ -x build/release/app/velmar ]; then
+        exec build/release/app/velmar "${@:2}"
+    else
+        echo "The VELMAR program is not built yet: this tree builds the libraries and their tests."
+    fi
+    ;;
+test)
+    install_packages
+    build dev
+    phase "running the tests"
+    ctest --preset dev -j "$jobs"
+    phase_done
+    ;;
+fuzz)
+    seconds=${2:-60}
+    install_packages
+    build fuzz
+    phase "fuzzing each target for $seconds s"
+    status=0
+    for bin in build/fuzz/tests/fuzz/*_fuzz; do
+        [ -x "$bin" ] || continue
+        name=$(basename "$bin" _fuzz)
+        corpus=tests/fuzz/corpus/$name
+        work=$(mktemp -d)
+        cp -r "$corpus"/. "$work"/
+        echo "--- $name"
+        if ! "$bin" -max_total_time="$seconds" -print_final_stats=1 "$work" "$corpus" \
+            > "build/fuzz/$name.log" 2>&1; then
+            echo "FAILED: $name (see build/fuzz/$name.log)"
+            tail -n 40 "build/fuzz/$name.log"
+            status=1
+        else
+            grep -E 'stat::number_of_executed_units|stat::new_units_added' "build/fuzz/$name.log" || true
+        fi
+        rm -rf "$work"
+    done
+    phase_done
+    exit $status
+    ;;
+bench)
+    install_packages
+    build bench
+    for bin in build/bench/bench/*_bench; do
+        [ -x "$bin" ] && "$bin"
+    done
+    ;;
+*)
+    sed -n '2,9p' "$0"
+    exit 2
+    ;;
+esac
