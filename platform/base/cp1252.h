@@ -1,0 +1,26 @@
+// The Windows-1252 code page of the texts in drawings, tables and files.
+//
+// Bytes 0x00-0x7F and 0xA0-0xFF are the code points of the same value; 0x80-0x9F hold the
+// typographic characters of the code page (0x80 is the euro sign). The five bytes the code page
+// leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the control characters of the same
+// value, so every byte string survives a round trip through Unicode. A character without a byte
+// of its own encodes as '?'.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+char32_t cp1252_decode(unsigned char byte);
+// The byte for a character, or -1 if the code page has none.
+int cp1252_encode(char32_t ch);
+
+std::string cp1252_to_utf8(std::string_view bytes);
+// Malformed UTF-8 gives one '?' per byte that cannot start or continue a sequence.
+std::string utf8_to_cp1252(std::string_view utf8);
+std::u16string cp1252_to_utf16(std::string_view bytes);
+// A lone surrogate gives '?'.
+std::string utf16_to_cp1252(std::u16string_view utf16);
+
+} // namespace platform
