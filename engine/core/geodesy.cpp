@@ -1,15 +1,21 @@
 // Geodesy: UTM, plate carree and spherical Mercator on five reference ellipsoids.
 #include "engine/core/geodesy.h"
 
+#include "engine/core/geometry.h"
 #include "platform/base/numeric.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
 
 namespace kelvo {
+
+// The exported pair of doubles stands for a world point.
+static_assert(sizeof(kelvo_dvector) == sizeof(kv_point) && offsetof(kelvo_dvector, x) == 0 &&
+              offsetof(kelvo_dvector, y) == offsetof(kv_point, y));
 
 const std::array<kv_ellipsoid, KV_NELLIPSOIDS> kv_ellipsoids = {{
     {6377397.0, 6356079.0, 0.006674312537}, // Bessel 1841
