@@ -1,0 +1,196 @@
+// The life cycle of element records: allocating, creating, copying and freeing them, and the
+// flags as they are stored in files.
+#include "engine/core/element.h"
+
+#include "engine/core/asso.h"
+#include "engine/core/elem_ops.h"
+#include "engine/core/error_report.h"
+
+#include <cstring>
+#include <new>
+
+namespace kelvo {
+
+std::uint16_t elem_flags_from_file(std::uint16_t stored) {
+    // Other writers mark elements of a frozen layer with all bits set (or all but the dynamics
+    // bit); such an element is hidden and has no dynamics record behind it.
+    if (stored == 0xFFFF || stored == 0xBFFF)
+        return 0x8801;
+    return static_cast<std::uint16_t>(stored | ((stored >> 4) & 0x0B00));
+}
+
+std::uint16_t elem_flags_for_file(std::uint16_t flags) {
+    return static_cast<std::uint16_t>(flags & ~KV_FLAGS_RUN_TIME);
+}
+
+namespace {
+
+bool type_known(int type) {
+    return type >= 0 && type < KV_NTYPES;
+}
+
+} // namespace
+
+kv_element* elem_alloc(int type) {
+    if (!type_known(type)) {
+        error_report(KV_ERR_CREATE_ELEMENT, "element create", KV_ELEMENT);
+        return nullptr;
+    }
+    auto* e = new (std::nothrow) kv_element{};
+    if (e == nullptr) {
+        error_report(KV_ERR_MEMORY, "element create", type);
+        return nullptr;
+    }
+    e->type = static_cast<std::int16_t>(type);
+    prim_ops(type).prim_alloc(&e->prim);
+    if (e->prim == nullptr) {
+        error_report(KV_ERR_CREATE_ELEMENT, "primitive", type);
+        elem_free(e);
+        return nullptr;
+    }
+    attr_ops(type).attr_alloc(&e->attr);
+    if (e->attr == nullptr) {
+        error_report(KV_ERR_CREATE_ELEMENT, "attribute", type);
+        elem_free(e);
+        return nullptr;
+    }
+    return e;
+}
+
+int elem_new(kv_element** out, int type, std::uint16_t layer, std::uint16_t group, std::uint32_t id,
+             std::uint16_t first, std::uint16_t second, const void* first_data,
+             const void* second_data, const kv_attribs* attribs) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    if (!type_known(type)) {
+        error_report(KV_ERR_CREATE_ELEMENT, "new element", KV_ELEMENT);
+        return 0;
+    }
+    auto* e = new (std::nothrow) kv_element{};
+    if (e == nullptr) {
+        error_report(KV_ERR_MEMORY, "new element", type);
+        return 0;
+    }
+    e->type = static_cast<std::int16_t>(type);
+    e->flags = KV_FLAG_VALID;
+    e->layer = layer;
+    e->group = group;
+    e->id = id;
+    const char* failed = nullptr;
+    attr_ops(type).attr_new(&e->attr, attribs);
+    if (e->attr == nullptr) {
+        failed = "new attribute";
+    } else {
+        const kv_prim_column& ops = prim_ops(type);
+        ops.prim_new(&e->prim, e->attr, first, second, first_data, second_data);
+        if (e->prim == nullptr) {
+            failed = "new primitive";
+        } else {
+            ops.prim_drawable_new(&e->disp, e->prim);
+            if (e->disp == nullptr)
+                failed = "new drawable";
+        }
+    }
+    if (failed != nullptr) {
+        error_report(KV_ERR_CREATE_ELEMENT, failed, type);
+        elem_free(e);
+        return 0;
+    }
+    // Symbols and pictures are filtered by their symbol code, the first field of their part.
+    if (type == KV_SYMBOL || type == KV_PICTURE)
+        std::memcpy(&e->mask, e->attr, sizeof e->mask);
+    *out = e;
+    return 1;
+}
+
+kv_element* elem_copy(const kv_element* element, int copy_name) {
+    if (element == nullptr || (element->flags & KV_FLAG_VALID) == 0)
+        return nullptr;
+    const int type = element->type;
+    kv_element* c = elem_alloc(type);
+    if (c == nullptr) {
+        error_report(KV_ERR_MEMORY, "copy element", type);
+        return nullptr;
+    }
+    c->flags = element->flags;
+    c->layer = element->layer;
+    c->group = element->group;
+    c->id = element->id;
+    c->mask = element->mask;
+    if (copy_name != 0 && element->name_length > 0 && element->name != nullptr) {
+        const auto length = static_cast<std::size_t>(element->name_length);
+        c->name = new (std::nothrow) char[length + 1];
+        if (c->name != nullptr) {
+            std::memcpy(c->name, element->name, length);
+            c->name[length] = '\0';
+            c->name_length = element->name_length;
+        }
+    }
+    c->asso_count = static_cast<std::int16_t>(asso_list_copy(element->asso, &c->asso));
+    const kv_prim_column& ops = prim_ops(type);
+    bool ok = attr_ops(type).attr_copy(c->attr, element->attr) != 0 &&
+              ops.prim_copy(c->prim, element->prim) != 0;
+    if (ok) {
+        ops.prim_drawable_new(&c->disp, c->prim);
+        ok = c->disp != nullptr;
+    }
+    if (ok && element->dyna != nullptr) {
+        c->dyna = dyna_new();
+        ok = c->dyna != nullptr && dyna_copy(c->dyna, element->dyna) != 0;
+    }
+    if (!ok) {
+        error_report(KV_ERR_CREATE_ELEMENT, "copy element", type);
+        elem_free(c);
+        return nullptr;
+    }
+    return c;
+}
+
+void elem_free(kv_element* element) {
+    if (element == nullptr)
+        return;
+    delete[] element->name;
+    const int type = element->type;
+    const kv_prim_column& ops = prim_ops(type);
+    if (element->prim != nullptr)
+        ops.prim_free(element->prim);
+    if (element->attr != nullptr)
+        attr_ops(type).attr_free(element->attr);
+    if (element->disp != nullptr)
+        ops.prim_drawable_free(element->disp);
+    if (element->asso != nullptr)
+        asso_list_free(&element->asso);
+    if (element->dyna != nullptr)
+        dyna_free(&element->dyna);
+    delete element;
+}
+
+kv_list elem_list_copy(kv_list list, int copy_name) {
+    kv_list copy = nullptr;
+    kv_list_node* last = nullptr;
+    for (kv_list_node* node = list; node != nullptr; node = list_next(node)) {
+        const auto* element = reinterpret_cast<const kv_element*>(list_value(node));
+        if (!elem_is_valid(element))
+            continue;
+        kv_element* c = elem_copy(element, copy_name);
+        kv_list_node* added =
+            c != nullptr ? list_insert_after(last, reinterpret_cast<std::uintptr_t>(c)) : nullptr;
+        if (added == nullptr) {
+            elem_free(c);
+            elem_list_free(copy);
+            return nullptr;
+        }
+        if (copy == nullptr)
+            copy = added;
+        last = added;
+    }
+    return copy;
+}
+
+void elem_list_free(kv_list list) {
+    list_free_each(list,
+                   [](std::uintptr_t value) { elem_free(reinterpret_cast<kv_element*>(value)); });
+}
+
+} // namespace kelvo

@@ -1,0 +1,323 @@
+// The element record and every operation on an element that does not depend on its type.
+//
+// An element is a common head (type, state flags, layer, group, id, filter mask, name and stored
+// associations) and three parts owned by the record: the primitive part (geometry), the attribute
+// part (look) and the display part (device-space data for a view). Everything about the parts
+// goes through the rows of the element's column in the operation tables (elem_ops.h).
+//
+// Null elements are accepted everywhere: an operation on null does nothing and answers its empty
+// value (0, null, 0.0, 1.7e38 for a distance, the empty rectangle for bounds) unless its comment
+// says otherwise. "Valid" means flag KV_FLAG_VALID; "shown" means none of KV_FLAGS_NOT_SHOWN.
+#pragma once
+
+#include "engine/core/dyna.h"
+#include "engine/core/element_types.h"
+#include "engine/core/geometry.h"
+#include "engine/core/list.h"
+
+#include <cstdint>
+
+namespace kelvo {
+
+struct kv_attribs;
+struct kv_display_filter;
+struct kv_view;
+
+// kv_element_flags: the element's 16 state bits.
+enum kv_element_flags : std::uint16_t {
+    KV_FLAG_VALID = 0x0001,           // not deleted; generic operations skip elements without it
+    KV_FLAG_NOT_CHANGEABLE = 0x0002,  // stored
+    KV_FLAG_NOT_MODIFIABLE = 0x0004,  // stored
+    KV_FLAG_NOT_COMPUTABLE = 0x0080,  // the display part could not be computed
+    KV_FLAG_RT_BLINKING = 0x0100,     // run-time copy of 0x1000, set by the display filter
+    KV_FLAG_RT_NOT_PICKABLE = 0x0200, // run-time copy of 0x2000
+    KV_FLAG_HIDE_DEFERRED = 0x0400,   // hide after the next redraw; never stored
+    KV_FLAG_RT_HIDDEN = 0x0800,       // run-time copy of 0x8000
+    KV_FLAG_BLINKING = 0x1000,        // stored; taken over from files only
+    KV_FLAG_NOT_PICKABLE = 0x2000,    // stored
+    KV_FLAG_HAS_DYNA = 0x4000,        // set exactly while the element has a dynamics container
+    KV_FLAG_HIDDEN = 0x8000,          // stored
+};
+
+// Derived tests: shown = none of KV_FLAGS_NOT_SHOWN, pickable = none of KV_FLAGS_NOT_PICKABLE,
+// blinking = any of KV_FLAGS_BLINKING. The run-time bits are never stored.
+inline constexpr std::uint16_t KV_FLAGS_NOT_SHOWN = 0x8880;
+inline constexpr std::uint16_t KV_FLAGS_NOT_PICKABLE = 0x2200;
+inline constexpr std::uint16_t KV_FLAGS_BLINKING = 0x1100;
+inline constexpr std::uint16_t KV_FLAGS_RUN_TIME = 0x0F00;
+
+// kv_element_state: the state codes of the state setters and getters.
+enum kv_element_state : int {
+    KV_STATE_SHOWN = 1,
+    KV_STATE_NOT_PICKABLE = 2,
+    KV_STATE_PICKABLE = 4,
+    KV_STATE_BLINKING = 8,
+    KV_STATE_NOT_BLINKING = 16,
+    KV_STATE_CHANGEABLE = 32,
+    KV_STATE_NOT_CHANGEABLE = 64,
+    KV_STATE_NOT_MODIFIABLE = 128,
+    KV_STATE_MODIFIABLE = 256,
+};
+
+struct kv_element {
+    // The head: what the binary encodings store as 20 bytes.
+    std::int16_t type;        // 0..20, the column in the operation tables
+    std::uint16_t flags;      // kv_element_flags
+    std::uint16_t layer;      // layer number
+    std::uint16_t group;      // group number
+    std::uint32_t id;         // chosen by the caller, 0 unless set
+    std::uint32_t mask;       // filter bits matched by the display filter
+    std::int16_t name_length; // bytes of the name without its terminator; 0: no name
+    std::int16_t asso_count;  // number of stored (non-transient) associations
+    // Owned by the element.
+    char* name;    // name_length bytes and a NUL; null exactly when name_length is 0
+    void* prim;    // primitive part
+    void* attr;    // attribute part (KV_INFO: KV_PART_MARKER)
+    void* disp;    // display part (KV_INFO: KV_PART_MARKER)
+    kv_list asso;  // associations (asso.h); null when there are none
+    kv_dyna* dyna; // dynamics container; non-null exactly while KV_FLAG_HAS_DYNA is set
+};
+
+// ---- Flags in files ------------------------------------------------------------------------
+
+// The flags as read from a file: the run-time bits are derived from their stored bits (0x8000,
+// 0x2000 and 0x1000 give 0x0800, 0x0200 and 0x0100). 0xFFFF and 0xBFFF, which other writers use
+// for an element of a frozen layer, become 0x8801. A dynamics record follows the element in the
+// file exactly when the answer holds KV_FLAG_HAS_DYNA.
+std::uint16_t elem_flags_from_file(std::uint16_t stored);
+// The flags as written to a file: the run-time bits cleared.
+std::uint16_t elem_flags_for_file(std::uint16_t flags);
+
+// ---- Life cycle ----------------------------------------------------------------------------
+
+// A record of the type with every other field zero and the primitive and attribute parts made by
+// prim_alloc and attr_alloc; the display part is left to the caller (readers make it after the
+// geometry is read). Null on failure, reported as code 0 "element create" (no memory), code 3
+// "primitive" or "attribute", with the type as where code.
+kv_element* elem_alloc(int type);
+
+// Creates an element: flags KV_FLAG_VALID, the layer, group and id, mask 0 (for KV_SYMBOL and
+// KV_PICTURE the first 32-bit field of the new attribute part, the symbol code), no name,
+// associations or dynamics; then attr_new from the attribute record, prim_new with the attribute
+// part and the four parameters, prim_drawable_new. Answers 1 with the element in *out, or 0 with
+// *out null; failures are reported as code 0 "new element" or code 3 "new attribute", "new
+// primitive", "new drawable", with the type as where code.
+int elem_new(kv_element** out, int type, std::uint16_t layer, std::uint16_t group, std::uint32_t id,
+             std::uint16_t first, std::uint16_t second, const void* first_data,
+             const void* second_data, const kv_attribs* attribs);
+
+// An independent copy of a valid element: the head unchanged, the name only when copy_name is
+// nonzero (a name that cannot be allocated is left out), every association not marked not-copied
+// (counting the non-transient ones), the parts through attr_copy, prim_copy, prim_drawable_new,
+// and the dynamics. Null for an invalid element (not reported) and on failure (reported as code 0
+// or 3 "copy element", the partial copy freed).
+kv_element* elem_copy(const kv_element* element, int copy_name);
+
+// Frees the name, the parts (each through its row), the associations, the dynamics and the record.
+void elem_free(kv_element* element);
+
+// A new list of copies of the list's valid elements in the same order (invalid ones are left
+// out). Null when copying a valid element fails; the copies made so far are freed.
+kv_list elem_list_copy(kv_list list, int copy_name);
+
+// Frees every element of the list and the nodes.
+void elem_list_free(kv_list list);
+
+// ---- Tests and accessors -------------------------------------------------------------------
+
+int elem_is_valid(const kv_element* element);
+int elem_exists(const kv_element* element);
+int elem_is_shown(const kv_element* element);
+int elem_get_type(const kv_element* element);
+int elem_get_layer(const kv_element* element);
+int elem_get_group(const kv_element* element);
+std::uint32_t elem_get_id(const kv_element* element);
+std::uint32_t elem_get_mask(const kv_element* element);
+void* elem_get_prim(const kv_element* element);
+void* elem_get_attr(const kv_element* element);
+
+// Copies type, id and mask out and calls prim_get; answers 1. Every output is reset first (type
+// -1, id, mask and first 0, the first byte of second_buffer 0) and may be null; a null or invalid
+// element answers 0 with the reset values.
+int elem_get(const kv_element* element, std::int16_t* type, std::uint32_t* id, std::uint32_t* mask,
+             std::uint16_t* first, std::uint16_t* second, void* first_buffer, void* second_buffer);
+
+// Sets id and mask, then changes the geometry through prim_set; 1, or 0 for an invalid element.
+int elem_change(kv_element* element, std::uint32_t id, std::uint32_t mask, std::uint16_t first,
+                std::uint16_t second, const void* first_data, const void* second_data);
+
+// ---- Dispatchers ---------------------------------------------------------------------------
+// "No check" below: the row is called for any element that is not null, valid or not.
+
+// Paints the display part into the view (no check).
+void elem_draw(kv_element* element, kv_view* view);
+// Resolves pens and brushes for the view; shown elements only.
+void elem_style(kv_element* element, kv_view* view);
+// Recomputes the display part for the view; valid elements only. A row answer of 0 sets
+// KV_FLAG_NOT_COMPUTABLE, any other clears it.
+void elem_update(kv_element* element, kv_view* view);
+// The bounding rectangle (view may be null); the row's answer, nonzero when not empty (no check).
+int elem_bounds(const kv_element* element, kv_view* view, kv_rect* out);
+// The nearest point of the geometry; 1 when both coordinates are below 1.7e38 (no check).
+int elem_nearest_point(const kv_element* element, const kv_point& point, kv_point* out);
+// The same, answering 1 whatever the point is (no check).
+int elem_nearest_point_any(const kv_element* element, const kv_point& point, kv_point* out);
+// Distance from the point to the element, 1.7e38 for none (no check).
+double elem_distance(const kv_element* element, kv_view* view, const kv_point& point,
+                     int only_shown);
+// Selector 1 length, 2 area, 3 the point at the length in *in_out; others by type (no check).
+double elem_measure(const kv_element* element, std::int16_t selector, void* in_out, kv_point* out);
+// 1 when the point lies inside the element's area, else 0 (no check).
+int elem_contains(const kv_element* element, kv_view* view, const kv_point& point);
+// Moves or transforms the geometry only (no check).
+void elem_translate_geometry(kv_element* element, double dx, double dy);
+void elem_transform_geometry(kv_element* element, const kv_matrix& m);
+// Moves or transforms the geometry and the dynamics (no check).
+void elem_translate(kv_element* element, const kv_vector& v);
+void elem_transform(kv_element* element, const kv_matrix& m);
+// Pushes the element's defining points (pointers into the part) onto the list; answers the new
+// head, the list unchanged for an invalid element.
+kv_list elem_points(kv_element* element, kv_list list);
+// Sets a control point (or a joint or shoulder chosen through it); the row's status, 108 for an
+// invalid element.
+int elem_points_set_ex(kv_element* element, kv_point* control, double x, double y, int selector,
+                       int flags);
+// Recomputes derived geometry after defining points were dragged.
+void elem_points_moved(kv_element* element, kv_list moved);
+// Rebuilds the element from its outside source.
+void elem_config(kv_element* element);
+// Hands a list of contained elements to a container; the row's answer, 0 for an invalid element.
+int elem_set_sublist(kv_element* element, kv_list list);
+// The contained list of a container into *out. With type_filter set and a type other than the
+// element's: 0 (*out null). Otherwise 1 when the list holds a valid element, -2 when it holds none
+// (also for a null list or a null element).
+int elem_get_sublist(const kv_element* element, kv_list* out, int type_filter, int type);
+// Attribute values to and from an attribute record; valid elements only.
+void elem_attr_get(const kv_element* element, kv_attribs* record);
+void elem_attr_set(kv_element* element, const kv_attribs* record);
+// Sets the colours the selector mask chooses (1 colour, 2 line colour, 4 text colour, 16 the
+// colour of the colour dynamics); any element that is not null.
+void elem_attr_change(kv_element* element, int selector, int value);
+// Appends a value point to a growing element and paints the new piece; 0 done, 2 full; 0 for an
+// invalid element.
+int elem_draw_append(kv_element* element, kv_view* view, const kv_point& value, int first_word,
+                     int second_word);
+// Maps n points through the element's own coordinate mapping (prim_measure with the selector
+// fills the matrix, starting from the identity) into out; 1, 0 for an invalid element.
+int elem_map_subworld(const kv_element* element, const kv_point* in, int n, kv_point* out,
+                      std::int16_t selector);
+
+// ---- State ---------------------------------------------------------------------------------
+
+// Deletes: clears KV_FLAG_VALID and sets 0x8880 and 0x2200 (the stored hidden and not-pickable
+// bits included).
+void elem_delete(kv_element* element);
+// Undeletes: sets KV_FLAG_VALID and clears 0x8880 and 0x2200, the stored hidden and not-pickable
+// bits included.
+void elem_undelete(kv_element* element);
+// The setters act on valid elements only.
+// Above 0 clears 0x8880 (shows), otherwise sets it.
+void elem_set_visible(kv_element* element, int visible);
+// KV_STATE_CHANGEABLE clears KV_FLAG_NOT_CHANGEABLE, any other value sets it.
+void elem_set_changeable(kv_element* element, int state);
+// KV_STATE_MODIFIABLE clears KV_FLAG_NOT_MODIFIABLE, any other value sets it.
+void elem_set_modifiable(kv_element* element, int state);
+// KV_STATE_PICKABLE clears 0x2200, any other value sets it.
+void elem_set_pickable(kv_element* element, int state);
+// Hides the element after the next redraw (sets KV_FLAG_HIDE_DEFERRED).
+void elem_hide_deferred(kv_element* element);
+void elem_set_layer(kv_element* element, std::uint16_t layer);
+void elem_set_group(kv_element* element, std::uint16_t group);
+void elem_set_mask(kv_element* element, std::uint32_t mask);
+void elem_set_id(kv_element* element, std::uint32_t id);
+// 64 for null, invalid or not changeable, else 32.
+int elem_get_changeable(const kv_element* element);
+// 128 for null, invalid or not modifiable, else 256.
+int elem_get_modifiable(const kv_element* element);
+// 2 for null, invalid or any of 0x2200, else 4.
+int elem_get_pickable(const kv_element* element);
+// 0 for null or invalid; else the sum of the state codes that hold (kv_element_state).
+int elem_get_state(const kv_element* element);
+// Applies one display filter to the run-time bits 0x0800, 0x0200, 0x0100 of a valid element.
+void elem_filter_apply(kv_element* element, const kv_display_filter& filter);
+
+// ---- List walkers --------------------------------------------------------------------------
+// Each calls the element operation of the same name on every element of the list in order.
+
+void elem_list_style(kv_list list, kv_view* view);
+void elem_list_points_moved(kv_list list, kv_list moved);
+void elem_list_update(kv_list list, kv_view* view);
+void elem_list_delete(kv_list list);
+void elem_list_undelete(kv_list list);
+void elem_list_translate(kv_list list, double dx, double dy);
+void elem_list_transform(kv_list list, const kv_matrix& m);
+void elem_list_set_layer(kv_list list, std::uint16_t layer);
+void elem_list_set_group(kv_list list, std::uint16_t group);
+void elem_list_set_mask(kv_list list, std::uint32_t mask);
+void elem_list_set_id(kv_list list, std::uint32_t id);
+void elem_list_set_visible(kv_list list, int visible);
+void elem_list_set_changeable(kv_list list, int state);
+void elem_list_set_modifiable(kv_list list, int state);
+void elem_list_set_pickable(kv_list list, int state);
+void elem_list_attr_set(kv_list list, const kv_attribs* record);
+void elem_list_config(kv_list list);
+
+// 1 when some valid element has non-empty bounds; *out is then the union of those bounds. 0
+// otherwise (*out untouched).
+int elem_list_bounds(kv_list list, kv_view* view, kv_rect* out);
+// The smallest distance over the valid (with only_shown: valid and shown) elements; 1.7e38 for
+// none.
+double elem_list_distance(kv_list list, kv_view* view, const kv_point& point, int only_shown);
+// The sum of the measures of the valid elements; 0.0 for none.
+double elem_list_measure(kv_list list, std::int16_t selector, void* in_out, kv_point* out);
+// 1 as soon as a valid element contains the point, else 0.
+int elem_list_contains(kv_list list, kv_view* view, const kv_point& point);
+// Changes colours; a container whose contained list holds a valid element is not changed itself,
+// the walk goes into its list instead.
+void elem_list_attr_change(kv_list list, int selector, int value);
+// Applies the filter to every valid element and, while depth is above 1, to the contained lists
+// of valid containers with depth - 1.
+void elem_list_filter(kv_list list, const kv_display_filter& filter, int depth);
+// Pushes every element with a blink record, from the list and every contained list at any depth
+// (contents before their container), in front of *result, leaving out those already in it.
+void elem_list_collect_blinking(kv_list list, kv_list* result);
+
+// ---- Painting ------------------------------------------------------------------------------
+
+// Draw modes of elem_list_draw_mode.
+enum kv_draw_mode : int {
+    KV_DRAW_ALL = 1,      // every shown element
+    KV_DRAW_STATIC = 2,   // every shown element without dynamics
+    KV_DRAW_DYNAMIC = 4,  // what has dynamics, at any depth
+    KV_DRAW_ALL_BASE = 8, // every shown element
+};
+
+// Paints the list in the draw mode (any other mode paints nothing). In modes 1, 2 and 8 the
+// outermost loop reports to the progress callback before each element and stops when it answers
+// 0. After each element, KV_FLAG_HIDE_DEFERRED turns into hidden (0x8880).
+void elem_list_draw_mode(kv_list list, kv_view* view, int mode);
+
+// ---- Dynamics hooks ------------------------------------------------------------------------
+
+// Gives the element a record of the kind built from the parameters (creating the container when
+// the element has none). Answers 1, or 0 when the kind is outside 0..11 (nothing changes) or the
+// record or container cannot be made (the element keeps what it had; a container made by this
+// call is freed again).
+int elem_dyna_add(kv_element* element, int kind, std::int32_t count, const kv_point* parameters);
+// Removes the record of the kind; a container left empty is freed. 1, 0 without dynamics.
+int elem_dyna_remove(kv_element* element, int kind);
+// Frees the whole container.
+void elem_dyna_delete(kv_element* element);
+// 1 when the element has a record of the kind.
+int elem_dyna_has(const kv_element* element, int kind);
+// The parameters of the kind's record; 0 when absent.
+int elem_dyna_get(const kv_element* element, int kind, std::int32_t* count, kv_point* parameters);
+// The current process value (dyna_get_value); 0 without dynamics.
+int elem_dyna_get_value(const kv_element* element, double* value);
+// Applies a process value; the OR of the kinds' answers (kv_dyna_apply), 0 without dynamics.
+int elem_dyna_set_value(kv_element* element, const double* value, std::int32_t extra,
+                        std::int32_t tick);
+// One blink tick; 0 without dynamics.
+int elem_dyna_blink(kv_element* element);
+
+} // namespace kelvo
