@@ -56,44 +56,47 @@ std::string cp1252_to_utf8(std::string_view bytes) {
     return out;
 }
 
+char32_t utf8_decode_one(std::string_view utf8, std::size_t& i) {
+    const unsigned char b = static_cast<unsigned char>(utf8[i]);
+    std::size_t len = 0;
+    char32_t c = 0;
+    char32_t min = 0;
+    if (b < 0x80) {
+        len = 1;
+        c = b;
+    } else if (b >= 0xC2 && b < 0xE0) {
+        len = 2;
+        c = b & 0x1F;
+        min = 0x80;
+    } else if (b >= 0xE0 && b < 0xF0) {
+        len = 3;
+        c = b & 0x0F;
+        min = 0x800;
+    } else if (b >= 0xF0 && b < 0xF5) {
+        len = 4;
+        c = b & 0x07;
+        min = 0x10000;
+    }
+    bool ok = len > 0 && i + len <= utf8.size();
+    for (std::size_t k = 1; ok && k < len; ++k) {
+        const unsigned char cont = static_cast<unsigned char>(utf8[i + k]);
+        ok = (cont & 0xC0) == 0x80;
+        c = (c << 6) | (cont & 0x3F);
+    }
+    if (!ok || c < min || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
+        ++i;
+        return kMalformedUtf8;
+    }
+    i += len;
+    return c;
+}
+
 std::string utf8_to_cp1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const unsigned char b = static_cast<unsigned char>(utf8[i]);
-        std::size_t len = 0;
-        char32_t c = 0;
-        char32_t min = 0;
-        if (b < 0x80) {
-            len = 1;
-            c = b;
-        } else if (b >= 0xC2 && b < 0xE0) {
-            len = 2;
-            c = b & 0x1F;
-            min = 0x80;
-        } else if (b >= 0xE0 && b < 0xF0) {
-            len = 3;
-            c = b & 0x0F;
-            min = 0x800;
-        } else if (b >= 0xF0 && b < 0xF5) {
-            len = 4;
-            c = b & 0x07;
-            min = 0x10000;
-        }
-        bool ok = len > 0 && i + len <= utf8.size();
-        for (std::size_t k = 1; ok && k < len; ++k) {
-            const unsigned char cont = static_cast<unsigned char>(utf8[i + k]);
-            ok = (cont & 0xC0) == 0x80;
-            c = (c << 6) | (cont & 0x3F);
-        }
-        if (!ok || c < min || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        out += encode_or_question_mark(c);
-        i += len;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t c = utf8_decode_one(utf8, i);
+        out += c == kMalformedUtf8 ? '?' : encode_or_question_mark(c);
     }
     return out;
 }

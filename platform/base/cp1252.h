@@ -7,6 +7,7 @@
 // of its own encodes as '?'.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,12 @@ char32_t cp1252_decode(unsigned char byte);
 int cp1252_encode(char32_t ch);
 
 std::string cp1252_to_utf8(std::string_view bytes);
+
+// Decodes the UTF-8 character at utf8[i] (i < size) and moves i behind it. A byte that does not
+// start a well-formed character (cut, overlong, surrogate) answers kMalformedUtf8 and i moves by
+// one byte.
+inline constexpr char32_t kMalformedUtf8 = 0xFFFFFFFF;
+char32_t utf8_decode_one(std::string_view utf8, std::size_t& i);
 // Malformed UTF-8 gives one '?' per byte that cannot start or continue a sequence.
 std::string utf8_to_cp1252(std::string_view utf8);
 std::u16string cp1252_to_utf16(std::string_view bytes);

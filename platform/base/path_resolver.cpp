@@ -64,27 +64,9 @@ char32_t fold(char32_t c) {
 std::u32string folded(std::string_view utf8) {
     std::u32string out;
     for (std::size_t i = 0; i < utf8.size();) {
-        const unsigned char b = static_cast<unsigned char>(utf8[i]);
-        std::size_t len = b < 0x80             ? 1
-                          : (b & 0xE0) == 0xC0 ? 2
-                          : (b & 0xF0) == 0xE0 ? 3
-                          : (b & 0xF8) == 0xF0 ? 4
-                                               : 0;
-        char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-        for (std::size_t k = 1; len > 1 && k < len; ++k) {
-            if (i + k >= utf8.size() || (static_cast<unsigned char>(utf8[i + k]) & 0xC0) != 0x80) {
-                len = 0;
-                break;
-            }
-            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        }
-        if (len == 0) {
-            out += static_cast<char32_t>(0x110000 + b);
-            ++i;
-            continue;
-        }
-        out += fold(c);
-        i += len;
+        const std::size_t at = i;
+        const char32_t c = utf8_decode_one(utf8, i);
+        out += c == kMalformedUtf8 ? 0x110000 + static_cast<unsigned char>(utf8[at]) : fold(c);
     }
     return out;
 }
