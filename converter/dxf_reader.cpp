@@ -1,0 +1,625 @@
+#include "converter/dxf_reader.h"
+
+#include "converter/messages.h"
+#include "converter/state.h"
+#include "platform/base/cp1252.h"
+#include "platform/base/path_resolver.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+namespace mtl {
+
+namespace {
+
+constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+// Code lines are short; anything past this is looked at no further.
+constexpr std::size_t kCodeLineMax = kDxfValueMax;
+
+DxfInput& input() {
+    return g_mtl.input;
+}
+
+const char* bytes(const DxfInput& d) {
+    return d.memory != nullptr ? d.memory : d.buffer.data();
+}
+
+// Reads more of the file behind the unread bytes; false when nothing more comes.
+bool refill(DxfInput& d) {
+    if (d.memory != nullptr || d.file == nullptr || d.file_end) {
+        d.file_end = true;
+        return false;
+    }
+    const std::size_t keep = d.end - d.pos;
+    if (d.pos > 0 && keep > 0)
+        std::memmove(d.buffer.data(), d.buffer.data() + d.pos, keep);
+    d.buffer_offset += static_cast<std::int64_t>(d.pos);
+    d.pos = 0;
+    d.end = keep;
+    const std::size_t n = std::fread(d.buffer.data() + keep, 1, d.buffer.size() - keep, d.file);
+    if (n == 0) {
+        d.file_end = true;
+        return false;
+    }
+    d.end += n;
+    return true;
+}
+
+struct Line {
+    std::string_view text; // at most the limit, without the line end
+    bool line_end = false; // the line ends within the data read
+    bool too_long = false; // more than the limit
+    bool none = false;     // the end of the data, no byte of the line
+    std::size_t lf = 0;    // buffer index of the LF when line_end
+};
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The line at the read position, not consumed.
+Line currentLine(DxfInput& d, std::size_t limit) {
+    for (;;) {
+        const char* base = bytes(d) + d.pos;
+        const std::size_t avail = d.end - d.pos;
+        const std::size_t look = avail < limit + 2 ? avail : limit + 2;
+        if (const void* p = std::memchr(base, '\n', look)) {
+            const std::size_t len = static_cast<std::size_t>(static_cast<const char*>(p) - base);
+            std::size_t text_len = len;
+            if (text_len > 0 && base[text_len - 1] == '\r')
+                --text_len;
+            Line l;
+            l.line_end = true;
+            l.lf = d.pos + len;
+            if (text_len > limit) {
+                l.too_long = true;
+                text_len = limit;
+            }
+            l.text = std::string_view(base, text_len);
+            return l;
+        }
+        if (avail >= limit + 2) {
+            Line l;
+            l.too_long = true;
+            l.text = std::string_view(base, limit);
+            return l;
+        }
+        if (!refill(d)) {
+            const char* b = bytes(d) + d.pos;
+            const std::size_t n = d.end - d.pos;
+            Line l;
+            if (n == 0) {
+                l.none = true;
+                return l;
+            }
+            std::size_t text_len = n;
+            if (b[text_len - 1] == '\r')
+                --text_len;
+            l.text = std::string_view(b, text_len);
+            return l;
+        }
+    }
+}
+
+// Consumes the rest of the current line and its end; false when no byte was left at all.
+bool skipRest(DxfInput& d) {
+    bool any = false;
+    for (;;) {
+        const char* base = bytes(d) + d.pos;
+        const std::size_t avail = d.end - d.pos;
+        if (avail > 0)
+            any = true;
+        if (const void* p = std::memchr(base, '\n', avail)) {
+            d.pos += static_cast<std::size_t>(static_cast<const char*>(p) - base) + 1;
+            ++d.line;
+            return true;
+        }
+        d.pos = d.end;
+        if (!refill(d))
+            return any;
+    }
+}
+
+void consume(DxfInput& d, const Line& l) {
+    if (l.line_end) {
+        d.pos = l.lf + 1;
+        ++d.line;
+    } else if (l.too_long) {
+        skipRest(d);
+    } else {
+        d.pos = d.end;
+    }
+}
+
+// The end of the file is reported once; later reads there stop silently.
+void reportEnd() {
+    DxfInput& d = input();
+    if (!d.end_reported) {
+        d.end_reported = true;
+        msgReport(1006);
+    }
+    g_mtl.dxfState = DXF_STOP;
+}
+
+enum class Parse { ok, no_number, trailing, out_of_range };
+
+// The rest of a value line after its number: nothing or blanks is fine, anything else is 323.
+Parse lineEnd(const char* p, const char* e) {
+    return (p == e || isBlank(*p)) ? Parse::ok : Parse::trailing;
+}
+
+Parse parseLong(std::string_view t, long& value) {
+    const char* p = t.data();
+    const char* e = p + t.size();
+    while (p < e && isBlank(*p))
+        ++p;
+    bool negative = false;
+    if (p < e && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    if (p == e || *p < '0' || *p > '9')
+        return Parse::no_number;
+    long long v = 0;
+    bool overflow = false;
+    while (p < e && *p >= '0' && *p <= '9') {
+        if (v < (std::numeric_limits<long long>::max() - 9) / 10)
+            v = v * 10 + (*p - '0');
+        else
+            overflow = true;
+        ++p;
+    }
+    if (negative)
+        v = -v;
+    if (overflow || v > std::numeric_limits<long>::max() || v < std::numeric_limits<long>::min())
+        return Parse::out_of_range;
+    value = static_cast<long>(v);
+    return lineEnd(p, e);
+}
+
+// Whether a number text out of the double range is too small rather than too large: the decimal
+// exponent of its first significant digit is negative.
+bool isTiny(std::string_view t) {
+    long exponent = 0;
+    const std::size_t epos = t.find_first_of("eE");
+    if (epos != std::string_view::npos) {
+        const char* p = t.data() + epos + 1;
+        const char* end = t.data() + t.size();
+        bool negative = false;
+        if (p < end && (*p == '+' || *p == '-'))
+            negative = *p++ == '-';
+        while (p < end && *p >= '0' && *p <= '9' && exponent < 1000000)
+            exponent = exponent * 10 + (*p++ - '0');
+        if (negative)
+            exponent = -exponent;
+        t = t.substr(0, epos);
+    }
+    long magnitude = -1;
+    bool point = false, significant = false;
+    for (char c : t) {
+        if (c == '.') {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            if (c != '0')
+                significant = true;
+            if (!point && significant)
+                ++magnitude;
+            else if (point && !significant)
+                --magnitude;
+            if (point && significant)
+                break;
+        }
+    }
+    if (!significant)
+        return true;
+    return magnitude + exponent < 0;
+}
+
+Parse parseDouble(std::string_view t, double& value) {
+    const char* p = t.data();
+    const char* e = p + t.size();
+    while (p < e && isBlank(*p))
+        ++p;
+    if (p < e && *p == '+' && p + 1 < e && (p[1] == '.' || (p[1] >= '0' && p[1] <= '9')))
+        ++p;
+    double v = 0.0;
+    const auto r = std::from_chars(p, e, v);
+    if (r.ec == std::errc::invalid_argument)
+        return Parse::no_number;
+    if (r.ec == std::errc::result_out_of_range) {
+        if (!isTiny(std::string_view(p, static_cast<std::size_t>(r.ptr - p))))
+            return Parse::out_of_range;
+        v = 0.0;
+    }
+    if (!std::isfinite(v))
+        return Parse::out_of_range;
+    value = v;
+    return lineEnd(r.ptr, e);
+}
+
+enum class Read { ok, bad, end };
+
+// A code line: empty lines before it are passed over; 320 when no number stands on it, 323 when
+// something other than blanks follows the number.
+Read readCodeLine(long& code) {
+    DxfInput& d = input();
+    for (;;) {
+        const Line l = currentLine(d, kCodeLineMax);
+        if (l.none) {
+            reportEnd();
+            return Read::end;
+        }
+        bool blank = true;
+        for (char c : l.text)
+            if (!isBlank(c)) {
+                blank = false;
+                break;
+            }
+        if (blank && !l.too_long) {
+            consume(d, l);
+            if (!l.line_end) {
+                reportEnd();
+                return Read::end;
+            }
+            continue;
+        }
+        const Parse p = parseLong(l.text, code);
+        consume(d, l);
+        if (p == Parse::no_number || p == Parse::out_of_range) {
+            msgReport(320);
+            return Read::bad;
+        }
+        if (p == Parse::trailing)
+            msgReport(323);
+        return Read::ok;
+    }
+}
+
+// Skips a value line; false (and the group marked unusable) at the end of the data.
+bool skipValueLine(dxfGroup& group) {
+    if (!skipRest(input())) {
+        reportEnd();
+        group.code = -1;
+        return false;
+    }
+    return true;
+}
+
+void takeText(std::string& out, std::string_view text) {
+    bool ascii = true;
+    if (g_mtl.utf8_texts)
+        for (char c : text)
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                ascii = false;
+                break;
+            }
+    if (ascii) {
+        out.assign(text.data(), text.size());
+        return;
+    }
+    // UTF-8 of later releases becomes CP1252; a character without a byte gives "?", a byte that
+    // starts no valid sequence stays as it is.
+    out.clear();
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t at = i;
+        const char32_t cp = platform::utf8_decode_one(text, i);
+        if (cp == platform::kMalformedUtf8) {
+            out += text[at];
+            i = at + 1;
+            continue;
+        }
+        const int b = platform::cp1252_encode(cp);
+        out += b < 0 ? '?' : static_cast<char>(b);
+    }
+}
+
+// The text value of a group 0 to 9; tracks and names group 0.
+void readTextValue(dxfGroup& group, bool checked) {
+    if (group.code == 0)
+        dxfTrackGroupPosition();
+    DxfInput& d = input();
+    const Line l = currentLine(d, kDxfValueMax);
+    if (l.none) {
+        reportEnd();
+        group.code = -1;
+        group.text.clear();
+        return;
+    }
+    takeText(group.text, l.text);
+    consume(d, l);
+    if (l.too_long && checked) {
+        msgReport(322);
+        group.text.clear();
+    }
+    if (group.code == 0) {
+        g_mtl.type_name = group.text;
+        g_mtl.reference = "---";
+    }
+}
+
+bool isRealCode(long c) {
+    return (c >= 10 && c <= 58) || (c >= 140 && c <= 169) || c == 180 || (c >= 210 && c <= 239);
+}
+
+bool isIntCode(long c) {
+    return (c >= 59 && c <= 79) || (c >= 170 && c <= 179);
+}
+
+bool isLaterCode(long c) {
+    return (c >= 80 && c <= 139) || (c >= 181 && c <= 209) || (c >= 240 && c <= 998);
+}
+
+// A number from its own value line: 0 for an empty line or no number (error), the end of the
+// data is 1006.
+template <typename T, typename ParseFn>
+Read readNumber(T& value, int error, ParseFn parse) {
+    DxfInput& d = input();
+    const Line l = currentLine(d, kDxfValueMax);
+    if (l.none) {
+        reportEnd();
+        return Read::end;
+    }
+    const Parse p = parse(l.text, value);
+    consume(d, l);
+    if (p == Parse::no_number || p == Parse::out_of_range) {
+        msgReport(error);
+        return Read::bad;
+    }
+    if (l.too_long || p == Parse::trailing)
+        msgReport(323);
+    return Read::ok;
+}
+
+} // namespace
+
+bool dxfOpenInput(const std::string& name) {
+    dxfCloseInput();
+    DxfInput& d = input();
+    d = DxfInput{};
+    const auto path = platform::resolve_existing(name);
+    std::FILE* f = path ? std::fopen(path->c_str(), "rb") : nullptr;
+    if (f == nullptr) {
+        msgReport(1005);
+        return false;
+    }
+    d.file = f;
+    d.buffer.resize(kBufferSize);
+    if (fseeko(f, 0, SEEK_END) == 0) {
+        d.size = ftello(f);
+        if (d.size < 0)
+            d.size = 0;
+    }
+    fseeko(f, 0, SEEK_SET);
+    return true;
+}
+
+void dxfOpenInputMemory(std::string_view data) {
+    dxfCloseInput();
+    DxfInput& d = input();
+    d = DxfInput{};
+    d.memory = data.data() != nullptr ? data.data() : "";
+    d.end = data.size();
+    d.size = static_cast<std::int64_t>(data.size());
+    d.file_end = true;
+}
+
+void dxfCloseInput() {
+    DxfInput& d = input();
+    if (d.file != nullptr)
+        std::fclose(d.file);
+    d.file = nullptr;
+    d.memory = nullptr;
+    d.pos = d.end = 0;
+    d.buffer.clear();
+    d.buffer.shrink_to_fit();
+}
+
+std::int64_t dxfTellInput() {
+    const DxfInput& d = input();
+    return d.buffer_offset + static_cast<std::int64_t>(d.pos);
+}
+
+bool dxfSeekInput(std::int64_t position) {
+    DxfInput& d = input();
+    if (position < 0 || position > d.size)
+        return false;
+    if (d.memory != nullptr) {
+        d.pos = static_cast<std::size_t>(position);
+        return true;
+    }
+    if (d.file == nullptr)
+        return false;
+    if (position >= d.buffer_offset &&
+        position <= d.buffer_offset + static_cast<std::int64_t>(d.end)) {
+        d.pos = static_cast<std::size_t>(position - d.buffer_offset);
+        return true;
+    }
+    if (fseeko(d.file, position, SEEK_SET) != 0)
+        return false;
+    d.buffer_offset = position;
+    d.pos = d.end = 0;
+    d.file_end = false;
+    return true;
+}
+
+void dxfReadGroup(dxfGroup& group) {
+    for (;;) {
+        long code = 0;
+        const Read r = readCodeLine(code);
+        if (r == Read::end) {
+            group.code = -1;
+            group.text.clear();
+            return;
+        }
+        group.code = -1;
+        if (r == Read::bad) {
+            skipValueLine(group);
+            return;
+        }
+        // Comments and extended data, and in later releases their own codes, pass silently.
+        if ((code >= 999 && code <= 1079) || (g_mtl.later_release && isLaterCode(code))) {
+            if (!skipValueLine(group))
+                return;
+            continue;
+        }
+        if (code < 0 || code >= 240 || code > 32767) {
+            msgReport(300);
+            skipValueLine(group);
+            group.code = -1;
+            return;
+        }
+        group.code = static_cast<int>(code);
+        if (code <= 9) {
+            readTextValue(group, true);
+            return;
+        }
+        if (isRealCode(code)) {
+            group.rvalue = 0.0;
+            const Read v = readNumber(group.rvalue, 321, parseDouble);
+            if (v == Read::end)
+                group.code = -1;
+            if (v != Read::ok)
+                group.rvalue = 0.0;
+            return;
+        }
+        if (isIntCode(code)) {
+            long value = 0;
+            const Read v = readNumber(value, 320, parseLong);
+            group.ivalue = 0;
+            if (v == Read::end) {
+                group.code = -1;
+            } else if (v == Read::ok) {
+                if (value < -32768 || value > 32767)
+                    msgReport(320);
+                else
+                    group.ivalue = static_cast<std::int32_t>(value);
+            }
+            return;
+        }
+        msgReport(631);
+        std::string dropped;
+        if (!dxfReadWord(dropped) && input().end_reported)
+            group.code = -1;
+        return;
+    }
+}
+
+void dxfReadGroupRaw(dxfGroup& group) {
+    long code = 0;
+    const Read r = readCodeLine(code);
+    group.code = -1;
+    if (r == Read::end) {
+        group.text.clear();
+        return;
+    }
+    if (r == Read::bad) {
+        skipValueLine(group);
+        return;
+    }
+    if (code >= 0 && code <= 9) {
+        group.code = static_cast<int>(code);
+        readTextValue(group, false);
+        return;
+    }
+    group.code = (code >= -32768 && code <= 32767) ? static_cast<int>(code) : -1;
+    skipValueLine(group);
+}
+
+bool dxfGroupIs(const dxfGroup& group, int code, std::string_view text) {
+    return group.code == code && group.text == text;
+}
+
+void dxfFindGroup(dxfGroup& group) {
+    const int code = group.code;
+    const std::string text = group.text;
+    const bool with_text = code >= 0 && code <= 9 && !text.empty();
+    while (g_mtl.dxfState != DXF_STOP) {
+        dxfReadGroup(group);
+        if (group.code == code && (!with_text || group.text == text))
+            return;
+        if (dxfGroupIs(group, 0, "EOF"))
+            return;
+    }
+}
+
+bool dxfReadInt(long& value) {
+    return readNumber(value, 320, parseLong) == Read::ok;
+}
+
+bool dxfReadReal(double& value) {
+    return readNumber(value, 321, parseDouble) == Read::ok;
+}
+
+bool dxfReadWord(std::string& text) {
+    DxfInput& d = input();
+    const Line l = currentLine(d, kDxfValueMax);
+    if (l.none) {
+        reportEnd();
+        return false;
+    }
+    takeText(text, l.text);
+    consume(d, l);
+    if (l.too_long) {
+        msgReport(322);
+        return false;
+    }
+    return true;
+}
+
+bool dxfSkipLine() {
+    if (!skipRest(input())) {
+        reportEnd();
+        return false;
+    }
+    return true;
+}
+
+void dxfTrackGroupPosition() {
+    PositionTracker& t = g_mtl.tracker;
+    if (!t.on)
+        return;
+    t.previous_position = t.position;
+    t.previous_line = t.line;
+    t.line = input().line;
+    t.position = dxfTellInput();
+}
+
+void dxfSetTracking(bool on) {
+    g_mtl.tracker.on = on;
+}
+
+void blockDirAdd(const std::string& name) {
+    const PositionTracker& t = g_mtl.tracker;
+    g_mtl.block_index.try_emplace(upperAscii(name), g_mtl.block_dir.size());
+    g_mtl.block_dir.push_back({name, t.previous_position, t.previous_line});
+}
+
+std::int64_t blockDirFind(std::string_view name, long& line) {
+    const auto it = g_mtl.block_index.find(upperAscii(name));
+    if (it == g_mtl.block_index.end())
+        return -5;
+    const blockDirEntry& e = g_mtl.block_dir[it->second];
+    line = e.line;
+    return e.position;
+}
+
+void dxfSetRelease(std::string_view acadver) {
+    int release = 0;
+    if (acadver.size() > 2 && (acadver[0] == 'A' || acadver[0] == 'a') &&
+        (acadver[1] == 'C' || acadver[1] == 'c')) {
+        const auto r =
+            std::from_chars(acadver.data() + 2, acadver.data() + acadver.size(), release);
+        if (r.ec != std::errc())
+            release = 0;
+    }
+    g_mtl.release = release;
+    g_mtl.later_release = release >= 1012;
+    g_mtl.utf8_texts = release >= 1021;
+}
+
+} // namespace mtl

@@ -1,0 +1,250 @@
+// The converter's run state: one module-level record with a reset. Every routine of the
+// converter reads and changes it; a conversion starts from a reset record.
+#pragma once
+
+#include "converter/geometry.h"
+#include "converter/records.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace platform {
+class TextFile;
+}
+
+namespace mtl {
+
+// dxfState values.
+enum : int { DXF_RUNNING = 1, DXF_ITEM_ERROR = 2, DXF_STOP = 3 };
+
+// Entity switches, numbered as the interface numbers them.
+enum : int {
+    ENT_INSERT = 1,
+    ENT_POINT,
+    ENT_LINE,
+    ENT_TEXT,
+    ENT_DIMENSION,
+    ENT_CIRCLE,
+    ENT_ARC,
+    ENT_TRACE,
+    ENT_SOLID,
+    ENT_POLYLINE,
+    ENT_3DFACE,
+    ENT_COUNT = 11
+};
+
+struct ConverterSettings {
+    std::array<bool, ENT_COUNT + 1> entity_on{};
+    int marker_type = 0;
+    int proto_level = 1;
+    double precision = 0.01;
+    long max_errors = 20;
+    long max_warnings = 9999;
+    int block_mode = 3;
+    std::string protocol_file = "dxfprot.txt";
+    std::string scratch_file = "dxfscr.dat";
+    std::string color_file = "dxfcol.txt";
+    std::string line_file = "dxfline.txt";
+    std::string config_file = "config";
+    std::string font_file = "dxffonts.txt";
+    std::string ascii_file = "dxfascii.txt";
+    std::string layer_file = "dxflayer.txt";
+    std::string picture_dir = ".";
+    ConverterSettings() { entity_on.fill(true); }
+};
+
+// The seams the conversion driver fills. Without a hook nothing is converted and no progress
+// function runs.
+struct ConverterHooks {
+    // Pass 3: reads and converts one entity whose group 0 is in the group record, leaving the
+    // next group 0 there.
+    std::function<void(dxfGroup&)> dispatch_entity;
+    // Pass 2, block conversion mode 2: converts the entities of one named block (its header just
+    // read, the group record holding its first entity's group 0) up to its ENDBLK.
+    std::function<void(dxfBlockHeader&, dxfEntityHeader&, dxfGroup&)> block_to_picture;
+    // Called for every entity read, converted or skipped.
+    std::function<void()> progress_update;
+};
+
+// The DXF input: large buffered reads, exact byte offsets.
+struct DxfInput {
+    std::FILE* file = nullptr;
+    std::vector<char> buffer;
+    std::size_t pos = 0;            // next byte in the buffer
+    std::size_t end = 0;            // bytes held in the buffer
+    std::int64_t buffer_offset = 0; // file offset of buffer[0]
+    bool file_end = false;          // nothing more to read from the file
+    std::int64_t size = 0;          // measured at opening
+    long line = 1;                  // number of the line being read
+    bool end_reported = false;      // 1006 was reported
+    // Memory input (the fuzz entry points): the bytes stay with the caller.
+    const char* memory = nullptr;
+};
+
+struct PositionTracker {
+    bool on = true;
+    std::int64_t position = 0;
+    long line = 0;
+    std::int64_t previous_position = 0;
+    long previous_line = 0;
+};
+
+struct KlvHeaderRecord {
+    std::string encoding = "a";
+    int version = 1;
+    int sub_version = 5;
+    std::string name;
+    int created[3] = {1, 1, 1900}; // day, month, year
+    int modified[3] = {1, 1, 1900};
+    int sd[3] = {1, 0, 0};
+    int ad = 0;
+    double gd[8] = {1.0, 1.0, 0.0, 0.0, -1000.0, -1000.0, 1000.0, 1000.0};
+    long point_count = 0;
+};
+
+struct KlvOutput {
+    std::unique_ptr<platform::TextFile> file;
+    std::string pending; // written to the file in large pieces
+    bool failed = false; // a write failed (reported once)
+    KlvOutput();
+    KlvOutput(KlvOutput&&) noexcept;
+    KlvOutput& operator=(KlvOutput&&) noexcept;
+    ~KlvOutput();
+};
+
+struct ScratchFile {
+    std::FILE* file = nullptr;
+    std::string name;
+    std::vector<std::uint8_t> buffer; // 500 records of 64 bytes
+    int count = 0;                    // records pending (write) or held (read)
+    int next = 0;                     // next record to hand out (read)
+};
+
+struct Statistics {
+    std::array<long, 12> dxf{};
+    long total = 0;
+    std::array<long, 12> output{};
+};
+
+// One row of the line or font translation: the DXF name and the output name.
+struct TranslationRow {
+    std::string dxf;
+    std::string klv;
+};
+
+struct TextFontEntry {
+    std::int16_t number = 0;
+    std::string name;
+};
+
+struct SpecialCharacter {
+    unsigned char character = 0;
+    std::uint16_t code = 0;
+};
+
+struct ConverterState {
+    ConverterSettings settings;
+    ConverterHooks hooks;
+
+    int dxfState = DXF_RUNNING;
+    long error_count = 0;
+    long warning_count = 0;
+    bool fatal_reported = false;
+
+    // Context of messages.
+    std::string type_name;
+    std::string reference = "---";
+
+    // Reading state.
+    DxfInput input;
+    PositionTracker tracker;
+    bool structure_mode = false;
+    bool blocks_exist = false;
+    std::int64_t blocks_position = 0;
+    long blocks_line = 1;
+    bool entities_found = false;
+    std::int64_t entities_position = 0;
+    long entities_line = 1;
+    int release = 0;            // the number of $ACADVER ("AC1015" gives 1015), 0 when unknown
+    bool later_release = false; // AC1012 and later
+    bool utf8_texts = false;    // AC1021 and later
+
+    // Tables.
+    std::vector<dxfLayerEntry> layers;
+    std::unordered_map<std::string, std::size_t> layer_index; // upper-case name
+    std::vector<dxfStyleEntry> styles;
+    std::unordered_map<std::string, std::size_t> style_index; // upper-case name, first entry
+    std::vector<dxfLtypeEntry> ltypes;
+    std::unordered_set<std::string> ltype_names; // upper-case
+    std::vector<blockDirEntry> block_dir;
+    std::unordered_map<std::string, std::size_t> block_index; // upper-case name, first entry
+    std::unordered_set<std::string> report_once;
+    dxfHeaderRecord header;
+
+    // Data passed over without a message: name and count, in the order first met.
+    std::vector<std::pair<std::string, long>> passed_over;
+    std::unordered_map<std::string, std::size_t> passed_over_index;
+
+    // Translation tables.
+    std::vector<std::pair<int, int>> colors;
+    std::unordered_map<int, int> color_index;
+    std::vector<TranslationRow> line_table;
+    std::vector<TranslationRow> font_table;
+    std::vector<TextFontEntry> font_list;
+    std::array<long, 256> ascii_from{};
+    std::array<long, 256> ascii_to{};
+    std::vector<SpecialCharacter> specials;
+    std::array<int, 256> char_map{}; // mapped byte, or -1 when undefined (627)
+
+    std::int16_t byblock_color = 32000;
+    std::string byblock_ltype = "BYLAYER";
+    std::uint16_t added_layer_counter = 65535;
+
+    Statistics stats;
+
+    // Output.
+    KlvHeaderRecord klv_header;
+    KlvOutput klv;
+    KlvOutput klv_pushed;
+    bool klv_is_pushed = false;
+    std::unordered_set<std::string> picture_names; // given in this conversion
+
+    std::unique_ptr<platform::TextFile> report;
+    std::string dxf_name; // full DXF name, for the report
+    std::string output_name;
+
+    ScratchFile scratch;
+
+    // Today's date for the report and the KLV header; a test sets it, otherwise the clock.
+    bool date_fixed = false;
+    int fixed_day = 1, fixed_month = 1, fixed_year = 1970;
+
+    ConverterState();
+    ~ConverterState();
+    ConverterState(const ConverterState&) = delete;
+    ConverterState& operator=(const ConverterState&) = delete;
+};
+
+extern ConverterState g_mtl;
+
+// Closes every open file and returns the record to its defaults.
+void mtlStateReset();
+
+// An explicit "back to 1": lowers an item error, never a stop.
+inline void dxfStateSetBack() {
+    if (g_mtl.dxfState == DXF_ITEM_ERROR)
+        g_mtl.dxfState = DXF_RUNNING;
+}
+
+// ASCII upper case, used wherever DXF names compare without regard to case.
+std::string upperAscii(std::string_view s);
+bool equalNoCase(std::string_view a, std::string_view b);
+
+} // namespace mtl
