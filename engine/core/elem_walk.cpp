@@ -4,6 +4,7 @@
 
 #include "engine/core/elem_ops.h"
 #include "engine/core/error_report.h"
+#include "engine/core/geo_measure.h"
 
 #include <unordered_set>
 
@@ -93,15 +94,12 @@ int elem_list_bounds(kv_list list, kv_view* view, kv_rect* out) {
         kv_rect r = KV_RECT_EMPTY;
         if (!valid(e) || elem_bounds(e, view, &r) == 0)
             return;
-        if (!found) {
+        // The union starts from the first box: widening the empty rectangle forms none.
+        if (!found)
             total = r;
-            found = true;
-        } else {
-            total.xmin = r.xmin < total.xmin ? r.xmin : total.xmin;
-            total.ymin = r.ymin < total.ymin ? r.ymin : total.ymin;
-            total.xmax = r.xmax > total.xmax ? r.xmax : total.xmax;
-            total.ymax = r.ymax > total.ymax ? r.ymax : total.ymax;
-        }
+        else
+            geo_rect_extend(total, r.xmin, r.ymin, r.xmax, r.ymax);
+        found = true;
     });
     if (found && out != nullptr)
         *out = total;
