@@ -2,6 +2,7 @@
 #include "engine/core/engine_globals.h"
 
 #include "engine/core/variable_store.h"
+#include "engine/core/vfont.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,7 @@ int engine_globals_init() {
     g.log_stream = stderr;
     g.warn_level = 1;
     g.symbol_cache = nullptr;
+    engine_fonts_free();
     for (kv_log_id& id : g.log_ids)
         id.index = -1;
     g.printer = kv_printer_info{};
@@ -48,12 +50,14 @@ int engine_globals_exit() {
     kv_globals& g = globals_record;
     if (g.initialised == 0)
         return KV_STATUS_NOT_INITIALISED;
+    engine_fonts_free();
     g.initialised = 0;
     return 0;
 }
 
 void engine_globals_reset() {
     Variable_store_exit_global();
+    engine_fonts_free();
     globals_record = kv_globals{};
 }
 
