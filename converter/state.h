@@ -2,6 +2,7 @@
 // converter reads and changes it; a conversion starts from a reset record.
 #pragma once
 
+#include "converter/conversion_run.h"
 #include "converter/geometry.h"
 #include "converter/records.h"
 
@@ -215,6 +216,9 @@ struct ConverterState {
     KlvOutput klv_pushed;
     bool klv_is_pushed = false;
     std::unordered_set<std::string> picture_names; // given in this conversion
+
+    // Driver, dispatch and blocks.
+    ConversionRun run;
 
     std::unique_ptr<platform::TextFile> report;
     std::string dxf_name; // full DXF name, for the report
