@@ -1,0 +1,35 @@
+// The three passes over arbitrary bytes taken as a DXF file, with recording hooks reading every
+// entity through its reader, in both block conversion modes.
+#include "../converter/recording_hooks.h"
+
+#include "converter/report.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::filesystem::path dir = [] {
+        auto d = std::filesystem::temp_directory_path() /
+                 ("velmar-dxf-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d);
+        return d;
+    }();
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    for (int mode : {3, 2}) {
+        mtl::mtlStateReset();
+        mtl::g_mtl.settings.block_mode = mode;
+        mtl::protOpen("/dev/null");
+        converter_test::Recorder recorder;
+        recorder.install();
+        mtl::dxfOpenInputMemory(text);
+        converter_test::runPasses(dir);
+        mtl::protWriteStatistics();
+        mtl::protWriteLayerTable();
+        mtl::dxfCloseInput();
+    }
+    mtl::mtlStateReset();
+    return 0;
+}
