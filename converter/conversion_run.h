@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace mtl {
@@ -48,6 +49,7 @@ struct ConversionRun {
 
     // Block conversion mode 2: the picture file of every named block (upper-case name).
     std::unordered_map<std::string, std::string> picture_files;
+    std::unordered_set<std::string> pictures_written;
 
     // The BLOCKS section as bytes, from its start (file offset blocks_start) to the ENTITIES
     // section. Expansions read their blocks from here instead of seeking in the file.

@@ -1,0 +1,304 @@
+#include "converter/driver.h"
+
+#include "converter/blocks.h"
+#include "converter/dispatch.h"
+#include "converter/dxf_reader.h"
+#include "converter/dxf_sections.h"
+#include "converter/klv_writer.h"
+#include "converter/messages.h"
+#include "converter/report.h"
+#include "converter/scratch.h"
+#include "converter/state.h"
+#include "converter/translation.h"
+#include "platform/base/numeric.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace mtl {
+
+namespace {
+
+bool stopped() {
+    return g_mtl.dxfState == DXF_STOP;
+}
+
+// Calls the progress function with the current percent; an answer of 1 cancels.
+void callProgress() {
+    ConversionRun& run = g_mtl.run;
+    if (run.progress(run.percent, run.progress_client) == 1) {
+        g_mtl.dxfState = DXF_STOP;
+        run.cancelled = true;
+    }
+}
+
+void progStart() {
+    ConversionRun& run = g_mtl.run;
+    if (run.progress == nullptr)
+        return;
+    run.percent = 0;
+    callProgress();
+    if (stopped())
+        return;
+    run.percent = 1;
+    callProgress();
+}
+
+// Writes "ee" for every container an interrupted conversion left open, in the picture file
+// being written (which is then closed) and in the main output.
+void closeOpenContainers() {
+    ConversionRun& run = g_mtl.run;
+    if (g_mtl.klv_is_pushed) {
+        for (; run.open_containers > 0; --run.open_containers)
+            klvWriteEnd();
+        klvPopOutput();
+        run.open_containers = run.main_open_containers;
+        run.main_open_containers = 0;
+    }
+    for (; run.open_containers > 0; --run.open_containers)
+        klvWriteEnd();
+}
+
+void removeScratchFile() {
+    const std::string name = g_mtl.scratch.name;
+    scrClose();
+    if (!name.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(name, ec);
+    }
+    g_mtl.scratch.name.clear();
+}
+
+// Closes every file; the output gets its end record when asked.
+void closeFiles(bool write_end) {
+    dxfCloseInput();
+    closeOpenContainers();
+    klvCloseOutput(write_end);
+    removeScratchFile();
+    protClose();
+}
+
+void freeLists() {
+    g_mtl.layers.clear();
+    g_mtl.layer_index.clear();
+    g_mtl.styles.clear();
+    g_mtl.style_index.clear();
+    g_mtl.ltypes.clear();
+    g_mtl.ltype_names.clear();
+    g_mtl.block_dir.clear();
+    g_mtl.block_index.clear();
+    g_mtl.report_once.clear();
+    ConversionRun& run = g_mtl.run;
+    run.picture_files.clear();
+    run.pictures_written.clear();
+    run.block_bytes.clear();
+    run.block_bytes.shrink_to_fit();
+    run.block_view = {};
+    run.block_cache_ready = false;
+    run.expanding.clear();
+}
+
+// Opens the files and reads the translation tables, each step only while the state is not 3.
+void openFiles(const char* dxf_name, const char* output_name) {
+    const ConverterSettings& s = g_mtl.settings;
+    if (dxf_name == nullptr)
+        msgReport(1005);
+    else
+        dxfOpenInput(g_mtl.dxf_name);
+    g_mtl.run.dxf_size = g_mtl.input.size;
+    if (!stopped()) {
+        if (output_name == nullptr)
+            msgReport(1010, "");
+        else
+            klvOpenOutput(g_mtl.output_name);
+    }
+    if (!stopped())
+        scrOpen(s.scratch_file);
+    if (!stopped())
+        cfgReadColorTable(s.color_file);
+    if (!stopped())
+        cfgReadLineTranslation(s.line_file);
+    if (!stopped())
+        cfgReadFontList(s.config_file);
+    if (!stopped())
+        cfgReadFontTranslation(s.font_file);
+    if (!stopped())
+        cfgReadAsciiTable(s.ascii_file);
+}
+
+void installHooks() {
+    ConverterHooks& hooks = g_mtl.hooks;
+    hooks.dispatch_entity = [](dxfGroup& g) {
+        dxfEntityRecord record;
+        dxfEntityHeader header;
+        dxfDispatchEntity(g, geoIdentity(), false, record, header);
+    };
+    hooks.block_to_picture = convBlockToPictureFile;
+    hooks.progress_update = progUpdate;
+}
+
+int interruptedResult() {
+    return g_mtl.run.cancelled ? 4 : 3;
+}
+
+// Steps 6 to 13: the passes; the answer is the conversion's result.
+int runPasses() {
+    ConversionRun& run = g_mtl.run;
+    protWriteParameters();
+    g_mtl.error_count = 0;
+    g_mtl.warning_count = 0;
+    dxfStateSetBack();
+    statReset();
+    g_mtl.fatal_reported = false;
+    run.elements_written = 0;
+    installHooks();
+
+    progStart();
+    progStep(0, 5);
+    dxfReadStructure();
+    if (stopped())
+        return interruptedResult();
+    protWriteConversionHeading();
+
+    progStep(5, 15);
+    convPrepareBlocks();
+    dxfGroup g;
+    dxfProcessBlocks(g);
+    if (stopped())
+        return interruptedResult();
+
+    progStep(20, 80);
+    dxfConvertEntities();
+    if (stopped())
+        return interruptedResult();
+
+    progFinish();
+    if (stopped())
+        return interruptedResult();
+
+    // A fatal message that let the passes go on (a structure fault between sections) still
+    // makes the conversion a failed one.
+    if (g_mtl.fatal_reported)
+        return 3;
+    if (g_mtl.error_count != 0)
+        return 2;
+    return g_mtl.warning_count != 0 ? 1 : 0;
+}
+
+// Out of memory (or any other exception of the standard library) stops the conversion.
+void reportNoMemory() {
+    try {
+        msgReport(1051);
+    } catch (...) {
+        g_mtl.dxfState = DXF_STOP;
+        g_mtl.fatal_reported = true;
+    }
+}
+
+} // namespace
+
+void mtlInit() {
+    mtlStateReset();
+    msgSetLimits(g_mtl.settings.max_errors, g_mtl.settings.max_warnings);
+    g_mtl.run.initialised = true;
+}
+
+std::string dxfBaseName(std::string_view name) {
+    const std::size_t separator = name.find_last_of("/\\:");
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string_view::npos && (separator == std::string_view::npos || dot > separator))
+        return std::string(name.substr(0, dot));
+    return std::string(name);
+}
+
+int dxfConvert(char* dxf_name, const char* output_name) {
+    ConversionRun& run = g_mtl.run;
+    if (!run.initialised)
+        return 5;
+    if (dxf_name != nullptr) {
+        const std::string base = dxfBaseName(dxf_name);
+        dxf_name[base.size()] = '\0';
+        g_mtl.dxf_name = base + ".dxf";
+    } else {
+        g_mtl.dxf_name.clear();
+    }
+    g_mtl.output_name = output_name != nullptr ? output_name : "";
+
+    dxfStateSetBack();
+    if (!protOpen(g_mtl.settings.protocol_file))
+        return 6;
+
+    int result = 3;
+    bool passes = false;
+    try {
+        protWriteTitle(g_mtl.dxf_name);
+        openFiles(dxf_name, output_name);
+        if (!stopped()) {
+            passes = true;
+            result = runPasses();
+        }
+    } catch (...) {
+        reportNoMemory();
+        result = 3;
+    }
+    if (!passes) {
+        // Nothing converted: the files opened so far are closed and the report keeps the
+        // messages of the opening.
+        try {
+            closeFiles(false);
+        } catch (...) {
+        }
+        freeLists();
+        return result;
+    }
+    try {
+        dxfFinishConversion();
+    } catch (...) {
+        try {
+            closeFiles(true);
+        } catch (...) {
+        }
+        freeLists();
+    }
+    run.initialised = false;
+    return result;
+}
+
+void dxfFinishConversion() {
+    protWriteStatistics();
+    protWriteLayerTable();
+    closeFiles(true);
+    freeLists();
+}
+
+void progStep(int base, int span) {
+    g_mtl.run.base = base;
+    g_mtl.run.span = span;
+}
+
+void progUpdate() {
+    ConversionRun& run = g_mtl.run;
+    if (run.progress == nullptr || stopped())
+        return;
+    // While a block is read from memory, the file stands where the expansion began.
+    const std::int64_t position = run.expansion_reads > 0 ? run.outer_position : dxfTellInput();
+    int target = run.base;
+    if (run.dxf_size > 0)
+        target += platform::trunc_sat<int>(static_cast<double>(position) /
+                                           static_cast<double>(run.dxf_size) * run.span);
+    if (run.percent < target)
+        ++run.percent;
+    callProgress();
+}
+
+void progFinish() {
+    ConversionRun& run = g_mtl.run;
+    if (run.progress == nullptr)
+        return;
+    while (run.percent < 100 && !stopped()) {
+        ++run.percent;
+        callProgress();
+    }
+}
+
+} // namespace mtl
