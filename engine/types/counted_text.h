@@ -1,0 +1,54 @@
+// Byte strings with a 16-bit length, as the text and info elements keep and store them: a heap
+// buffer of length + 1 bytes whose last byte is a terminating zero (the bytes themselves may
+// hold zeros; the length tells). Lengths run from 0 to 32767, from callers and from files alike.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace platform {
+class BinaryFile;
+class TextFile;
+} // namespace platform
+
+namespace kelvo {
+
+inline constexpr std::int32_t KV_TEXT_LENGTH_MAX = 32767;
+
+struct kv_counted_text {
+    std::int16_t length = 0;
+    std::unique_ptr<char[]> bytes; // length + 1 bytes, or null
+};
+
+// Whether a length can be kept (0 to 32767).
+constexpr bool counted_text_length_ok(std::int64_t length) {
+    return length >= 0 && length <= KV_TEXT_LENGTH_MAX;
+}
+
+// A buffer of length + 1 bytes holding the bytes and a terminating zero (zeros when source is
+// null); null when the length is out of range or memory is short.
+std::unique_ptr<char[]> counted_text_buffer(const char* source, std::int32_t length);
+
+// Replaces the text by a copy of the bytes. The new buffer is made first: when the length is out
+// of range or memory is short the text stays as it was and false is answered.
+bool counted_text_assign(kv_counted_text& text, const char* source, std::int32_t length);
+
+// The bytes as a view (empty without a buffer).
+std::string_view counted_text_view(const kv_counted_text& text);
+
+// Reads `announced` bytes of a binary payload into `text`. Refused (false, text unchanged) when
+// the length is out of range, the file does not hold that many bytes or a read fails.
+bool counted_text_read_bin(platform::BinaryFile& file, std::int32_t announced,
+                           kv_counted_text& text);
+
+// Reads the quoted token that follows in an ASCII record into `text`, keeping at most
+// `announced` bytes; the length becomes what the token delivered. Refused (false, text
+// unchanged) when the length is out of range, the input ends before the token or an escape is
+// broken.
+bool counted_text_read_asc(platform::TextFile& file, std::int32_t announced, kv_counted_text& text);
+
+// Writes the bytes as a quoted token; false on a write failure.
+bool counted_text_write_asc(platform::TextFile& file, std::string_view bytes);
+
+} // namespace kelvo
