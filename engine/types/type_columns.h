@@ -1,0 +1,28 @@
+// The columns the element-type modules define, as the built-in operation tables list them.
+// Each module defines its two columns with the column builder of elem_ops.h.
+#pragma once
+
+#include "engine/core/elem_ops.h"
+
+namespace kelvo {
+
+extern const kv_attr_column kv_point_attr_column;
+extern const kv_prim_column kv_point_prim_column;
+extern const kv_attr_column kv_line_attr_column;
+extern const kv_prim_column kv_line_prim_column;
+extern const kv_attr_column kv_polyline_attr_column;
+extern const kv_prim_column kv_polyline_prim_column;
+extern const kv_attr_column kv_arc_attr_column;
+extern const kv_prim_column kv_arc_prim_column;
+extern const kv_attr_column kv_circle_attr_column;
+extern const kv_prim_column kv_circle_prim_column;
+extern const kv_attr_column kv_rectangle_attr_column;
+extern const kv_prim_column kv_rectangle_prim_column;
+extern const kv_attr_column kv_polygon_attr_column;
+extern const kv_prim_column kv_polygon_prim_column;
+extern const kv_attr_column kv_arc_pie_attr_column;
+extern const kv_prim_column kv_arc_pie_prim_column;
+extern const kv_attr_column kv_arc_sector_attr_column;
+extern const kv_prim_column kv_arc_sector_prim_column;
+
+} // namespace kelvo
