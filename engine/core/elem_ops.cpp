@@ -2,11 +2,13 @@
 //
 // Every type column starts as the builder's pending column, with the shared attribute kinds
 // already in place for the types that use them; a type's module replaces its entry here with the
-// column it builds beside its rows. Every dynamics kind starts pending the same way.
+// column it builds beside its rows (type_columns.h). Every dynamics kind starts pending the same
+// way.
 #include "engine/core/elem_ops.h"
 
 #include "engine/core/fillattr.h"
 #include "engine/core/lineattr.h"
+#include "engine/types/type_columns.h"
 
 namespace kelvo {
 
@@ -28,16 +30,7 @@ consteval kv_dyna_column pending_dyna(int kind) {
 // Attribute columns. The shared line and line-and-fill kinds are complete columns already;
 // KV_SCALE borrows the line kind's colour change; KV_INFO has no attribute part at all.
 constexpr kv_attr_column attr_grid = attr_column_build(KV_GRID, lineattr_entries);
-constexpr kv_attr_column attr_point = pending_attr(KV_POINT);
-constexpr kv_attr_column attr_line = attr_column_build(KV_LINE, lineattr_entries);
-constexpr kv_attr_column attr_polyline = attr_column_build(KV_POLYLINE, lineattr_entries);
-constexpr kv_attr_column attr_arc = attr_column_build(KV_ARC, lineattr_entries);
-constexpr kv_attr_column attr_circle = attr_column_build(KV_CIRCLE, fillattr_entries);
-constexpr kv_attr_column attr_rectangle = attr_column_build(KV_RECTANGLE, fillattr_entries);
-constexpr kv_attr_column attr_polygon = attr_column_build(KV_POLYGON, fillattr_entries);
 constexpr kv_attr_column attr_text = pending_attr(KV_TEXT);
-constexpr kv_attr_column attr_arc_pie = attr_column_build(KV_ARC_PIE, fillattr_entries);
-constexpr kv_attr_column attr_arc_sector = attr_column_build(KV_ARC_SECTOR, fillattr_entries);
 constexpr kv_attr_column attr_picture = pending_attr(KV_PICTURE);
 constexpr kv_attr_column attr_scale = pending_attr(KV_SCALE, {.attr_change = &lineattr_change});
 constexpr kv_attr_column attr_graf = pending_attr(KV_GRAF);
@@ -49,18 +42,9 @@ constexpr kv_attr_column attr_info = attr_column_build(KV_INFO, {});
 constexpr kv_attr_column attr_piximage = attr_column_build(KV_PIXIMAGE, fillattr_entries);
 constexpr kv_attr_column attr_cspline = attr_column_build(KV_CSPLINE, fillattr_entries);
 
-// Primitive columns: every type module is still to come.
+// Primitive columns of the types whose modules are still to come.
 constexpr kv_prim_column prim_grid = pending_prim(KV_GRID);
-constexpr kv_prim_column prim_point = pending_prim(KV_POINT);
-constexpr kv_prim_column prim_line = pending_prim(KV_LINE);
-constexpr kv_prim_column prim_polyline = pending_prim(KV_POLYLINE);
-constexpr kv_prim_column prim_arc = pending_prim(KV_ARC);
-constexpr kv_prim_column prim_circle = pending_prim(KV_CIRCLE);
-constexpr kv_prim_column prim_rectangle = pending_prim(KV_RECTANGLE);
-constexpr kv_prim_column prim_polygon = pending_prim(KV_POLYGON);
 constexpr kv_prim_column prim_text = pending_prim(KV_TEXT);
-constexpr kv_prim_column prim_arc_pie = pending_prim(KV_ARC_PIE);
-constexpr kv_prim_column prim_arc_sector = pending_prim(KV_ARC_SECTOR);
 constexpr kv_prim_column prim_picture = pending_prim(KV_PICTURE);
 constexpr kv_prim_column prim_scale = pending_prim(KV_SCALE);
 constexpr kv_prim_column prim_graf = pending_prim(KV_GRAF);
@@ -95,15 +79,47 @@ constexpr kv_prim_column kv_refusing_prim_column = pending_prim(-1);
 constexpr kv_dyna_column kv_refusing_dyna_column = pending_dyna(-1);
 
 constexpr kv_op_tables kv_builtin_op_tables = {
-    {&attr_grid,       &attr_point,     &attr_line,      &attr_polyline, &attr_arc,
-     &attr_circle,     &attr_rectangle, &attr_polygon,   &attr_text,     &attr_arc_pie,
-     &attr_arc_sector, &attr_picture,   &attr_scale,     &attr_graf,     &attr_curves,
-     &attr_symbol,     &attr_diagram,   &attr_superline, &attr_info,     &attr_piximage,
+    {&attr_grid,
+     &kv_point_attr_column,
+     &kv_line_attr_column,
+     &kv_polyline_attr_column,
+     &kv_arc_attr_column,
+     &kv_circle_attr_column,
+     &kv_rectangle_attr_column,
+     &kv_polygon_attr_column,
+     &attr_text,
+     &kv_arc_pie_attr_column,
+     &kv_arc_sector_attr_column,
+     &attr_picture,
+     &attr_scale,
+     &attr_graf,
+     &attr_curves,
+     &attr_symbol,
+     &attr_diagram,
+     &attr_superline,
+     &attr_info,
+     &attr_piximage,
      &attr_cspline},
-    {&prim_grid,       &prim_point,     &prim_line,      &prim_polyline, &prim_arc,
-     &prim_circle,     &prim_rectangle, &prim_polygon,   &prim_text,     &prim_arc_pie,
-     &prim_arc_sector, &prim_picture,   &prim_scale,     &prim_graf,     &prim_curves,
-     &prim_symbol,     &prim_diagram,   &prim_superline, &prim_info,     &prim_piximage,
+    {&prim_grid,
+     &kv_point_prim_column,
+     &kv_line_prim_column,
+     &kv_polyline_prim_column,
+     &kv_arc_prim_column,
+     &kv_circle_prim_column,
+     &kv_rectangle_prim_column,
+     &kv_polygon_prim_column,
+     &prim_text,
+     &kv_arc_pie_prim_column,
+     &kv_arc_sector_prim_column,
+     &prim_picture,
+     &prim_scale,
+     &prim_graf,
+     &prim_curves,
+     &prim_symbol,
+     &prim_diagram,
+     &prim_superline,
+     &prim_info,
+     &prim_piximage,
      &prim_cspline},
     {&dyna_rotate, &dyna_scale, &dyna_move, &dyna_blink, &dyna_color, &dyna_text, &dyna_visible,
      &dyna_append, &dyna_path, &dyna_move_xy, &dyna_fill, &dyna_path_turn}};
