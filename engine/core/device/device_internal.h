@@ -1,0 +1,24 @@
+// Small helpers the device layer's sources share.
+#pragma once
+
+#include "engine/core/device/view.h"
+#include "platform/gdi/gdi.h"
+
+namespace kelvo {
+
+// Margin of redraw areas round element bounds, in pixels.
+inline constexpr int KV_REDRAW_MARGIN = 8;
+
+// Where drawing for the window goes: the display buffer, else the window context.
+inline gdi::Dc* display_or_window(const kv_view* view) {
+    return view->display_buffer != nullptr ? view->display_buffer : view->window_dc;
+}
+
+// The device rectangle of a world box (its top-left and bottom-right corners mapped with the
+// current matrix, then ordered), grown by the margin on every side.
+gdi::Rect device_area(const kv_view* view, const kv_rect& box, int margin);
+
+// Copies the rectangle from the base buffer to the same place of the target.
+void copy_from_base(kv_view* view, const gdi::Rect& r);
+
+} // namespace kelvo
