@@ -109,16 +109,18 @@ void BM_DxfThreePasses(benchmark::State& state) {
         mtl::protOpen("/dev/null");
         mtl::dxfOpenInput(path.string());
         mtl::scrOpen((dir / "velmar-dxf-bench-scr.dat").string());
-        mtl::klvOpenOutput("/dev/null");
+        std::filesystem::remove(dir / "velmar-dxf-bench.klv");
+        mtl::klvOpenOutput((dir / "velmar-dxf-bench.klv").string());
         mtl::dxfReadStructure();
         mtl::dxfGroup g;
         mtl::dxfProcessBlocks(g);
         mtl::dxfConvertEntities();
         mtl::dxfCloseInput();
         mtl::scrClose();
-        mtl::g_mtl.klv.file.reset();
+        mtl::klvCloseOutput(true);
     }
     std::filesystem::remove(dir / "velmar-dxf-bench-scr.dat");
+    std::filesystem::remove(dir / "velmar-dxf-bench.klv");
     state.SetBytesProcessed(state.iterations() * size);
 }
 BENCHMARK(BM_DxfThreePasses)->Unit(benchmark::kMillisecond);

@@ -92,12 +92,20 @@ bool exists(const std::string& name) {
     return true;
 }
 
+// Only a plain file is kept as the backup: a device or pipe given as the output is written to
+// as it is, never moved away.
+bool isPlainFile(const std::string& name) {
+    const auto path = platform::resolve_existing(name);
+    std::error_code ec;
+    return path && std::filesystem::is_regular_file(*path, ec);
+}
+
 } // namespace
 
 bool klvOpenOutput(const std::string& name) {
     KlvOutput& o = out();
     o = KlvOutput{};
-    if (exists(name)) {
+    if (exists(name) && isPlainFile(name)) {
         msgReport(601, withExtension(name, ".klv"));
         const auto from = platform::resolve_existing(name);
         const auto to = platform::resolve_for_create(withExtension(name, ".bak"));

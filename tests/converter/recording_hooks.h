@@ -7,9 +7,11 @@
 #include "converter/dxf_sections.h"
 #include "converter/klv_writer.h"
 #include "converter/messages.h"
+#include "converter/report.h"
 #include "converter/scratch.h"
 #include "converter/state.h"
 #include "platform/base/c_format.h"
+#include "platform/base/text_file.h"
 
 #include <filesystem>
 #include <string>
@@ -78,10 +80,21 @@ public:
     }
 };
 
+// A fresh converter state that keeps its report open (to /dev/null when there was none): the
+// fuzz entry points run many inputs one after the other.
+inline void resetKeepingReport() {
+    auto report = std::move(mtl::g_mtl.report);
+    mtl::mtlStateReset();
+    mtl::g_mtl.report = std::move(report);
+    if (mtl::g_mtl.report == nullptr)
+        mtl::protOpen("/dev/null");
+}
+
 // The three passes over the open input, with the output and the scratch file in dir.
 inline void runPasses(const std::filesystem::path& dir) {
     using namespace mtl;
     scrOpen((dir / "dxfscr.dat").string());
+    std::filesystem::remove(dir / "out.klv");
     klvOpenOutput((dir / "out.klv").string());
     dxfReadStructure();
     if (g_mtl.dxfState != DXF_STOP) {

@@ -4,6 +4,8 @@
 
 #include "converter/report.h"
 
+#include "platform/base/text_file.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -19,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     const std::string text(reinterpret_cast<const char*>(data), size);
     for (int mode : {3, 2}) {
-        mtl::mtlStateReset();
+        converter_test::resetKeepingReport();
         mtl::g_mtl.settings.block_mode = mode;
-        mtl::protOpen("/dev/null");
+        mtl::g_mtl.settings.layer_file = (dir / "dxflayer.txt").string();
         converter_test::Recorder recorder;
         recorder.install();
         mtl::dxfOpenInputMemory(text);
@@ -30,6 +32,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         mtl::protWriteLayerTable();
         mtl::dxfCloseInput();
     }
-    mtl::mtlStateReset();
     return 0;
 }

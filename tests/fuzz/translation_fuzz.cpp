@@ -1,10 +1,13 @@
 // Arbitrary bytes as each of the translation files: colour table, line translation, font
 // translation, the engine configuration file's font keys and the character table, and a text
 // through the character table built from it.
+#include "../converter/recording_hooks.h"
 #include "converter/report.h"
 #include "converter/state.h"
 #include "converter/text_convert.h"
 #include "converter/translation.h"
+
+#include "platform/base/text_file.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,13 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               mtl::cfgReadFontTranslation, mtl::cfgReadFontList,
                               mtl::cfgReadAsciiTable};
     for (Reader read : readers) {
-        mtl::mtlStateReset();
-        mtl::protOpen("/dev/null");
+        converter_test::resetKeepingReport();
         read(file.string());
         std::string text(reinterpret_cast<const char*>(data), size < 64 ? size : 64);
         mtl::textConvertControlCodes(text);
         mtl::protWriteParameters();
     }
-    mtl::mtlStateReset();
     return 0;
 }

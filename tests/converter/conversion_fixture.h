@@ -1,0 +1,128 @@
+// A whole conversion through the library's interface for one test: a fresh temporary folder as
+// the current directory (the default file names are relative) holding the translation files of
+// tests/fixtures/converter, element numbers from 0 and the date fixed at 3 January 2004.
+#pragma once
+
+#include "converter/dispatch.h"
+#include "converter/state.h"
+#include "include/mtl10.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace converter_test {
+
+inline std::string readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The text with every CR LF as LF.
+inline std::string withLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            out += text[i];
+    return out;
+}
+
+// DXF lines joined by LF.
+inline std::string lines(std::initializer_list<std::string_view> list) {
+    std::string s;
+    for (std::string_view l : list) {
+        s += l;
+        s += '\n';
+    }
+    return s;
+}
+
+// A DXF file of an ENTITIES section only.
+inline std::string entitiesOnly(std::string_view entities) {
+    return "0\nSECTION\n2\nENTITIES\n" + std::string(entities) + "0\nENDSEC\n0\nEOF\n";
+}
+
+class Conversion {
+public:
+    Conversion() : previous_(std::filesystem::current_path()) {
+        for (const char* name :
+             {"dxfcol.txt", "dxfline.txt", "dxffonts.txt", "dxfascii.txt", "config"})
+            std::filesystem::copy_file(velmar_test::fixture(std::string("converter/") + name),
+                                       dir_ / name);
+        std::filesystem::current_path(dir_.path());
+        mtl::convResetElementNumber();
+        init();
+    }
+    ~Conversion() {
+        std::filesystem::current_path(previous_);
+        mtl::mtlStateReset();
+    }
+    Conversion(const Conversion&) = delete;
+    Conversion& operator=(const Conversion&) = delete;
+
+    // mtlDxfInit with the date of the report and the drawing header fixed.
+    void init() {
+        EXPECT_EQ(mtlDxfInit(), MTL_DXF_OK);
+        mtl::g_mtl.date_fixed = true;
+        mtl::g_mtl.fixed_day = 3;
+        mtl::g_mtl.fixed_month = 1;
+        mtl::g_mtl.fixed_year = 2004;
+    }
+
+    // Writes the DXF text as <name>.dxf and converts it into <name>.klv.
+    int run(std::string_view dxf, const std::string& name = "plan") {
+        writeBytes(dir_ / (name + ".dxf"), dxf);
+        std::string buffer = name;
+        return mtlDxfToKlv(buffer.data(), (name + ".klv").c_str());
+    }
+
+    std::string file(const std::string& name) const { return readBytes(dir_ / name); }
+    std::string klv(const std::string& name = "plan.klv") const { return withLf(file(name)); }
+    std::string report() const { return withLf(file("dxfprot.txt")); }
+
+    // The element records of the drawing: everything after the header's point count.
+    std::string elements(const std::string& name = "plan.klv") const {
+        const std::string text = klv(name);
+        const std::size_t gd = text.find("\ngd ");
+        if (gd == std::string::npos)
+            return {};
+        std::size_t at = gd + 1;
+        for (int i = 0; i < 5 && at != std::string::npos; ++i)
+            at = text.find('\n', at) + 1;
+        return text.substr(at);
+    }
+
+    // The numbers of the messages in the report, in order.
+    std::vector<int> messages() const {
+        static const std::regex number(R"((?:Error|Warning) Nr\. (\d+))");
+        const std::string text = report();
+        std::vector<int> out;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), number);
+             it != std::sregex_iterator(); ++it)
+            out.push_back(std::stoi((*it)[1].str()));
+        return out;
+    }
+
+    const velmar_test::TempDir& dir() const { return dir_; }
+    std::filesystem::path path(const std::string& name) const { return dir_ / name; }
+
+private:
+    velmar_test::TempDir dir_;
+    std::filesystem::path previous_;
+};
+
+} // namespace converter_test
