@@ -112,8 +112,7 @@ inline Color printer_color(int rop, Color c) {
 void object_release(Object* object);
 void object_retain(Object* object);
 
-// The selected font for the context's device; nullopt without a Qt application.
+// The selected font made for the context's device; null without a Qt application.
 const QFont* dc_font(Dc& dc);
-QString cp1252_to_qstring(std::string_view bytes);
 
 } // namespace platform::gdi

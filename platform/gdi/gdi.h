@@ -374,6 +374,9 @@ bool text_metrics(Dc* dc, TextMetrics* metrics);
 
 DeviceCaps device_caps(const Dc* dc);
 
+// CP1252 bytes as a QString, for texts that cross into Qt.
+QString cp1252_to_qstring(std::string_view bytes);
+
 // Palettes are bookkeeping only (every surface shows true colour).
 Palette* select_palette(Dc* dc, Palette* palette, bool background);
 int realize_palette(Dc* dc);
