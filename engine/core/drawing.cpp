@@ -1,0 +1,126 @@
+// Creating, freeing, renewing and naming drawing objects.
+#include "engine/core/drawing.h"
+
+#include "engine/core/element.h"
+
+#include <cstring>
+#include <new>
+#include <utility>
+
+namespace kelvo {
+
+namespace {
+
+bool fail_next_new = false;
+
+// A NUL-terminated copy of a non-empty text, null for a null or empty one or without memory.
+char* copy_text(const char* text, std::size_t& length) {
+    length = text != nullptr ? std::strlen(text) : 0;
+    if (length == 0)
+        return nullptr;
+    char* copy = new (std::nothrow) char[length + 1];
+    if (copy != nullptr)
+        std::memcpy(copy, text, length + 1);
+    return copy;
+}
+
+void free_text(char*& text) {
+    delete[] text;
+    text = nullptr;
+}
+
+} // namespace
+
+void drawing_test_fail_next_new() {
+    fail_next_new = true;
+}
+
+kv_drawing* drawing_new() {
+    if (std::exchange(fail_next_new, false))
+        return nullptr;
+    auto* drawing = new (std::nothrow) kv_drawing{};
+    if (drawing == nullptr)
+        return nullptr;
+    kv_date today{};
+    if (date_today(today) != 0)
+        drawing->head.created = today;
+    drawing->head.modified = drawing->head.created;
+    return drawing;
+}
+
+int drawing_free(kv_drawing* drawing) {
+    if (drawing == nullptr)
+        return 1;
+    elem_list_free(drawing->elements);
+    elem_list_free(drawing->background);
+    list_free(drawing->pick_path);
+    list_free(drawing->pick_set);
+    list_free(drawing->pick_points);
+    list_free(drawing->buffer);
+    list_free(drawing->blink_list);
+    list_of_lists_free(drawing->pick_store);
+    list_free(drawing->undelete);
+    delete[] drawing->directory;
+    delete[] drawing->file_name;
+    delete[] drawing->name;
+    delete[] drawing->info;
+    delete[] drawing->snap.points;
+    delete drawing;
+    return 0;
+}
+
+kv_drawing* drawing_renew(kv_drawing* drawing) {
+    kv_drawing* renewed = drawing_new();
+    if (renewed == nullptr || drawing == nullptr)
+        return renewed;
+    kv_drawing_head& to = renewed->head;
+    kv_drawing_head& from = drawing->head;
+    to.bounds = from.bounds;
+    to.bg_color = from.bg_color;
+    renewed->directory = std::exchange(drawing->directory, nullptr);
+    to.dir_length = std::exchange(from.dir_length, 0);
+    renewed->file_name = std::exchange(drawing->file_name, nullptr);
+    to.file_length = std::exchange(from.file_length, 0);
+    renewed->info = std::exchange(drawing->info, nullptr);
+    to.info_length = std::exchange(from.info_length, 0);
+    renewed->store_format = drawing->store_format;
+    renewed->background = std::exchange(drawing->background, nullptr);
+    renewed->pick_type = drawing->pick_type;
+    renewed->snap_box = drawing->snap_box;
+    renewed->grid = drawing->grid;
+    renewed->view_window = drawing->view_window;
+    renewed->view = std::exchange(drawing->view, nullptr);
+    renewed->unchanged = 1;
+    drawing_free(drawing);
+    return renewed;
+}
+
+int drawing_config(kv_drawing* drawing) {
+    if (drawing == nullptr)
+        return 1;
+    elem_list_config(drawing->elements);
+    return 0;
+}
+
+int drawing_set_name(kv_drawing* drawing, const char* directory, const char* file_name) {
+    if (drawing == nullptr)
+        return KV_DRAWING_MISSING;
+    // Copied before the old strings go: the arguments may be those strings themselves.
+    std::size_t dir_length = 0;
+    std::size_t file_length = 0;
+    char* new_directory = copy_text(directory, dir_length);
+    char* new_file_name = copy_text(file_name, file_length);
+    free_text(drawing->directory);
+    free_text(drawing->file_name);
+    drawing->directory = new_directory;
+    drawing->file_name = new_file_name;
+    // The lengths are kept modulo 256; whether a string is set is told by the string itself.
+    drawing->head.dir_length =
+        drawing->directory != nullptr ? static_cast<std::uint8_t>(dir_length) : 0;
+    drawing->head.file_length =
+        drawing->file_name != nullptr ? static_cast<std::uint8_t>(file_length) : 0;
+    return drawing->directory != nullptr || drawing->file_name != nullptr ? KV_DRAWING_OK
+                                                                          : KV_DRAWING_NO_NAME;
+}
+
+} // namespace kelvo
