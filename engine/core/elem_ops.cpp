@@ -52,7 +52,6 @@ constexpr kv_prim_column prim_curves = pending_prim(KV_CURVES);
 constexpr kv_prim_column prim_symbol = pending_prim(KV_SYMBOL);
 constexpr kv_prim_column prim_diagram = pending_prim(KV_DIAGRAM);
 constexpr kv_prim_column prim_superline = pending_prim(KV_SUPERLINE);
-constexpr kv_prim_column prim_info = pending_prim(KV_INFO);
 constexpr kv_prim_column prim_piximage = pending_prim(KV_PIXIMAGE);
 constexpr kv_prim_column prim_cspline = pending_prim(KV_CSPLINE);
 
@@ -118,7 +117,7 @@ constexpr kv_op_tables kv_builtin_op_tables = {
      &prim_symbol,
      &prim_diagram,
      &prim_superline,
-     &prim_info,
+     &kv_info_prim_column,
      &prim_piximage,
      &prim_cspline},
     {&dyna_rotate, &dyna_scale, &dyna_move, &dyna_blink, &dyna_color, &dyna_text, &dyna_visible,

@@ -130,7 +130,6 @@ int info_prim_read_asc(void* p, platform::TextFile& file, int) {
 
 } // namespace
 
-extern const kv_prim_column kv_info_prim_column;
 constexpr kv_prim_column kv_info_prim_column =
     prim_column_build(KV_INFO, {
                                    .prim_alloc = &info_prim_alloc,
