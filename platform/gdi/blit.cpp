@@ -89,8 +89,18 @@ bool stretch_dib(Dc* dc, int dx, int dy, int dw, int dh, int sx, int sy, int sw,
         oy >= static_cast<double>(drawable.b) || ox + dw <= static_cast<double>(drawable.l) ||
         oy + dh <= static_cast<double>(drawable.t))
         return true;
-    const QRectF target(ox, oy, dw, dh);
-    const QRectF source(sx, info.height - sy - sh, sw, sh);
+    // Only the part of the destination on the drawable area, and the source part it shows:
+    // Qt is not asked to scale to sizes far beyond the device.
+    const QRectF whole(ox, oy, dw, dh);
+    const QRectF target =
+        whole.intersected(QRectF(static_cast<double>(drawable.l), static_cast<double>(drawable.t),
+                                 static_cast<double>(drawable.r - drawable.l),
+                                 static_cast<double>(drawable.b - drawable.t)));
+    const double kx = static_cast<double>(sw) / dw;
+    const double ky = static_cast<double>(sh) / dh;
+    const QRectF source(sx + (target.left() - whole.left()) * kx,
+                        info.height - sy - sh + (target.top() - whole.top()) * ky,
+                        target.width() * kx, target.height() * ky);
     if (dc->printer()) {
         PainterScope scope(*dc);
         scope.painter.drawImage(target, image, source);
@@ -101,11 +111,10 @@ bool stretch_dib(Dc* dc, int dx, int dy, int dw, int dh, int sx, int sy, int sw,
     p.setClipRect(to_qrect(drawable));
     p.drawImage(target, image, source);
     p.end();
-    dc->report_damage(IRect{static_cast<std::int64_t>(std::floor(ox)),
-                            static_cast<std::int64_t>(std::floor(oy)),
-                            static_cast<std::int64_t>(std::ceil(ox + dw)),
-                            static_cast<std::int64_t>(std::ceil(oy + dh))}
-                          .intersect(drawable));
+    dc->report_damage(drawable.intersect({static_cast<std::int64_t>(std::floor(target.left())),
+                                          static_cast<std::int64_t>(std::floor(target.top())),
+                                          static_cast<std::int64_t>(std::ceil(target.right())),
+                                          static_cast<std::int64_t>(std::ceil(target.bottom()))}));
     return true;
 }
 

@@ -97,8 +97,11 @@ void SurfaceWidget::resizeEvent(QResizeEvent* event) {
 }
 
 Rect SurfaceWidget::backend_window_rect() const {
-    const QRect frame = QWidget::window()->frameGeometry();
-    return {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+    // A top-level widget with its frame; a child widget is its own rectangle on the screen.
+    QRect r = frameGeometry();
+    if (!isWindow())
+        r.moveTopLeft(mapToGlobal(QPoint(0, 0)));
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
 Point SurfaceWidget::backend_client_origin() const {

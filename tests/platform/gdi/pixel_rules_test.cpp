@@ -511,6 +511,28 @@ TEST(GdiPixelRules, HugeCoordinatesDrawTheVisiblePart) {
     gdi::polygon(canvas.dc(), pts);
     gdi::polyline(canvas.dc(), pts);
     EXPECT_NE(canvas.count(white), 100 * 100);
+    // Bitmaps, copies and text far out or stretched over the whole range.
+    gdi::set_viewport_origin(canvas.dc(), 0, 0);
+    const std::uint8_t table[] = {0, 0, 255, 0};
+    const std::uint8_t rows[] = {0, 0, 0, 0};
+    const gdi::DibInfo info{1, 1, 8, table};
+    canvas.clear(white);
+    EXPECT_TRUE(gdi::stretch_dib(canvas.dc(), -(1 << 30), -(1 << 30), INT_MAX, INT_MAX, 0, 0, 1, 1,
+                                 info, rows));
+    EXPECT_EQ(canvas.count(red), 100 * 100);
+    EXPECT_TRUE(gdi::stretch_dib(canvas.dc(), INT_MAX, 0, INT_MAX, 5, 0, 0, 1, 1, info, rows));
+    EXPECT_TRUE(gdi::bit_blt(canvas.dc(), INT_MIN, INT_MAX, INT_MAX, INT_MAX, canvas.dc(), INT_MAX,
+                             INT_MIN));
+    EXPECT_TRUE(gdi::bit_blt(canvas.dc(), -50, -50, INT_MAX, INT_MAX, canvas.dc(), INT_MIN, 0));
+    ensure_gui();
+    gdi::FontSpec huge;
+    huge.height = INT_MAX;
+    huge.escapement = INT_MIN;
+    gdi::Font* font = gdi::font_create(huge);
+    gdi::select_object(canvas.dc(), font);
+    gdi::object_delete(font);
+    EXPECT_TRUE(gdi::text_out(canvas.dc(), INT_MAX, INT_MIN, "far away"));
+    EXPECT_TRUE(gdi::text_out(canvas.dc(), -20, -20, "Wg"));
     gdi::object_delete(pen);
 }
 
