@@ -1,0 +1,257 @@
+// Whole drawings of the basic types through drawing_read and drawing_write on the built-in
+// tables: the KLV fixtures of the drawing files on the real line column, a drawing with one
+// element of each of the nine types in all three encodings, and the converter's form.
+#include "type_test_support.h"
+
+#include "hex_fixture.h"
+#include "temp_dir.h"
+
+#include "engine/core/date.h"
+#include "engine/core/drawing.h"
+#include "engine/core/engine_globals.h"
+#include "engine/core/klv_file.h"
+#include "engine/core/lineattr.h"
+
+#include <string>
+
+namespace {
+
+using namespace types_test;
+using velmar_test::file_bytes;
+using velmar_test::fixture;
+using velmar_test::hex_fixture;
+using velmar_test::put_file;
+
+// Bytes of binary and compact files that a writer sets anew: its directory and file-name
+// lengths and the modification date.
+constexpr std::size_t WRITER_DIR_LENGTH = KV_KLV_BODY_OFFSET + 20;
+constexpr std::size_t WRITER_FILE_LENGTH = KV_KLV_BODY_OFFSET + 21;
+constexpr std::size_t MODIFIED = KV_KLV_BODY_OFFSET + 36;
+
+std::string today_text() {
+    kv_date d{};
+    date_today(d);
+    return std::to_string(d.day) + "." + std::to_string(d.month) + "." + std::to_string(d.year);
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// A binary or compact file with the bytes a writer sets taken over from `written`.
+std::string with_writer_bytes(std::string expected, const std::string& written) {
+    EXPECT_EQ(written.size(), expected.size());
+    if (written.size() != expected.size())
+        return expected;
+    for (std::size_t i : {WRITER_DIR_LENGTH, WRITER_FILE_LENGTH, MODIFIED, MODIFIED + 1,
+                          MODIFIED + 2, MODIFIED + 3})
+        expected[i] = written[i];
+    return expected;
+}
+
+struct drawing_deleter {
+    void operator()(kv_drawing* d) const { drawing_free(d); }
+};
+using drawing_ptr = std::unique_ptr<kv_drawing, drawing_deleter>;
+
+class TypeDrawings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine_globals_reset();
+        ASSERT_EQ(engine_globals_init(), 0);
+    }
+    void TearDown() override { engine_globals_reset(); }
+
+    drawing_ptr read_bytes(const std::string& bytes, const char* name = "in.klv") {
+        put_file(dir_ / name, bytes);
+        drawing_ptr d(drawing_new());
+        EXPECT_EQ(drawing_read(d.get(), dir_.path().c_str(), name), 1) << name;
+        return d;
+    }
+    std::string written(kv_drawing* d, int format, const char* name = "out.klv") {
+        EXPECT_EQ(drawing_write(d, dir_.path().c_str(), name, format), 0);
+        return file_bytes(dir_ / name);
+    }
+    // Read and written twice: reading reverses association lists, a second pass restores them.
+    std::string written_twice(const std::string& bytes, int format) {
+        drawing_ptr once = read_bytes(bytes, "source.klv");
+        const std::string first = written(once.get(), format, "once.klv");
+        drawing_ptr twice = read_bytes(first, "once.klv");
+        return written(twice.get(), format, "twice.klv");
+    }
+
+    velmar_test::TempDir dir_;
+};
+
+std::vector<double> get_numbers(const kv_element* e, std::uint16_t* count = nullptr,
+                                std::uint16_t* flags = nullptr) {
+    double v[32] = {};
+    elem_get(e, nullptr, nullptr, nullptr, count, flags, v, nullptr);
+    return {v, v + 12};
+}
+
+const kv_element* element_at(kv_list list, int index) {
+    for (kv_list n = list; n != nullptr; n = n->next, --index)
+        if (index == 0)
+            return reinterpret_cast<const kv_element*>(list_value(n));
+    return nullptr;
+}
+
+// The drawing files' own fixtures, written with the line column of the drawing-file tests, read
+// and write the same on the real line column.
+TEST_F(TypeDrawings, LineFixturesOfTheDrawingFilesOnTheRealColumn) {
+    const std::string plan_a = file_bytes(fixture("klv/plan_a.klv"));
+    struct Source {
+        const char* name;
+        std::string bytes;
+        int format;
+    };
+    const Source sources[] = {{"plan_a", plan_a, KV_FORMAT_ASCII},
+                              {"plan_b", hex_fixture("klv/plan_b.hex"), KV_FORMAT_BINARY},
+                              {"plan_c", hex_fixture("klv/plan_c.hex"), KV_FORMAT_COMPACT}};
+    for (const Source& s : sources) {
+        SCOPED_TRACE(s.name);
+        drawing_ptr d = read_bytes(s.bytes);
+        ASSERT_EQ(list_length(d->elements), 3u);
+        const float tenth = 0.1F;
+        const double y = s.format == KV_FORMAT_COMPACT ? tenth : 0.1;
+        const std::vector<double> want[3] = {{0, 0, 100, 0}, {-1.5, 0.25, 1000, y}, {5, 5, 6, 7}};
+        for (int i = 0; i < 3; ++i) {
+            const kv_element* e = element_at(d->elements, i);
+            ASSERT_EQ(e->type, KV_LINE);
+            const std::vector<double> got = get_numbers(e);
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(got[k], want[i][k]) << i << " " << k;
+        }
+        EXPECT_EQ(static_cast<const kv_line_attr*>(element_at(d->elements, 1)->attr)->line_color,
+                  200);
+        const std::string out = written_twice(s.bytes, s.format);
+        if (s.format == KV_FORMAT_ASCII)
+            EXPECT_EQ(out, replaced(plan_a, "5.6.2025", today_text()));
+        else
+            EXPECT_EQ(out, with_writer_bytes(s.bytes, out));
+    }
+    // The converter's line.
+    drawing_ptr c = read_bytes(file_bytes(fixture("klv/converter_a.klv")));
+    ASSERT_EQ(list_length(c->elements), 1u);
+    const std::vector<double> got = get_numbers(element_at(c->elements, 0));
+    EXPECT_EQ(got[0], 1.0);
+    EXPECT_EQ(got[3], 4.0);
+}
+
+// One element of each of the nine types: the ASCII file writes back byte for byte; its binary
+// and compact saves read back to the same elements and save again to the same bytes.
+TEST_F(TypeDrawings, NineTypesInEveryEncoding) {
+    const std::string source = file_bytes(fixture("types/nine_types.klv"));
+    drawing_ptr d = read_bytes(source);
+    const int types[] = {KV_POINT,     KV_LINE,    KV_POLYLINE, KV_ARC,       KV_CIRCLE,
+                         KV_RECTANGLE, KV_POLYGON, KV_ARC_PIE,  KV_ARC_SECTOR};
+    ASSERT_EQ(list_length(d->elements), 9u);
+    for (int i = 0; i < 9; ++i) {
+        const kv_element* e = element_at(d->elements, i);
+        EXPECT_EQ(e->type, types[i]);
+        EXPECT_EQ(e->id, 100u + i);
+        EXPECT_NE(e->disp, nullptr);
+    }
+    EXPECT_EQ(written(d.get(), KV_FORMAT_ASCII),
+              replaced(source, "1.2.2024 1.2.2024", "1.2.2024 " + today_text()));
+
+    for (int format : {KV_FORMAT_BINARY, KV_FORMAT_COMPACT}) {
+        SCOPED_TRACE(format);
+        const std::string saved = written(d.get(), format, "saved.klv");
+        drawing_ptr back = read_bytes(saved, "saved.klv");
+        ASSERT_EQ(list_length(back->elements), 9u);
+        for (int i = 0; i < 9; ++i) {
+            const kv_element* a = element_at(d->elements, i);
+            const kv_element* b = element_at(back->elements, i);
+            EXPECT_EQ(b->type, a->type);
+            EXPECT_EQ(b->id, a->id);
+            kv_attribs ra{};
+            kv_attribs rb{};
+            elem_attr_get(a, &ra);
+            elem_attr_get(b, &rb);
+            EXPECT_EQ(std::string(ra.bytes, ra.bytes + 11), std::string(rb.bytes, rb.bytes + 11));
+            std::uint16_t ca = 0;
+            std::uint16_t cb = 0;
+            std::uint16_t fa = 0;
+            std::uint16_t fb = 0;
+            const std::vector<double> va = get_numbers(a, &ca, &fa);
+            const std::vector<double> vb = get_numbers(b, &cb, &fb);
+            EXPECT_EQ(ca, cb);
+            EXPECT_EQ(fa, fb);
+            for (std::size_t k = 0; k < va.size(); ++k) {
+                if (format == KV_FORMAT_COMPACT)
+                    EXPECT_NEAR(vb[k], va[k], 1e-6 * (1.0 + std::abs(va[k]))) << i << " " << k;
+                else
+                    EXPECT_EQ(vb[k], va[k]) << i << " " << k;
+            }
+        }
+        const std::string again = written(back.get(), format, "again.klv");
+        EXPECT_EQ(again, with_writer_bytes(saved, again));
+    }
+}
+
+// The converter writes version 1.5 with LF line ends, -1 as the visibility of a frozen layer and
+// its own attribute lines for types 1 to 7.
+TEST_F(TypeDrawings, ConverterFormLoads) {
+    drawing_ptr d = read_bytes(file_bytes(fixture("types/converter_types.klv")));
+    EXPECT_EQ(d->head.version, 1);
+    EXPECT_EQ(d->head.sub_version, 5);
+    ASSERT_EQ(list_length(d->elements), 7u);
+    struct Want {
+        int type;
+        std::uint16_t flags;
+        int layer;
+        std::uint16_t count;
+        std::vector<double> numbers;
+        std::vector<std::pair<int, int>> attribs;
+    };
+    const Want want[] = {
+        {KV_POINT, 0x0001, 2, 1, {1, 2}, {{KV_MARKER_TYPE, 3}, {KV_MARKER_COLOR, 5}}},
+        {KV_LINE, 0x8801, 3, 2, {0, 0, 10, 0}, {{KV_LINE_TYPE, 2}, {KV_LINE_COLOR, 7}}},
+        {KV_POLYLINE, 0x0001, 1, 3, {0, 0, 5, 5, 10, 0}, {{KV_LINE_COLOR, 4}}},
+        {KV_ARC, 0x0001, 1, 3, {0, 0, 3, 0, 0, 3, 3, 0, KV_PI_2}, {{KV_LINE_COLOR, 6}}},
+        {KV_CIRCLE,
+         0x0001,
+         1,
+         2,
+         {5, 5, 7.5, 5, 2.5},
+         {{KV_LINE_COLOR, 2}, {KV_FILL_COLOR, 2}, {KV_FILL_DEPTH, 10}}},
+        {KV_RECTANGLE,
+         0x0001,
+         1,
+         4,
+         {0, 0, 4, 0, 4, 2, 0, 2, 0, 0},
+         {{KV_FILL_STYLE, 1}, {KV_FILL_COLOR, 4}}},
+        {KV_POLYGON,
+         0x0001,
+         1,
+         4,
+         {0, 0, 4, 0, 4, 2, 0, 2, 0, 0},
+         {{KV_LINE_COLOR, 3}, {KV_FILL_COLOR, 4}}},
+    };
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        const kv_element* e = element_at(d->elements, i);
+        EXPECT_EQ(e->type, want[i].type);
+        EXPECT_EQ(e->flags, want[i].flags);
+        EXPECT_EQ(e->layer, want[i].layer);
+        EXPECT_EQ(e->id, static_cast<std::uint32_t>(i + 1));
+        std::uint16_t count = 0;
+        const std::vector<double> got = get_numbers(e, &count);
+        EXPECT_EQ(count, want[i].count);
+        for (std::size_t k = 0; k < want[i].numbers.size(); ++k)
+            EXPECT_DOUBLE_EQ(got[k], want[i].numbers[k]) << k;
+        kv_attribs a{};
+        elem_attr_get(e, &a);
+        for (auto [id, value] : want[i].attribs)
+            EXPECT_EQ(a.bytes[id], value) << "attribute id " << id;
+    }
+    EXPECT_EQ(element_at(d->elements, 0)->name_length, 2);
+}
+
+} // namespace
