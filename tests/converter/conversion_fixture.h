@@ -10,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +56,93 @@ inline std::string lines(std::initializer_list<std::string_view> list) {
 // A DXF file of an ENTITIES section only.
 inline std::string entitiesOnly(std::string_view entities) {
     return "0\nSECTION\n2\nENTITIES\n" + std::string(entities) + "0\nENDSEC\n0\nEOF\n";
+}
+
+// One element record of a drawing as the tests look at it.
+struct Element {
+    int type = 0;
+    long visibility = 0;
+    long number = 0;
+    long layer = 0;
+    int depth = 0; // containers around it
+    std::string name;
+    std::vector<int> attr;
+    std::vector<double> geometry; // every number from the "gp" line on
+    std::string text;             // the quoted text of a TEXT element
+};
+
+struct Drawing {
+    std::vector<Element> elements;
+    bool well_formed = false; // every container closed and the list ended by "ee"
+};
+
+// Reads the element records that follow a drawing header.
+inline Drawing parseElements(const std::string& text) {
+    Drawing d;
+    int depth = 0;
+    bool ended = false;
+    bool in_geometry = false;
+    int after_head = 0; // lines read since the element's "ep" line
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (ended)
+            return d; // anything after the end of the list
+        if (line == "ee") {
+            if (depth == 0)
+                ended = true;
+            else
+                --depth;
+            in_geometry = false;
+            continue;
+        }
+        if (line.rfind("ep ", 0) == 0) {
+            Element e;
+            std::sscanf(line.c_str(), "ep %d %ld %ld %*d %ld", &e.type, &e.visibility, &e.number,
+                        &e.layer);
+            e.depth = depth;
+            if (e.type == 15)
+                ++depth;
+            d.elements.push_back(e);
+            in_geometry = false;
+            after_head = 0;
+            continue;
+        }
+        if (d.elements.empty())
+            continue;
+        Element& e = d.elements.back();
+        if (++after_head == 1) {
+            // The name record: its length and the name.
+            const std::size_t space = line.find(' ', 3);
+            if (space != std::string::npos)
+                e.name = line.substr(space + 1);
+            continue;
+        }
+        if (line.rfind("ap", 0) == 0) {
+            std::istringstream in(line.substr(2));
+            int v = 0;
+            while (in >> v)
+                e.attr.push_back(v);
+            continue;
+        }
+        if (line.rfind("gp", 0) == 0)
+            in_geometry = true;
+        if (!in_geometry)
+            continue;
+        const std::size_t quote = line.find('"');
+        std::istringstream in(line.substr(line.rfind("gp", 0) == 0 ? 2 : 0, quote));
+        double v = 0;
+        while (in >> v)
+            e.geometry.push_back(v);
+        if (quote != std::string::npos && line.size() > quote + 1)
+            e.text = line.substr(quote + 1, line.size() - quote - 2);
+    }
+    d.well_formed = ended && depth == 0;
+    return d;
 }
 
 class Conversion {
@@ -104,6 +193,10 @@ public:
         for (int i = 0; i < 5 && at != std::string::npos; ++i)
             at = text.find('\n', at) + 1;
         return text.substr(at);
+    }
+
+    Drawing drawing(const std::string& name = "plan.klv") const {
+        return parseElements(elements(name));
     }
 
     // The numbers of the messages in the report, in order.

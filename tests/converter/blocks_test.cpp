@@ -1,0 +1,357 @@
+// Blocks: expansion of inserts and arrays, attributes, dimensions, picture files of block
+// conversion mode 2, BYBLOCK values, and the bounds on nesting and on the output's size.
+#include "conversion_fixture.h"
+
+#include "converter/state.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+using converter_test::Conversion;
+using converter_test::Drawing;
+using converter_test::Element;
+
+// One group: the code line and the value line.
+std::string g(int code, const std::string& value) {
+    return std::to_string(code) + "\n" + value + "\n";
+}
+
+std::string num(double v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.17g", v);
+    return buffer;
+}
+
+std::string line(double x1, double y1, double x2, double y2, const std::string& extra = "") {
+    return g(0, "LINE") + g(8, "0") + extra + g(10, num(x1)) + g(20, num(y1)) + g(11, num(x2)) +
+           g(21, num(y2));
+}
+
+std::string point(double x, double y) {
+    return g(0, "POINT") + g(8, "0") + g(10, num(x)) + g(20, num(y));
+}
+
+std::string insert(const std::string& name, double x, double y, const std::string& extra = "") {
+    return g(0, "INSERT") + g(8, "0") + g(2, name) + g(10, num(x)) + g(20, num(y)) + extra;
+}
+
+std::string block(const std::string& name, double bx, double by, const std::string& body,
+                  const std::string& header_extra = "") {
+    return g(0, "BLOCK") + g(8, "0") + g(2, name) + g(70, "0") + header_extra + g(10, num(bx)) +
+           g(20, num(by)) + body + g(0, "ENDBLK") + g(8, "0");
+}
+
+std::string drawing(const std::string& blocks, const std::string& entities) {
+    return g(0, "SECTION") + g(2, "BLOCKS") + blocks + g(0, "ENDSEC") + g(0, "SECTION") +
+           g(2, "ENTITIES") + entities + g(0, "ENDSEC") + g(0, "EOF");
+}
+
+std::vector<Element> ofType(const Drawing& d, int type) {
+    std::vector<Element> out;
+    for (const Element& e : d.elements)
+        if (e.type == type)
+            out.push_back(e);
+    return out;
+}
+
+int count(const std::vector<int>& messages, int number) {
+    return static_cast<int>(std::count(messages.begin(), messages.end(), number));
+}
+
+void expectPoint(const Element& e, std::size_t i, double x, double y) {
+    ASSERT_GE(e.geometry.size(), 2 * i + 2);
+    EXPECT_NEAR(e.geometry[2 * i], x, 1e-9) << "point " << i;
+    EXPECT_NEAR(e.geometry[2 * i + 1], y, 1e-9) << "point " << i;
+}
+
+TEST(Blocks, InsertExpandsTheBlockTransformedInsideAContainer) {
+    Conversion c;
+    const std::string blocks =
+        block("THREE", 1, 1, line(1, 1, 2, 1) + line(2, 1, 2, 2) + line(2, 2, 1, 1));
+    const std::string scale = g(41, "2") + g(42, "2") + g(43, "2") + g(50, "90");
+    ASSERT_EQ(c.run(drawing(blocks, insert("THREE", 10, 0, scale))), MTL_DXF_WARNINGS);
+    const Drawing d = c.drawing();
+    ASSERT_TRUE(d.well_formed);
+    ASSERT_EQ(d.elements.size(), 4u);
+    EXPECT_EQ(d.elements[0].type, 15);
+    const std::vector<Element> lines = ofType(d, 2);
+    ASSERT_EQ(lines.size(), 3u);
+    for (const Element& e : lines)
+        EXPECT_EQ(e.depth, 1);
+    // The base point (1, 1) lands on the insertion point; (2, 1) maps to (10, 2).
+    expectPoint(lines[0], 0, 10, 0);
+    expectPoint(lines[0], 1, 10, 2);
+    expectPoint(lines[1], 1, 8, 2);
+    expectPoint(lines[2], 1, 10, 0);
+}
+
+TEST(Blocks, ArraysRepeatEveryEntityPerRowAndColumn) {
+    struct Case {
+        const char* name;
+        std::string groups;
+        double column_dx, column_dy, row_dx, row_dy, end_dx, end_dy;
+    };
+    const std::string grid = g(70, "3") + g(71, "2") + g(44, "20") + g(45, "10");
+    const Case cases[] = {
+        {"plain", grid, 20, 0, 0, 10, 1, 0},
+        // Turned by 90 degrees the columns run along y; the spacings ignore the scales.
+        {"turned and scaled", grid + g(41, "2") + g(42, "2") + g(50, "90"), 0, 20, -10, 0, 0, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Conversion c;
+        c.run(drawing(block("ONE", 0, 0, line(0, 0, 1, 0)), insert("ONE", 0, 0, k.groups)));
+        const Drawing d = c.drawing();
+        ASSERT_TRUE(d.well_formed);
+        const std::vector<Element> lines = ofType(d, 2);
+        ASSERT_EQ(lines.size(), 6u);
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 3; ++column) {
+                const Element& e = lines[static_cast<std::size_t>(row * 3 + column)];
+                const double x = column * k.column_dx + row * k.row_dx;
+                const double y = column * k.column_dy + row * k.row_dy;
+                expectPoint(e, 0, x, y);
+                expectPoint(e, 1, x + k.end_dx, y + k.end_dy);
+            }
+    }
+}
+
+TEST(Blocks, ASwitchedOffKindIsConvertedNowhere) {
+    Conversion c;
+    ASSERT_EQ(mtlDxfEnableEntity(MTL_DXF_LINE, 0), MTL_DXF_OK);
+    const std::string grid = g(70, "3") + g(71, "2") + g(44, "20") + g(45, "10");
+    c.run(drawing(block("ONE", 0, 0, line(0, 0, 1, 0) + point(5, 5)),
+                  line(0, 0, 1, 1) + insert("ONE", 0, 0, grid)));
+    const Drawing d = c.drawing();
+    EXPECT_TRUE(d.well_formed);
+    EXPECT_TRUE(ofType(d, 2).empty());
+    EXPECT_EQ(ofType(d, 1).size(), 6u);
+    // Read, counted, and not listed as passed over.
+    EXPECT_NE(c.report().find("LINE                       :       2"), std::string::npos);
+    EXPECT_EQ(c.report().find("DXF data passed over"), std::string::npos);
+}
+
+TEST(Blocks, AMissingBlockIsAnErrorAndTheNextEntityConverts) {
+    for (const char* kind : {"INSERT", "DIMENSION"}) {
+        SCOPED_TRACE(kind);
+        Conversion c;
+        const std::string entity = std::string(kind) == "INSERT"
+                                       ? insert("NOPE", 0, 0)
+                                       : g(0, "DIMENSION") + g(8, "0") + g(2, "*D9");
+        ASSERT_EQ(c.run(drawing(block("ONE", 0, 0, line(0, 0, 1, 0)), entity + line(3, 3, 4, 4))),
+                  MTL_DXF_ERRORS);
+        EXPECT_EQ(count(c.messages(), 339), 1);
+        const Drawing d = c.drawing();
+        ASSERT_TRUE(d.well_formed);
+        ASSERT_EQ(d.elements.size(), 2u);
+        EXPECT_EQ(d.elements[0].type, 15);
+        EXPECT_EQ(d.elements[1].type, 2);
+        EXPECT_EQ(d.elements[1].depth, 0);
+        expectPoint(d.elements[1], 0, 3, 3);
+    }
+}
+
+TEST(Blocks, MessagesAfterAnExpandedInsertGiveTheLinesOfTheFile) {
+    // A LINE without its end point after the INSERT: the error names the same line whether the
+    // block was read again in between or not.
+    const std::string dxf =
+        drawing(block("ONE", 0, 0, line(0, 0, 1, 0) + line(1, 0, 2, 0)),
+                insert("ONE", 0, 0) + g(0, "LINE") + g(8, "0") + g(10, "1") + g(20, "1"));
+    std::string expanded, read_only;
+    {
+        Conversion c;
+        c.run(dxf);
+        expanded = c.report();
+    }
+    {
+        Conversion c;
+        mtlDxfEnableEntity(MTL_DXF_INSERT, 0);
+        c.run(dxf);
+        read_only = c.report();
+    }
+    const auto lineOf308 = [](const std::string& report) {
+        const std::size_t at = report.find("Error Nr. 308");
+        const std::size_t line = report.find("at or before line ", at);
+        return report.substr(line, report.find('\n', line) - line);
+    };
+    EXPECT_NE(expanded.find("Error Nr. 308"), std::string::npos);
+    EXPECT_EQ(lineOf308(expanded), lineOf308(read_only));
+}
+
+TEST(Blocks, DimensionBlockStandsAtItsGroup12Point) {
+    Conversion c;
+    const std::string dimension = g(0, "DIMENSION") + g(8, "0") + g(2, "*D0") + g(10, "0") +
+                                  g(20, "0") + g(12, "5") + g(22, "7") + g(70, "0");
+    c.run(drawing(block("*D0", 0, 0, line(0, 0, 1, 0)), dimension));
+    const Drawing d = c.drawing();
+    ASSERT_TRUE(d.well_formed);
+    ASSERT_EQ(d.elements.size(), 2u);
+    EXPECT_EQ(d.elements[0].type, 15);
+    expectPoint(d.elements[1], 0, 5, 7);
+    expectPoint(d.elements[1], 1, 6, 7);
+}
+
+TEST(Blocks, RowsOrColumnsBelowOneKeepOnlyTheContainer) {
+    for (const char* groups : {"71\n0\n", "70\n0\n", "70\n-4\n"}) {
+        SCOPED_TRACE(groups);
+        Conversion c;
+        const std::string attrib = g(0, "ATTRIB") + g(8, "0") + g(10, "0") + g(20, "0") +
+                                   g(40, "1") + g(1, "value") + g(2, "TAG") + g(70, "0") +
+                                   g(0, "SEQEND") + g(8, "0");
+        c.run(
+            drawing(block("ONE", 0, 0, line(0, 0, 1, 0)),
+                    insert("ONE", 0, 0, std::string(groups) + g(66, "1")) + attrib + point(7, 7)));
+        const Drawing d = c.drawing();
+        ASSERT_TRUE(d.well_formed);
+        ASSERT_EQ(d.elements.size(), 2u);
+        EXPECT_EQ(d.elements[0].type, 15);
+        EXPECT_EQ(d.elements[1].type, 1);
+        EXPECT_EQ(d.elements[1].depth, 0);
+    }
+}
+
+TEST(Blocks, ByblockValuesComeBackAfterANestedInsert) {
+    Conversion c;
+    const std::string byblock = g(62, "0") + g(6, "BYBLOCK");
+    const std::string blocks =
+        block("X", 0, 0, line(0, 0, 1, 0, byblock), g(62, "2") + g(6, "DOTTED")) +
+        block("P", 0, 0, insert("X", 0, 0, g(62, "3")) + line(0, 1, 1, 1, byblock),
+              g(62, "5") + g(6, "DASHED"));
+    c.run(drawing(blocks, insert("P", 0, 0)));
+    const Drawing d = c.drawing();
+    ASSERT_TRUE(d.well_formed);
+    const std::vector<Element> lines = ofType(d, 2);
+    ASSERT_EQ(lines.size(), 2u);
+    // Line style and colour: X's line takes X's values, P's line after the nested insert P's.
+    EXPECT_EQ(lines[0].attr, (std::vector<int>{2, 0, 2}));
+    EXPECT_EQ(lines[1].attr, (std::vector<int>{3, 0, 5}));
+}
+
+TEST(Blocks, TextInATurnedBlockTurnsWithIt) {
+    Conversion c;
+    const std::string text =
+        g(0, "TEXT") + g(8, "0") + g(10, "1") + g(20, "0") + g(40, "1") + g(1, "up") + g(50, "0");
+    c.run(drawing(block("T", 0, 0, text),
+                  insert("T", 0, 0, g(50, "90") + g(41, "2") + g(42, "2") + g(43, "2"))));
+    const std::vector<Element> texts = ofType(c.drawing(), 8);
+    ASSERT_EQ(texts.size(), 1u);
+    // geometry: x, y, rotation, height, alignment, length; the scale follows the insert, the
+    // height stays.
+    expectPoint(texts[0], 0, 0, 2);
+    EXPECT_NEAR(texts[0].geometry[2], std::acos(-1.0) / 2, 1e-6);
+    EXPECT_NEAR(texts[0].geometry[3], 1.0, 1e-9);
+    EXPECT_NE(c.klv().find("   2.000000 0.000000 1.333333\n"), std::string::npos);
+}
+
+TEST(Blocks, PictureFilesOfBlockMode2) {
+    Conversion c;
+    ASSERT_EQ(mtlDxfSetBlockConversion(2), MTL_DXF_OK);
+    std::filesystem::create_directory(c.path("pics"));
+    ASSERT_EQ(mtlDxfSetPictureDir("pics"), MTL_DXF_OK);
+    const std::string blocks = block("DOORFRAME", 1, 1, line(1, 1, 2, 1)) +
+                               block("DOORS", 0, 0, insert("LATER", 3, 4)) +
+                               block("DOORFRAME2", 0, 0, line(0, 0, 0, 1)) +
+                               block("LATER", 0, 0, point(1, 1)) + block("*U1", 0, 0, point(9, 9));
+    const std::string entities = insert("DOORFRAME", 1, 2) + insert("DOORS", 0, 0) +
+                                 insert("DOORFRAME2", 0, 0, g(41, "2")) + insert("*U1", 0, 0);
+    ASSERT_EQ(c.run(drawing(blocks, entities)), MTL_DXF_WARNINGS);
+    for (const char* file : {"p_DOORF0.klv", "p_DOORS0.klv", "p_DOORF1.klv", "p_LATER0.klv"})
+        EXPECT_TRUE(std::filesystem::exists(c.path("pics") / file)) << file;
+
+    // The block's entities, moved by its base point, in a drawing of the picture file's name.
+    const std::string frame = c.klv("pics/p_DOORF0.klv");
+    EXPECT_NE(frame.find("nd 17 pics/p_DOORF0.klv\n"), std::string::npos);
+    const Drawing frame_drawing = c.drawing("pics/p_DOORF0.klv");
+    ASSERT_TRUE(frame_drawing.well_formed);
+    ASSERT_EQ(frame_drawing.elements.size(), 1u);
+    expectPoint(frame_drawing.elements[0], 0, 0, 0);
+
+    // DOORS refers to LATER, whose block comes after it.
+    EXPECT_NE(c.klv("pics/p_DOORS0.klv").find("   12 p_LATER0.klv\n"), std::string::npos);
+
+    const Drawing d = c.drawing();
+    ASSERT_TRUE(d.well_formed);
+    const std::vector<Element> refs = ofType(d, 11);
+    ASSERT_EQ(refs.size(), 2u);
+    ASSERT_GE(refs[0].geometry.size(), 6u);
+    EXPECT_EQ(std::vector<double>(refs[0].geometry.begin(), refs[0].geometry.begin() + 6),
+              (std::vector<double>{1, 0, 1, 0, 1, 2}));
+    EXPECT_NE(c.klv().find("   5 pics/\n   12 p_DOORF0.klv\n"), std::string::npos);
+    EXPECT_NE(c.klv().find("   12 p_DOORS0.klv\n"), std::string::npos);
+    // The scaled insert and the anonymous block are expanded.
+    ASSERT_EQ(ofType(d, 15).size(), 2u);
+    EXPECT_EQ(ofType(d, 2).size(), 1u);
+    EXPECT_EQ(ofType(d, 1).size(), 1u);
+}
+
+TEST(Blocks, BlocksInsertingThemselvesAreNotExpandedAgain) {
+    struct Case {
+        const char* name;
+        std::string blocks;
+        std::string refused;
+    };
+    std::string chain;
+    for (int i = 0; i < 40; ++i)
+        chain += block("B" + std::to_string(i), 0, 0,
+                       i < 39 ? insert("B" + std::to_string(i + 1), 0, 0) : line(0, 0, 1, 0));
+    const Case cases[] = {
+        {"itself", block("S", 0, 0, line(0, 0, 1, 0) + insert("S", 1, 0)), "S"},
+        {"each other", block("A", 0, 0, insert("B", 0, 0)) + block("B", 0, 0, insert("A", 0, 0)),
+         "A"},
+        {"40 deep", chain, "B32"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Conversion c;
+        const std::string first = k.blocks.substr(k.blocks.find("\n2\n") + 3);
+        ASSERT_EQ(
+            c.run(drawing(k.blocks, insert(first.substr(0, first.find('\n')), 0, 0) + point(1, 1))),
+            MTL_DXF_ERRORS);
+        EXPECT_EQ(c.messages(), (std::vector<int>{608, 340}));
+        EXPECT_NE(c.report().find("Block " + k.refused + " inserts itself or is nested too deep!"),
+                  std::string::npos);
+        const Drawing d = c.drawing();
+        EXPECT_TRUE(d.well_formed);
+        ASSERT_FALSE(d.elements.empty());
+        EXPECT_EQ(d.elements.back().type, 1);
+        EXPECT_EQ(d.elements.back().depth, 0);
+    }
+}
+
+TEST(Blocks, TheElementLimitStopsExpansionsThatGrowWithoutBound) {
+    std::string fan = block("L0", 0, 0, line(0, 0, 1, 0));
+    for (int level = 1; level <= 6; ++level) {
+        std::string body;
+        for (int i = 0; i < 10; ++i)
+            body += insert("L" + std::to_string(level - 1), i, 0);
+        fan += block("L" + std::to_string(level), 0, 0, body);
+    }
+    struct Case {
+        const char* name;
+        std::string dxf;
+    };
+    const Case cases[] = {
+        {"fan-out", drawing(fan, insert("L6", 0, 0))},
+        {"30000 x 30000",
+         drawing(block("ONE", 0, 0, line(0, 0, 1, 0)),
+                 insert("ONE", 0, 0, g(70, "30000") + g(71, "30000") + g(44, "1") + g(45, "1")))},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Conversion c;
+        mtl::g_mtl.run.element_limit = 1000;
+        ASSERT_EQ(c.run(k.dxf), MTL_DXF_FATAL);
+        EXPECT_EQ(c.messages().back(), 1024);
+        // Every open container is closed; the budget is spent exactly.
+        const Drawing d = c.drawing();
+        EXPECT_TRUE(d.well_formed);
+        EXPECT_EQ(d.elements.size(), 1000u);
+        EXPECT_NE(c.report().find("Statistics of Conversion"), std::string::npos);
+    }
+}
+
+} // namespace
