@@ -5,6 +5,7 @@
 #include <QPagedPaintDevice>
 
 #include <unordered_map>
+#include <utility>
 
 namespace platform::gdi {
 
@@ -150,43 +151,48 @@ Dc* dc_from_id(std::uint32_t id) {
     return it != registry().live.end() ? it->second : nullptr;
 }
 
+namespace {
+
+// Puts the object into the slot and answers what it replaces.
+template <class T>
+Object* swap_into(T*& slot, Object* object) {
+    Object* previous = slot;
+    object_retain(object);
+    slot = static_cast<T*>(object);
+    object_release(previous);
+    // A previous object deleted while selected is gone now; its address still tells the caller
+    // what was selected, but it must not be selected again.
+    return previous;
+}
+
+} // namespace
+
 Object* select_object(Dc* dc, Object* object) {
     if (dc == nullptr || object == nullptr || object->delete_pending)
         return nullptr;
-    Object** slot = nullptr;
     switch (object->kind) {
     case ObjectKind::Pen:
-        slot = reinterpret_cast<Object**>(&dc->pen);
-        break;
+        return swap_into(dc->pen, object);
     case ObjectKind::Brush:
-        slot = reinterpret_cast<Object**>(&dc->brush);
-        break;
+        return swap_into(dc->brush, object);
     case ObjectKind::Font:
-        slot = reinterpret_cast<Object**>(&dc->font);
         dc->resolved_for = nullptr;
         dc->resolved_font.reset();
-        break;
+        return swap_into(dc->font, object);
     case ObjectKind::Bitmap: {
         auto* bitmap = static_cast<Bitmap*>(object);
         // A bitmap is drawn on by one memory context at a time, and only in colour.
         if (dc->kind != Dc::Kind::Memory || bitmap->mono ||
             (!bitmap->stock && bitmap->selections > 0 && dc->bitmap != bitmap))
             return nullptr;
-        slot = reinterpret_cast<Object**>(&dc->bitmap);
         dc->surface = bitmap->image.isNull() ? nullptr : &bitmap->image;
-        break;
+        return swap_into(dc->bitmap, object);
     }
     case ObjectKind::Region:
     case ObjectKind::Palette:
-        return nullptr;
+        break;
     }
-    Object* previous = *slot;
-    object_retain(object);
-    *slot = object;
-    object_release(previous);
-    // A previous object deleted while selected is gone now; its address still tells the caller
-    // what was selected, but it must not be selected again.
-    return previous;
+    return nullptr;
 }
 
 bool select_clip_region(Dc* dc, const Region* region) {

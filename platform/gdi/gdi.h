@@ -212,7 +212,7 @@ struct Brush : Object {
 struct Font : Object {
     Font() : Object(ObjectKind::Font, false) {}
     explicit Font(bool is_stock) : Object(ObjectKind::Font, is_stock) {}
-    FontSpec spec;
+    FontSpec logical;
 };
 
 struct Bitmap : Object {
@@ -266,7 +266,7 @@ Brush* brush_create_solid(Color color);
 // pixel 0, 0.
 Brush* brush_create_pattern(const Bitmap* mono16);
 
-Font* font_create(const FontSpec& spec);
+Font* font_create(const FontSpec& wanted);
 Region* region_create_rect(int left, int top, int right, int bottom);
 Palette* palette_create(const LogPalette* palette);
 

@@ -75,7 +75,7 @@ Object* stock(StockObject which) {
     static Brush* const null_brush = make_stock_brush(Brush::Style::Null, 0);
     static Font* const system_font = [] {
         auto* f = new Font(true);
-        f->spec.face = "system";
+        f->logical.face = "system";
         return f;
     }();
     static Palette* const default_palette = new Palette(true);
@@ -186,13 +186,13 @@ Brush* brush_create_pattern(const Bitmap* mono16) {
     return b;
 }
 
-Font* font_create(const FontSpec& spec) {
+Font* font_create(const FontSpec& wanted) {
     auto* f = new Font;
-    f->spec = spec;
+    f->logical = wanted;
     // Face names end at a 0 byte and keep at most 31 bytes.
-    const std::size_t end = std::min(f->spec.face.find('\0'), std::size_t{31});
-    if (end < f->spec.face.size())
-        f->spec.face.resize(end);
+    const std::size_t end = std::min(f->logical.face.find('\0'), std::size_t{31});
+    if (end < f->logical.face.size())
+        f->logical.face.resize(end);
     return f;
 }
 

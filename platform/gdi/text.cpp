@@ -45,21 +45,21 @@ const QPaintDevice* paint_device(const Dc& dc) {
     return dc.surface;
 }
 
-QFont make_font(const FontSpec& spec, const QPaintDevice* device) {
-    QFont f(family_for(spec.face));
+QFont make_font(const FontSpec& wanted, const QPaintDevice* device) {
+    QFont f(family_for(wanted.face));
     f.setStyleStrategy(QFont::NoAntialias);
-    f.setItalic(spec.italic);
-    f.setUnderline(spec.underline);
-    f.setStrikeOut(spec.strike_out);
-    f.setWeight(spec.weight <= 0 ? QFont::Normal
-                                 : static_cast<QFont::Weight>(std::min(spec.weight, 1000)));
-    if (spec.height < 0) {
+    f.setItalic(wanted.italic);
+    f.setUnderline(wanted.underline);
+    f.setStrikeOut(wanted.strike_out);
+    f.setWeight(wanted.weight <= 0 ? QFont::Normal
+                                   : static_cast<QFont::Weight>(std::min(wanted.weight, 1000)));
+    if (wanted.height < 0) {
         f.setPixelSize(static_cast<int>(
-            std::min<long long>(-static_cast<long long>(spec.height), max_pixel_size)));
+            std::min<long long>(-static_cast<long long>(wanted.height), max_pixel_size)));
         return f;
     }
     // The pixel size whose cell (ascent + descent) is nearest to the height asked for.
-    const int want = spec.height == 0 ? default_cell : std::min(spec.height, max_pixel_size);
+    const int want = wanted.height == 0 ? default_cell : std::min(wanted.height, max_pixel_size);
     auto cell = [&](int px) {
         f.setPixelSize(px);
         const QFontMetrics fm(f, device);
@@ -94,7 +94,7 @@ const QFont* dc_font(Dc& dc) {
     if (!have_gui())
         return nullptr;
     if (dc.resolved_for != dc.font || !dc.resolved_font) {
-        dc.resolved_font = make_font(dc.font->spec, paint_device(dc));
+        dc.resolved_font = make_font(dc.font->logical, paint_device(dc));
         dc.resolved_for = dc.font;
     }
     return &*dc.resolved_font;
@@ -113,7 +113,7 @@ bool text_out(Dc* dc, int x, int y, std::string_view text) {
     const int ascent = fm.ascent();
     const int height = ascent + fm.descent();
     const int width = fm.horizontalAdvance(s);
-    const int escapement = ((dc->font->spec.escapement % 3600) + 3600) % 3600;
+    const int escapement = ((dc->font->logical.escapement % 3600) + 3600) % 3600;
     const double ox = static_cast<double>(x) + dc->origin.x;
     const double oy = static_cast<double>(y) + dc->origin.y;
     const double top = (dc->text_align & AlignBottom) != 0 ? -height : 0;
@@ -198,8 +198,8 @@ bool text_metrics(Dc* dc, TextMetrics* metrics) {
     m.external_leading = std::max(0, fm.leading());
     m.ave_char_width = fm.averageCharWidth();
     m.max_char_width = fm.maxWidth();
-    m.weight = dc->font->spec.weight <= 0 ? 400 : std::min(dc->font->spec.weight, 1000);
-    m.italic = dc->font->spec.italic;
+    m.weight = dc->font->logical.weight <= 0 ? 400 : std::min(dc->font->logical.weight, 1000);
+    m.italic = dc->font->logical.italic;
     *metrics = m;
     return true;
 }

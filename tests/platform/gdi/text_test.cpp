@@ -12,11 +12,11 @@ protected:
 
     // Selects a new DejaVu font into the canvas; deleted at once, it goes when it is replaced.
     static void use_font(Canvas& canvas, int height, int escapement = 0) {
-        gdi::FontSpec spec;
-        spec.face = "DejaVu Sans";
-        spec.height = height;
-        spec.escapement = escapement;
-        gdi::Font* font = gdi::font_create(spec);
+        gdi::FontSpec wanted;
+        wanted.face = "DejaVu Sans";
+        wanted.height = height;
+        wanted.escapement = escapement;
+        gdi::Font* font = gdi::font_create(wanted);
         gdi::select_object(canvas.dc(), font);
         gdi::object_delete(font);
     }
