@@ -8,6 +8,7 @@
 
 #include <bitset>
 #include <initializer_list>
+#include <new>
 #include <string>
 
 namespace mtl {
@@ -182,6 +183,14 @@ void readThroughSeqend(dxfGroup& g) {
     do
         dxfReadGroup(g);
     while (g.code != 0 && g_mtl.dxfState != DXF_STOP);
+}
+
+void addFace(dxfPolylineRecord& r, const std::array<std::int16_t, 4>& face) {
+    try {
+        r.faces.push_back(face);
+    } catch (const std::bad_alloc&) {
+        msgReport(1051);
+    }
 }
 
 } // namespace
@@ -555,7 +564,7 @@ void dxfReadPolylineEntity(dxfGroup& g, dxfPolylineRecord& r, dxfEntityHeader& h
                 if (vertex.flags & 64)
                     scrPutVertex(&vertex);
                 else if (vertex.flags & 128)
-                    r.faces.push_back(vertex.index);
+                    addFace(r, vertex.index);
             } else {
                 scrPutVertex(&vertex);
             }

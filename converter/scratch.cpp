@@ -119,6 +119,11 @@ int scrReadVertex(std::uint8_t* buffer, int n) {
 
 void scrPutVertex(const dxfVertexRecord* vertex) {
     ScratchFile& s = scratch();
+    // After a stop nothing more is written (a failed write is reported once).
+    if (g_mtl.dxfState == DXF_STOP) {
+        s.count = 0;
+        return;
+    }
     if (vertex == nullptr) {
         if (s.count > 0 && scrWriteVertex(s.buffer.data(), s.count) != 1)
             msgReport(1002);
