@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/device/view.h"
+#include "engine/core/error_report.h"
 #include "platform/gdi/gdi.h"
 
 namespace kelvo {
@@ -20,5 +21,16 @@ gdi::Rect device_area(const kv_view* view, const kv_rect& box, int margin);
 
 // Copies the rectangle from the base buffer to the same place of the target.
 void copy_from_base(kv_view* view, const gdi::Rect& r);
+
+// Where a print goes on the page: the print matrix, and for true size with a box in use the
+// viewport origin and clip rectangle of the box.
+struct kv_print_layout {
+    kv_matrix matrix;
+    bool clipped;
+    gdi::Point origin;
+    gdi::Rect clip;
+};
+kv_print_layout print_layout(const gdi::DeviceCaps& caps, const kv_printer_info& info,
+                             const kv_rect& world);
 
 } // namespace kelvo

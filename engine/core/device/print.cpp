@@ -53,6 +53,38 @@ int trunc_int(double v) {
 
 } // namespace
 
+kv_print_layout print_layout(const gdi::DeviceCaps& caps, const kv_printer_info& info,
+                             const kv_rect& world) {
+    // Pixels per millimetre, kept as doubles: a truncated factor would shrink the print.
+    const double kx = caps.horz_res / caps.horz_size_mm;
+    const double ky = caps.vert_res / caps.vert_size_mm;
+    const bool box = (trunc_int(info.left) != 0 || trunc_int(info.right) != 0) &&
+                     (trunc_int(info.top) != 0 || trunc_int(info.bottom) != 0);
+    kv_print_layout layout{};
+    if (info.fit != 0) {
+        // Shrunk to the world's aspect from the lower-left corner.
+        kv_point first{0.0, static_cast<double>(caps.vert_res)};
+        kv_point second{static_cast<double>(caps.horz_res), 0.0};
+        if (box) {
+            first = {info.left * kx, info.bottom * ky};
+            second = {info.right * kx, info.top * ky};
+        }
+        geo_rect_keep_aspect(world.xmin, world.ymin, world.xmax, world.ymax, first, second);
+        geo_matrix_rect_to_rect(layout.matrix, world.xmin, world.ymin, world.xmax, world.ymax,
+                                first.x, first.y, second.x, second.y);
+        return layout;
+    }
+    // One world unit per millimetre, y up from the bottom of the page.
+    layout.matrix = {kx, 0.0, 0.0, 0.0, -ky, static_cast<double>(caps.vert_res)};
+    if (box) {
+        layout.clipped = true;
+        layout.origin = {trunc_int(info.left * kx), trunc_int(info.top * ky)};
+        layout.clip = {trunc_int(info.left * kx), trunc_int(info.top * ky),
+                       trunc_int(info.right * kx), trunc_int(info.bottom * ky)};
+    }
+    return layout;
+}
+
 int dev_print(kv_view* view, kv_list list, double xmin, double ymin, double xmax, double ymax,
               gdi::Dc* printer) {
     if (view == nullptr || printer == nullptr)
@@ -61,46 +93,17 @@ int dev_print(kv_view* view, kv_list list, double xmin, double ymin, double xmax
     if (caps.horz_res <= 0 || caps.vert_res <= 0 || !(caps.horz_size_mm > 0.0) ||
         !(caps.vert_size_mm > 0.0) || !(xmax - xmin != 0.0) || !(ymax - ymin != 0.0))
         return KV_STATUS_NO_PRINT;
-    // Pixels per millimetre, kept as doubles: a truncated factor would shrink the print.
-    const double kx = caps.horz_res / caps.horz_size_mm;
-    const double ky = caps.vert_res / caps.vert_size_mm;
     progress_draw_start(cb_slot_get(0));
-    std::int16_t fit = 0;
-    double left = 0.0;
-    double top = 0.0;
-    double right = 0.0;
-    double bottom = 0.0;
-    printer_info_get(fit, left, top, right, bottom);
-    const bool box = (trunc_int(left) != 0 || trunc_int(right) != 0) &&
-                     (trunc_int(top) != 0 || trunc_int(bottom) != 0);
-
-    kv_matrix print{};
-    bool clipped = false;
+    kv_printer_info info{};
+    printer_info_get(info.fit, info.left, info.top, info.right, info.bottom);
+    const kv_print_layout layout = print_layout(caps, info, {xmin, ymin, xmax, ymax});
     gdi::Point old_origin;
-    if (fit != 0) {
-        // Shrunk to the world's aspect from the lower-left corner.
-        kv_point first{0.0, static_cast<double>(caps.vert_res)};
-        kv_point second{static_cast<double>(caps.horz_res), 0.0};
-        if (box) {
-            first = {left * kx, bottom * ky};
-            second = {right * kx, top * ky};
-        }
-        geo_rect_keep_aspect(xmin, ymin, xmax, ymax, first, second);
-        geo_matrix_rect_to_rect(print, xmin, ymin, xmax, ymax, first.x, first.y, second.x,
-                                second.y);
-    } else {
-        // One world unit per millimetre, y up from the bottom of the page.
-        print = {kx, 0.0, 0.0, 0.0, -ky, static_cast<double>(caps.vert_res)};
-        if (box) {
-            gdi::set_viewport_origin(printer, trunc_int(left * kx), trunc_int(top * ky),
-                                     &old_origin);
-            gdi::Region* clip =
-                gdi::region_create_rect(trunc_int(left * kx), trunc_int(top * ky),
-                                        trunc_int(right * kx), trunc_int(bottom * ky));
-            gdi::select_clip_region(printer, clip);
-            gdi::object_delete(clip);
-            clipped = true;
-        }
+    if (layout.clipped) {
+        gdi::set_viewport_origin(printer, layout.origin.x, layout.origin.y, &old_origin);
+        gdi::Region* clip = gdi::region_create_rect(layout.clip.left, layout.clip.top,
+                                                    layout.clip.right, layout.clip.bottom);
+        gdi::select_clip_region(printer, clip);
+        gdi::object_delete(clip);
     }
 
     const saved_view saved = save(view);
@@ -112,15 +115,15 @@ int dev_print(kv_view* view, kv_list list, double xmin, double ymin, double xmax
     view->draw_mode = KV_DRAW_ALL;
     view->client_width = caps.horz_res;
     view->client_height = caps.vert_res;
-    view->matrix = print;
-    geo_matrix_invert(print, view->inverse);
+    view->matrix = layout.matrix;
+    geo_matrix_invert(layout.matrix, view->inverse);
     view->current = &view->matrix;
 
     elem_list_update(list, view);
     dev_view_clear(view);
     elem_list_draw(list, view);
 
-    if (clipped) {
+    if (layout.clipped) {
         gdi::select_clip_region(printer, nullptr);
         gdi::set_viewport_origin(printer, old_origin.x, old_origin.y);
     }
