@@ -1,6 +1,7 @@
 // Creating, freeing, renewing and naming drawing objects.
 #include "engine/core/drawing.h"
 
+#include "engine/core/device/view.h"
 #include "engine/core/element.h"
 
 #include <cstring>
@@ -90,6 +91,10 @@ kv_drawing* drawing_renew(kv_drawing* drawing) {
     renewed->grid = drawing->grid;
     renewed->view_window = drawing->view_window;
     renewed->view = std::exchange(drawing->view, nullptr);
+    // The view moves to the new object: detached from the old one, attached to the new one, so
+    // its attach count stays as it was.
+    view_ctx_drawing_detach(renewed->view, drawing);
+    view_ctx_drawing_attach(renewed->view, renewed);
     renewed->unchanged = 1;
     drawing_free(drawing);
     return renewed;
