@@ -115,6 +115,34 @@ void walk_line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y
     }
 }
 
+// walk_line for a line inside the image in one colour, copied: the pixel pointer steps along.
+inline void solid_line_inside(QRgb* bits, std::int64_t stride, std::int64_t x0, std::int64_t y0,
+                              std::int64_t x1, std::int64_t y1, QRgb colour) {
+    const std::int64_t dx = x1 - x0;
+    const std::int64_t dy = y1 - y0;
+    const std::int64_t adx = dx < 0 ? -dx : dx;
+    const std::int64_t ady = dy < 0 ? -dy : dy;
+    const bool xmajor = adx >= ady;
+    const std::int64_t n = xmajor ? adx : ady;
+    const std::int64_t two_minor = 2 * (xmajor ? ady : adx);
+    const std::int64_t two_n = 2 * n;
+    const std::int64_t step_x = dx < 0 ? -1 : 1;
+    const std::int64_t step_y = dy < 0 ? -stride : stride;
+    const std::int64_t major = xmajor ? step_x : step_y;
+    const std::int64_t minor = xmajor ? step_y : step_x;
+    QRgb* p = bits + y0 * stride + x0;
+    std::int64_t e = n;
+    for (std::int64_t k = 0; k < n; ++k) {
+        *p = colour;
+        p += major;
+        e += two_minor;
+        if (e >= two_n) {
+            e -= two_n;
+            p += minor;
+        }
+    }
+}
+
 // Number of pixels walk_line steps over for the whole line (clipped or not).
 inline std::int64_t line_steps(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
     return std::max(x1 > x0 ? x1 - x0 : x0 - x1, y1 > y0 ? y1 - y0 : y0 - y1);

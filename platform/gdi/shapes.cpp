@@ -344,6 +344,7 @@ struct DirectPlot : raster::DashCursor {
     QRgb gap;
     int rop;
     bool gaps;
+    static constexpr bool solid_copy() { return SolidCopy; }
     void operator()(std::int64_t x, std::int64_t y) {
         QRgb* p = reinterpret_cast<QRgb*>(bits + y * bpl) + x;
         if constexpr (SolidCopy) {
@@ -374,7 +375,12 @@ void thin_direct(Dc& dc, std::span<const PointF> pts, std::int64_t& style_pos) {
             const std::int64_t x0 = to_pixel(pts[i].x), y0 = to_pixel(pts[i].y);
             const std::int64_t x1 = to_pixel(pts[i + 1].x), y1 = to_pixel(pts[i + 1].y);
             plot.base = style_pos;
-            raster::walk_line(x0, y0, x1, y1, clip, plot);
+            if (plot.solid_copy() && std::min(x0, x1) >= clip.l && std::max(x0, x1) < clip.r &&
+                std::min(y0, y1) >= clip.t && std::max(y0, y1) < clip.b)
+                raster::solid_line_inside(reinterpret_cast<QRgb*>(bits), bpl / 4, x0, y0, x1, y1,
+                                          colour);
+            else
+                raster::walk_line(x0, y0, x1, y1, clip, plot);
             style_pos += raster::line_steps(x0, y0, x1, y1);
             touched.l = std::min(touched.l, std::min(x0, x1));
             touched.t = std::min(touched.t, std::min(y0, y1));
