@@ -398,6 +398,42 @@ TEST(GdiPixelRules, ClippingHoldsForEveryOperation) {
     gdi::object_delete(brush);
 }
 
+// A clipped line keeps exactly the pixels the whole line has inside the clip, in every direction
+// and for every clip edge it crosses.
+TEST(GdiPixelRules, ClippedLinesKeepTheirPixels) {
+    Canvas whole(64, 64, black);
+    Canvas clipped(64, 64, black);
+    gdi::Region* clip = gdi::region_create_rect(17, 9, 45, 50);
+    gdi::select_clip_region(clipped.dc(), clip);
+    gdi::object_delete(clip);
+    std::mt19937 gen(11);
+    std::uniform_int_distribution<int> coord(0, 63);
+    for (int style : {gdi::PenSolid, gdi::PenDashDot}) {
+        gdi::Pen* pen = gdi::pen_create(style, 1, white);
+        gdi::select_object(whole.dc(), pen);
+        gdi::select_object(clipped.dc(), pen);
+        for (int i = 0; i < 300; ++i) {
+            const int x0 = coord(gen), y0 = coord(gen), x1 = coord(gen), y1 = coord(gen);
+            SCOPED_TRACE(std::to_string(style) + ": " + std::to_string(x0) + "," +
+                         std::to_string(y0) + " " + std::to_string(x1) + "," + std::to_string(y1));
+            whole.clear(black);
+            clipped.clear(black);
+            for (Canvas* c : {&whole, &clipped}) {
+                gdi::move_to(c->dc(), x0, y0);
+                gdi::line_to(c->dc(), x1, y1);
+            }
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    const bool in = x >= 17 && x < 45 && y >= 9 && y < 50;
+                    ASSERT_EQ(clipped.at(x, y), in ? whole.at(x, y) : black) << x << "," << y;
+                }
+        }
+        gdi::select_object(whole.dc(), gdi::stock(gdi::StockObject::BlackPen));
+        gdi::select_object(clipped.dc(), gdi::stock(gdi::StockObject::BlackPen));
+        gdi::object_delete(pen);
+    }
+}
+
 // Dash runs: a geometric pen of 20 on, 10 off at width 2 draws 20 pixels, leaves 10; the gaps
 // take the background colour only in opaque mode. Thin dashes run on across joints.
 TEST(GdiPixelRules, DashRunsAndGaps) {
