@@ -53,7 +53,7 @@ protected:
         return d;
     }
 
-    TablesInstalled tables_;
+    TestTables tables_;
 };
 
 TEST_F(Drawing, NewDrawingDefaults) {

@@ -42,7 +42,7 @@ protected:
         return s.str();
     }
 
-    TablesInstalled tables_;
+    TestTables tables_;
     velmar_test::TempDir dir_;
 };
 

@@ -145,7 +145,7 @@ protected:
         return bytes_of("twice");
     }
 
-    TablesInstalled tables_;
+    TestTables tables_;
     kv_drawing* drawing_ = nullptr;
     velmar_test::TempDir dir_;
 };

@@ -1,0 +1,68 @@
+// Reads arbitrary bytes as a drawing file with the test columns of the drawing-file tests (a
+// line type and a container that nests element records), then writes what was read in one of
+// the three encodings and reads that back.
+#include "../engine/core/klv_test_columns.h"
+#include "engine/core/drawing.h"
+#include "engine/core/engine_globals.h"
+#include "engine/core/klv_file.h"
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// A scratch folder per process, removed when the process ends.
+class ScratchDir {
+public:
+    ScratchDir()
+        : path_(std::filesystem::temp_directory_path() /
+                ("velmar-klv-fuzz-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static ScratchDir scratch;
+    static const klv_test::TablesInstalled tables;
+    kelvo::engine_globals_reset();
+    const std::string dir = scratch.path().string();
+    std::ofstream(scratch.path() / "in.klv", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+
+    kelvo::kv_drawing* drawing = kelvo::drawing_new();
+    if (drawing == nullptr)
+        std::abort();
+    const int read = kelvo::drawing_read(drawing, dir.c_str(), "in.klv");
+    if (read != 0 || drawing->elements != nullptr) {
+        const int format = static_cast<int>(size % 3);
+        if (kelvo::drawing_write(drawing, dir.c_str(), "out.klv", format) == 0) {
+            kelvo::kv_drawing* back = kelvo::drawing_new();
+            if (back == nullptr)
+                std::abort();
+            // What the binary writers wrote reads back completely. (ASCII counted texts cannot
+            // begin with white space, so a name read from a binary file may not come back.)
+            if (kelvo::drawing_read(back, dir.c_str(), "out.klv") != 1 &&
+                format != kelvo::KV_FORMAT_ASCII)
+                std::abort();
+            kelvo::drawing_free(back);
+        }
+    }
+    kelvo::drawing_free(drawing);
+    return 0;
+}
