@@ -406,6 +406,8 @@ TEST(GdiPixelRules, ClippedLinesKeepTheirPixels) {
     gdi::Region* clip = gdi::region_create_rect(17, 9, 45, 50);
     gdi::select_clip_region(clipped.dc(), clip);
     gdi::object_delete(clip);
+    gdi::set_bk_color(whole.dc(), red); // dash gaps show where the pattern stands
+    gdi::set_bk_color(clipped.dc(), red);
     std::mt19937 gen(11);
     std::uniform_int_distribution<int> coord(0, 63);
     for (int style : {gdi::PenSolid, gdi::PenDashDot}) {
