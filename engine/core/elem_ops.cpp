@@ -30,28 +30,23 @@ consteval kv_dyna_column pending_dyna(int kind) {
 // Attribute columns. The shared line and line-and-fill kinds are complete columns already;
 // KV_SCALE borrows the line kind's colour change; KV_INFO has no attribute part at all.
 constexpr kv_attr_column attr_grid = attr_column_build(KV_GRID, lineattr_entries);
-constexpr kv_attr_column attr_text = pending_attr(KV_TEXT);
 constexpr kv_attr_column attr_picture = pending_attr(KV_PICTURE);
 constexpr kv_attr_column attr_scale = pending_attr(KV_SCALE, {.attr_change = &lineattr_change});
 constexpr kv_attr_column attr_graf = pending_attr(KV_GRAF);
 constexpr kv_attr_column attr_curves = pending_attr(KV_CURVES);
 constexpr kv_attr_column attr_symbol = pending_attr(KV_SYMBOL);
 constexpr kv_attr_column attr_diagram = pending_attr(KV_DIAGRAM);
-constexpr kv_attr_column attr_superline = pending_attr(KV_SUPERLINE);
 constexpr kv_attr_column attr_info = attr_column_build(KV_INFO, {});
 constexpr kv_attr_column attr_piximage = attr_column_build(KV_PIXIMAGE, fillattr_entries);
 constexpr kv_attr_column attr_cspline = attr_column_build(KV_CSPLINE, fillattr_entries);
 
 // Primitive columns of the types whose modules are still to come.
-constexpr kv_prim_column prim_grid = pending_prim(KV_GRID);
-constexpr kv_prim_column prim_text = pending_prim(KV_TEXT);
 constexpr kv_prim_column prim_picture = pending_prim(KV_PICTURE);
 constexpr kv_prim_column prim_scale = pending_prim(KV_SCALE);
 constexpr kv_prim_column prim_graf = pending_prim(KV_GRAF);
 constexpr kv_prim_column prim_curves = pending_prim(KV_CURVES);
 constexpr kv_prim_column prim_symbol = pending_prim(KV_SYMBOL);
 constexpr kv_prim_column prim_diagram = pending_prim(KV_DIAGRAM);
-constexpr kv_prim_column prim_superline = pending_prim(KV_SUPERLINE);
 constexpr kv_prim_column prim_piximage = pending_prim(KV_PIXIMAGE);
 constexpr kv_prim_column prim_cspline = pending_prim(KV_CSPLINE);
 
@@ -86,7 +81,7 @@ constexpr kv_op_tables kv_builtin_op_tables = {
      &kv_circle_attr_column,
      &kv_rectangle_attr_column,
      &kv_polygon_attr_column,
-     &attr_text,
+     &kv_text_attr_column,
      &kv_arc_pie_attr_column,
      &kv_arc_sector_attr_column,
      &attr_picture,
@@ -95,11 +90,11 @@ constexpr kv_op_tables kv_builtin_op_tables = {
      &attr_curves,
      &attr_symbol,
      &attr_diagram,
-     &attr_superline,
+     &kv_superline_attr_column,
      &attr_info,
      &attr_piximage,
      &attr_cspline},
-    {&prim_grid,
+    {&kv_grid_prim_column,
      &kv_point_prim_column,
      &kv_line_prim_column,
      &kv_polyline_prim_column,
@@ -107,7 +102,7 @@ constexpr kv_op_tables kv_builtin_op_tables = {
      &kv_circle_prim_column,
      &kv_rectangle_prim_column,
      &kv_polygon_prim_column,
-     &prim_text,
+     &kv_text_prim_column,
      &kv_arc_pie_prim_column,
      &kv_arc_sector_prim_column,
      &prim_picture,
@@ -116,7 +111,7 @@ constexpr kv_op_tables kv_builtin_op_tables = {
      &prim_curves,
      &prim_symbol,
      &prim_diagram,
-     &prim_superline,
+     &kv_superline_prim_column,
      &kv_info_prim_column,
      &prim_piximage,
      &prim_cspline},

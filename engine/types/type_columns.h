@@ -24,6 +24,11 @@ extern const kv_attr_column kv_arc_pie_attr_column;
 extern const kv_prim_column kv_arc_pie_prim_column;
 extern const kv_attr_column kv_arc_sector_attr_column;
 extern const kv_prim_column kv_arc_sector_prim_column;
+extern const kv_prim_column kv_grid_prim_column;
+extern const kv_attr_column kv_text_attr_column;
+extern const kv_prim_column kv_text_prim_column;
+extern const kv_attr_column kv_superline_attr_column;
+extern const kv_prim_column kv_superline_prim_column;
 extern const kv_prim_column kv_info_prim_column;
 
 } // namespace kelvo
