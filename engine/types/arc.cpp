@@ -1,10 +1,14 @@
 // KV_ARC: an open circular arc from a start point counter-clockwise to an end direction, stroked
 // with the line attributes.
+#include "engine/core/geo_intersect.h"
 #include "engine/core/geo_measure.h"
 #include "engine/core/lineattr.h"
 #include "engine/types/arc_shape.h"
 #include "engine/types/type_columns.h"
 #include "engine/types/type_io.h"
+#include "engine/types/type_paint.h"
+
+#include <limits>
 
 namespace kelvo {
 
@@ -15,10 +19,10 @@ using arc_prim = kv_arc_shape;
 struct arc_disp {
     std::uint8_t mode = 1;
     std::uint8_t line_type = 0;
-    std::int32_t line_width = 0;
-    std::uint32_t color = 0;
+    std::int32_t width = 0;
+    gdi::Color color = 0;
     // Of (cx - r, cy + r), (cx + r, cy - r), the start point and the end point.
-    kv_device_point points[4];
+    gdi::Point points[4];
     std::int32_t straight = 0; // 1: painted as a straight line from start to end
 };
 
@@ -143,35 +147,84 @@ void arc_prim_drawable_free(void* d) {
     delete static_cast<arc_disp*>(d);
 }
 
+arc_disp* disp(void* d) {
+    return static_cast<arc_disp*>(d);
+}
+
+using shown = kv_stroked_display<arc_disp>;
+
+// Below this sweep an arc whose ends fall on one device pixel is painted as a short straight
+// line (the drawing layer paints equal radial points as the whole circle).
+constexpr double STRAIGHT_SWEEP_LIMIT = 5.497787143782137;
+
+int arc_prim_drawable_update(void* d, const void* p, const void* a, kv_view* view) {
+    const arc_prim& arc = *prim(p);
+    arc_disp* dd = disp(d);
+    kv_rect box{};
+    if (!type_view_box(view, box) || geo_box_relation(box, arc_shape_bounds(arc, false)) == 0)
+        return 0;
+    const kv_point c = arc.points[0];
+    const double r = arc.radius;
+    const kv_point world[4] = {
+        {c.x - r, c.y + r}, {c.x + r, c.y - r}, arc.points[1], arc.points[2]};
+    type_project(view, world, 4, dd->points);
+    dd->straight = 0;
+    gdi::Point& start = dd->points[2];
+    gdi::Point& end = dd->points[3];
+    if (start == end && arc.end_angle - arc.start_angle < STRAIGHT_SWEEP_LIMIT) {
+        end.x = end.x < std::numeric_limits<std::int32_t>::max() ? end.x + 1 : end.x - 1;
+        dd->straight = 1;
+    }
+    shown::normal_if_own(dd, a, view);
+    return -2;
+}
+
+void arc_figure(gdi::Dc* dc, const void* d) {
+    const auto* dd = static_cast<const arc_disp*>(d);
+    const gdi::Point* p = dd->points;
+    if (dd->straight != 0) {
+        gdi::move_to(dc, p[2].x, p[2].y);
+        gdi::line_to(dc, p[3].x, p[3].y);
+    } else {
+        gdi::arc(dc, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y);
+    }
+}
+
+void arc_prim_draw(void* d, kv_view* view) {
+    const arc_disp* dd = disp(d);
+    type_paint_stroked(view, dd->color, dd->width, dd->line_type, &arc_figure, dd);
+}
+
 } // namespace
 
 constexpr kv_attr_column kv_arc_attr_column = attr_column_build(KV_ARC, lineattr_entries);
 
 constexpr kv_prim_column kv_arc_prim_column =
-    prim_column_build(KV_ARC,
-                      {
-                          .prim_alloc = &type_part_alloc<arc_prim>,
-                          .prim_new = &arc_prim_new,
-                          .prim_get = &arc_prim_get,
-                          .prim_set = &arc_prim_set,
-                          .prim_free = &arc_prim_free,
-                          .prim_copy = &arc_prim_copy,
-                          .prim_bounds = &arc_prim_bounds,
-                          .prim_nearest_point = &arc_prim_nearest_point,
-                          .prim_distance = &arc_prim_distance,
-                          .prim_measure = &arc_prim_measure,
-                          .prim_translate = &arc_prim_translate,
-                          .prim_transform = &arc_prim_transform,
-                          .prim_points = &arc_prim_points,
-                          .prim_write_bin = &arc_prim_write_bin,
-                          .prim_read_bin = &arc_prim_read_bin,
-                          .prim_read_asc = &arc_prim_read_asc,
-                          .prim_write_asc = &arc_prim_write_asc,
-                          .prim_read_cmp = &arc_prim_read_cmp,
-                          .prim_write_cmp = &arc_prim_write_cmp,
-                          .prim_drawable_new = &arc_prim_drawable_new,
-                          .prim_drawable_free = &arc_prim_drawable_free,
-                      },
-                      kv_fill::pending);
+    prim_column_build(KV_ARC, {
+                                  .prim_alloc = &type_part_alloc<arc_prim>,
+                                  .prim_new = &arc_prim_new,
+                                  .prim_get = &arc_prim_get,
+                                  .prim_set = &arc_prim_set,
+                                  .prim_free = &arc_prim_free,
+                                  .prim_copy = &arc_prim_copy,
+                                  .prim_bounds = &arc_prim_bounds,
+                                  .prim_nearest_point = &arc_prim_nearest_point,
+                                  .prim_distance = &arc_prim_distance,
+                                  .prim_measure = &arc_prim_measure,
+                                  .prim_translate = &arc_prim_translate,
+                                  .prim_transform = &arc_prim_transform,
+                                  .prim_points = &arc_prim_points,
+                                  .prim_write_bin = &arc_prim_write_bin,
+                                  .prim_read_bin = &arc_prim_read_bin,
+                                  .prim_read_asc = &arc_prim_read_asc,
+                                  .prim_write_asc = &arc_prim_write_asc,
+                                  .prim_read_cmp = &arc_prim_read_cmp,
+                                  .prim_write_cmp = &arc_prim_write_cmp,
+                                  .prim_drawable_new = &arc_prim_drawable_new,
+                                  .prim_drawable_free = &arc_prim_drawable_free,
+                                  .prim_drawable_update = &arc_prim_drawable_update,
+                                  .prim_drawable_style = &shown::style,
+                                  .prim_draw = &arc_prim_draw,
+                              });
 
 } // namespace kelvo

@@ -9,6 +9,7 @@
 #include "engine/types/arc_shape.h"
 #include "engine/types/type_columns.h"
 #include "engine/types/type_io.h"
+#include "engine/types/type_paint.h"
 
 namespace kelvo {
 
@@ -30,10 +31,10 @@ struct arc_closed_disp {
     std::uint8_t fill_index = 0;
     std::int32_t kind = 0;
     std::int32_t line_width = 0;
-    std::uint32_t line_color = 0;
-    std::uint32_t fill_color = 0;
+    gdi::Color line_color = 0;
+    gdi::Color fill_color = 0;
     // Of (cx - r, cy - r), (cx + r, cy + r), the start point and the end point.
-    kv_device_point points[4];
+    gdi::Point points[4];
 };
 
 arc_closed_prim* prim(void* p) {
@@ -189,6 +190,43 @@ void arc_closed_prim_drawable_free(void* d) {
     delete static_cast<arc_closed_disp*>(d);
 }
 
+arc_closed_disp* disp(void* d) {
+    return static_cast<arc_closed_disp*>(d);
+}
+
+using shown = kv_filled_display<arc_closed_disp>;
+
+int arc_closed_prim_drawable_update(void* d, const void* p, const void* a, kv_view* view) {
+    const kv_arc_shape& arc = prim(p)->arc;
+    arc_closed_disp* dd = disp(d);
+    kv_rect box{};
+    if (!type_view_box(view, box) ||
+        geo_box_relation(box, arc_shape_bounds(arc, prim(p)->sector())) == 0)
+        return 0;
+    const kv_point c = arc.points[0];
+    const double r = arc.radius;
+    const kv_point world[4] = {
+        {c.x - r, c.y - r}, {c.x + r, c.y + r}, arc.points[1], arc.points[2]};
+    type_project(view, world, 4, dd->points);
+    dd->kind = prim(p)->kind;
+    shown::refresh(dd, a, view);
+    return -2;
+}
+
+// A sector (any kind but 0) is a pie, a segment a chord.
+void arc_closed_figure(gdi::Dc* dc, const void* d) {
+    const auto* dd = static_cast<const arc_closed_disp*>(d);
+    const gdi::Point* p = dd->points;
+    if (dd->kind != KIND_SEGMENT)
+        gdi::pie(dc, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y);
+    else
+        gdi::chord(dc, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y);
+}
+
+void arc_closed_prim_draw(void* d, kv_view* view) {
+    type_paint_filled(view, shown::paint(d), &arc_closed_figure, d);
+}
+
 // Every row both columns share; prim_new is each column's own.
 consteval kv_prim_entries arc_closed_entries(kv_prim_new_fn prim_new) {
     return {
@@ -214,6 +252,9 @@ consteval kv_prim_entries arc_closed_entries(kv_prim_new_fn prim_new) {
         .prim_write_cmp = &arc_closed_prim_write_cmp,
         .prim_drawable_new = &arc_closed_prim_drawable_new,
         .prim_drawable_free = &arc_closed_prim_drawable_free,
+        .prim_drawable_update = &arc_closed_prim_drawable_update,
+        .prim_drawable_style = &shown::style,
+        .prim_draw = &arc_closed_prim_draw,
     };
 }
 
@@ -224,8 +265,8 @@ constexpr kv_attr_column kv_arc_sector_attr_column =
     attr_column_build(KV_ARC_SECTOR, fillattr_entries);
 
 constexpr kv_prim_column kv_arc_pie_prim_column =
-    prim_column_build(KV_ARC_PIE, arc_closed_entries(&arc_pie_prim_new), kv_fill::pending);
+    prim_column_build(KV_ARC_PIE, arc_closed_entries(&arc_pie_prim_new));
 constexpr kv_prim_column kv_arc_sector_prim_column =
-    prim_column_build(KV_ARC_SECTOR, arc_closed_entries(&arc_sector_prim_new), kv_fill::pending);
+    prim_column_build(KV_ARC_SECTOR, arc_closed_entries(&arc_sector_prim_new));
 
 } // namespace kelvo

@@ -6,6 +6,7 @@
 #include "engine/core/klv_points.h"
 #include "engine/types/type_columns.h"
 #include "engine/types/type_io.h"
+#include "engine/types/type_paint.h"
 
 namespace kelvo {
 
@@ -22,9 +23,9 @@ struct circle_disp {
     std::uint8_t fill_style = 0;
     std::uint8_t fill_index = 0;
     std::int32_t line_width = 0;
-    std::uint32_t line_color = 0;
-    std::uint32_t fill_color = 0;
-    kv_device_point corners[2]; // of (cx - r, cy - r) and (cx + r, cy + r)
+    gdi::Color line_color = 0;
+    gdi::Color fill_color = 0;
+    gdi::Point corners[2]; // of (cx - r, cy - r) and (cx + r, cy + r)
 };
 
 circle_prim* prim(void* p) {
@@ -187,36 +188,65 @@ void circle_prim_drawable_free(void* d) {
     delete static_cast<circle_disp*>(d);
 }
 
+circle_disp* disp(void* d) {
+    return static_cast<circle_disp*>(d);
+}
+
+using shown = kv_filled_display<circle_disp>;
+
+int circle_prim_drawable_update(void* d, const void* p, const void* a, kv_view* view) {
+    const circle_prim* c = prim(p);
+    kv_rect box{};
+    if (!type_view_box(view, box) ||
+        geo_box_relation(box, geo_circle_bounds(c->centre, c->radius)) == 0)
+        return 0;
+    const kv_point corners[2] = {{c->centre.x - c->radius, c->centre.y - c->radius},
+                                 {c->centre.x + c->radius, c->centre.y + c->radius}};
+    type_project(view, corners, 2, disp(d)->corners);
+    shown::refresh(d, a, view);
+    return -2;
+}
+
+void circle_figure(gdi::Dc* dc, const void* d) {
+    const gdi::Point* c = static_cast<const circle_disp*>(d)->corners;
+    gdi::ellipse(dc, c[0].x, c[0].y, c[1].x, c[1].y);
+}
+
+void circle_prim_draw(void* d, kv_view* view) {
+    type_paint_filled(view, shown::paint(d), &circle_figure, d);
+}
+
 } // namespace
 
 constexpr kv_attr_column kv_circle_attr_column = attr_column_build(KV_CIRCLE, fillattr_entries);
 
 constexpr kv_prim_column kv_circle_prim_column =
-    prim_column_build(KV_CIRCLE,
-                      {
-                          .prim_alloc = &type_part_alloc<circle_prim>,
-                          .prim_new = &circle_prim_new,
-                          .prim_get = &circle_prim_get,
-                          .prim_set = &circle_prim_set,
-                          .prim_free = &circle_prim_free,
-                          .prim_copy = &circle_prim_copy,
-                          .prim_bounds = &circle_prim_bounds,
-                          .prim_nearest_point = &circle_prim_nearest_point,
-                          .prim_distance = &circle_prim_distance,
-                          .prim_measure = &circle_prim_measure,
-                          .prim_contains = &circle_prim_contains,
-                          .prim_translate = &circle_prim_translate,
-                          .prim_transform = &circle_prim_transform,
-                          .prim_points = &circle_prim_points,
-                          .prim_write_bin = &circle_prim_write_bin,
-                          .prim_read_bin = &circle_prim_read_bin,
-                          .prim_read_asc = &circle_prim_read_asc,
-                          .prim_write_asc = &circle_prim_write_asc,
-                          .prim_read_cmp = &circle_prim_read_cmp,
-                          .prim_write_cmp = &circle_prim_write_cmp,
-                          .prim_drawable_new = &circle_prim_drawable_new,
-                          .prim_drawable_free = &circle_prim_drawable_free,
-                      },
-                      kv_fill::pending);
+    prim_column_build(KV_CIRCLE, {
+                                     .prim_alloc = &type_part_alloc<circle_prim>,
+                                     .prim_new = &circle_prim_new,
+                                     .prim_get = &circle_prim_get,
+                                     .prim_set = &circle_prim_set,
+                                     .prim_free = &circle_prim_free,
+                                     .prim_copy = &circle_prim_copy,
+                                     .prim_bounds = &circle_prim_bounds,
+                                     .prim_nearest_point = &circle_prim_nearest_point,
+                                     .prim_distance = &circle_prim_distance,
+                                     .prim_measure = &circle_prim_measure,
+                                     .prim_contains = &circle_prim_contains,
+                                     .prim_translate = &circle_prim_translate,
+                                     .prim_transform = &circle_prim_transform,
+                                     .prim_points = &circle_prim_points,
+                                     .prim_write_bin = &circle_prim_write_bin,
+                                     .prim_read_bin = &circle_prim_read_bin,
+                                     .prim_read_asc = &circle_prim_read_asc,
+                                     .prim_write_asc = &circle_prim_write_asc,
+                                     .prim_read_cmp = &circle_prim_read_cmp,
+                                     .prim_write_cmp = &circle_prim_write_cmp,
+                                     .prim_drawable_new = &circle_prim_drawable_new,
+                                     .prim_drawable_free = &circle_prim_drawable_free,
+                                     .prim_drawable_update = &circle_prim_drawable_update,
+                                     .prim_drawable_style = &shown::style,
+                                     .prim_draw = &circle_prim_draw,
+                                 });
 
 } // namespace kelvo

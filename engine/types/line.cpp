@@ -5,6 +5,7 @@
 #include "engine/core/lineattr.h"
 #include "engine/types/type_columns.h"
 #include "engine/types/type_io.h"
+#include "engine/types/type_paint.h"
 
 namespace kelvo {
 
@@ -18,7 +19,7 @@ struct line_disp {
     std::uint8_t mode = 1; // highlight type the colours were resolved under
     std::uint8_t line_type = 0;
     std::int32_t width = 0;
-    std::uint32_t color = 0;
+    gdi::Color color = 0;
     kv_device_point start{}; // ends of the visible piece
     kv_device_point end{};
 };
@@ -141,35 +142,71 @@ void line_prim_drawable_free(void* d) {
     delete static_cast<line_disp*>(d);
 }
 
+line_disp* disp(void* d) {
+    return static_cast<line_disp*>(d);
+}
+
+using shown = kv_stroked_display<line_disp>;
+
+// The visible piece of the segment, clipped to the view's box, projected.
+int line_prim_drawable_update(void* d, const void* p, const void* a, kv_view* view) {
+    kv_rect box{};
+    if (!type_view_box(view, box))
+        return 0;
+    kv_point piece[2];
+    const int visible = clip_segment(prim(p)->points[0], prim(p)->points[1], piece, box);
+    if (visible == 0)
+        return 0;
+    kv_device_point ends[2];
+    dev_world_to_device(view, piece, 2, ends);
+    line_disp* ld = disp(d);
+    ld->start = ends[0];
+    ld->end = ends[1];
+    shown::normal_if_own(ld, a, view);
+    return visible;
+}
+
+void line_figure(gdi::Dc* dc, const void* d) {
+    const auto* ld = static_cast<const line_disp*>(d);
+    gdi::move_to(dc, ld->start.x, ld->start.y);
+    gdi::line_to(dc, ld->end.x, ld->end.y);
+}
+
+void line_prim_draw(void* d, kv_view* view) {
+    const line_disp* ld = disp(d);
+    type_paint_stroked(view, ld->color, ld->width, ld->line_type, &line_figure, ld);
+}
+
 } // namespace
 
 constexpr kv_attr_column kv_line_attr_column = attr_column_build(KV_LINE, lineattr_entries);
 
 constexpr kv_prim_column kv_line_prim_column =
-    prim_column_build(KV_LINE,
-                      {
-                          .prim_alloc = &type_part_alloc<line_prim>,
-                          .prim_new = &line_prim_new,
-                          .prim_get = &line_prim_get,
-                          .prim_set = &line_prim_set,
-                          .prim_free = &line_prim_free,
-                          .prim_copy = &line_prim_copy,
-                          .prim_bounds = &line_prim_bounds,
-                          .prim_nearest_point = &line_prim_nearest_point,
-                          .prim_distance = &line_prim_distance,
-                          .prim_measure = &line_prim_measure,
-                          .prim_translate = &line_prim_translate,
-                          .prim_transform = &line_prim_transform,
-                          .prim_points = &line_prim_points,
-                          .prim_write_bin = &line_prim_write_bin,
-                          .prim_read_bin = &line_prim_read_bin,
-                          .prim_read_asc = &line_prim_read_asc,
-                          .prim_write_asc = &line_prim_write_asc,
-                          .prim_read_cmp = &line_prim_read_cmp,
-                          .prim_write_cmp = &line_prim_write_cmp,
-                          .prim_drawable_new = &line_prim_drawable_new,
-                          .prim_drawable_free = &line_prim_drawable_free,
-                      },
-                      kv_fill::pending);
+    prim_column_build(KV_LINE, {
+                                   .prim_alloc = &type_part_alloc<line_prim>,
+                                   .prim_new = &line_prim_new,
+                                   .prim_get = &line_prim_get,
+                                   .prim_set = &line_prim_set,
+                                   .prim_free = &line_prim_free,
+                                   .prim_copy = &line_prim_copy,
+                                   .prim_bounds = &line_prim_bounds,
+                                   .prim_nearest_point = &line_prim_nearest_point,
+                                   .prim_distance = &line_prim_distance,
+                                   .prim_measure = &line_prim_measure,
+                                   .prim_translate = &line_prim_translate,
+                                   .prim_transform = &line_prim_transform,
+                                   .prim_points = &line_prim_points,
+                                   .prim_write_bin = &line_prim_write_bin,
+                                   .prim_read_bin = &line_prim_read_bin,
+                                   .prim_read_asc = &line_prim_read_asc,
+                                   .prim_write_asc = &line_prim_write_asc,
+                                   .prim_read_cmp = &line_prim_read_cmp,
+                                   .prim_write_cmp = &line_prim_write_cmp,
+                                   .prim_drawable_new = &line_prim_drawable_new,
+                                   .prim_drawable_free = &line_prim_drawable_free,
+                                   .prim_drawable_update = &line_prim_drawable_update,
+                                   .prim_drawable_style = &shown::style,
+                                   .prim_draw = &line_prim_draw,
+                               });
 
 } // namespace kelvo

@@ -3,9 +3,11 @@
 // never painted) and marker colour index.
 #include "engine/core/attr_bytes.h"
 #include "engine/core/attribs.h"
+#include "engine/core/geo_intersect.h"
 #include "engine/core/geo_measure.h"
 #include "engine/types/type_columns.h"
 #include "engine/types/type_io.h"
+#include "engine/types/type_paint.h"
 
 #include <limits>
 
@@ -95,7 +97,7 @@ struct point_disp {
     std::uint8_t mode = 1;
     std::uint8_t marker_type = 0; // refreshed by every update
     kv_array<kv_device_point> points;
-    std::uint32_t color = 0;
+    gdi::Color color = 0;
 };
 
 point_prim* prim(void* p) {
@@ -172,6 +174,50 @@ void point_prim_drawable_free(void* d) {
     delete static_cast<point_disp*>(d);
 }
 
+point_disp* disp(void* d) {
+    return static_cast<point_disp*>(d);
+}
+
+// The markers of the set; an empty set is never culled and paints nothing.
+int point_prim_drawable_update(void* d, const void* p, const void* a, kv_view* view) {
+    const auto& pts = prim(p)->points;
+    point_disp* dd = disp(d);
+    if (pts.count > 0) {
+        kv_rect box{};
+        if (!type_view_box(view, box) ||
+            geo_box_relation(box, geo_points_bounds(pts.data(), pts.count)) == 0)
+            return 0;
+    }
+    if (dd->points.count != pts.count && !dd->points.resize(pts.count))
+        dd->points.resize(0); // nothing is painted
+    dev_world_to_device(view, pts.data(), dd->points.count, dd->points.data());
+    const auto* ma = static_cast<const marker_attr*>(a);
+    dd->marker_type = ma->marker_type;
+    if ((dd->mode & KV_HL_OWN) != 0)
+        dd->color = dev_color_get(view, ma->marker_color);
+    return -2;
+}
+
+// Only the colour: the own one (mode bit 1), the background (bit 4), else the highlight colour
+// with bit 2 and the own one without.
+void point_prim_drawable_style(void* d, const void* a, kv_view* view) {
+    point_disp* dd = disp(d);
+    const int mode = dev_highlight_type_current(view);
+    dd->mode = static_cast<std::uint8_t>(mode);
+    const gdi::Color own = dev_color_get(view, static_cast<const marker_attr*>(a)->marker_color);
+    if ((mode & KV_HL_OWN) != 0)
+        dd->color = own;
+    else if ((mode & KV_HL_BACKGROUND) != 0)
+        dd->color = dev_background_color_get(view);
+    else
+        dd->color = (mode & KV_HL_COLOR) != 0 ? dev_highlight_color_get(view) : own;
+}
+
+void point_prim_draw(void* d, kv_view* view) {
+    const point_disp* dd = disp(d);
+    type_paint_markers(view, dd->points.data(), dd->points.count, dd->marker_type, dd->color);
+}
+
 } // namespace
 
 constexpr kv_attr_column kv_point_attr_column =
@@ -190,29 +236,30 @@ constexpr kv_attr_column kv_point_attr_column =
                                 });
 
 constexpr kv_prim_column kv_point_prim_column =
-    prim_column_build(KV_POINT,
-                      {
-                          .prim_alloc = &type_part_alloc<point_prim>,
-                          .prim_new = &point_prim_new,
-                          .prim_get = &point_prim_get,
-                          .prim_set = &point_prim_set,
-                          .prim_free = &point_prim_free,
-                          .prim_copy = &rows::copy,
-                          .prim_bounds = &rows::bounds,
-                          .prim_nearest_point = &point_prim_nearest_point,
-                          .prim_distance = &point_prim_distance,
-                          .prim_translate = &rows::translate,
-                          .prim_transform = &rows::transform,
-                          .prim_points = &rows::points,
-                          .prim_write_bin = &rows::write_bin,
-                          .prim_read_bin = &rows::read_bin,
-                          .prim_read_asc = &rows::read_asc,
-                          .prim_write_asc = &rows::write_asc,
-                          .prim_read_cmp = &rows::read_cmp,
-                          .prim_write_cmp = &rows::write_cmp,
-                          .prim_drawable_new = &point_prim_drawable_new,
-                          .prim_drawable_free = &point_prim_drawable_free,
-                      },
-                      kv_fill::pending);
+    prim_column_build(KV_POINT, {
+                                    .prim_alloc = &type_part_alloc<point_prim>,
+                                    .prim_new = &point_prim_new,
+                                    .prim_get = &point_prim_get,
+                                    .prim_set = &point_prim_set,
+                                    .prim_free = &point_prim_free,
+                                    .prim_copy = &rows::copy,
+                                    .prim_bounds = &rows::bounds,
+                                    .prim_nearest_point = &point_prim_nearest_point,
+                                    .prim_distance = &point_prim_distance,
+                                    .prim_translate = &rows::translate,
+                                    .prim_transform = &rows::transform,
+                                    .prim_points = &rows::points,
+                                    .prim_write_bin = &rows::write_bin,
+                                    .prim_read_bin = &rows::read_bin,
+                                    .prim_read_asc = &rows::read_asc,
+                                    .prim_write_asc = &rows::write_asc,
+                                    .prim_read_cmp = &rows::read_cmp,
+                                    .prim_write_cmp = &rows::write_cmp,
+                                    .prim_drawable_new = &point_prim_drawable_new,
+                                    .prim_drawable_free = &point_prim_drawable_free,
+                                    .prim_drawable_update = &point_prim_drawable_update,
+                                    .prim_drawable_style = &point_prim_drawable_style,
+                                    .prim_draw = &point_prim_draw,
+                                });
 
 } // namespace kelvo

@@ -7,8 +7,10 @@
 #include "engine/core/geo_measure.h"
 #include "engine/types/type_columns.h"
 #include "engine/types/type_io.h"
+#include "engine/types/type_paint.h"
 
 #include <limits>
+#include <vector>
 
 namespace kelvo {
 
@@ -24,9 +26,9 @@ struct polygon_disp {
     std::uint8_t fill_index = 0;
     std::uint8_t fill_style = 0;
     std::int32_t line_width = 0;
-    std::uint32_t line_color = 0;
-    std::uint32_t fill_color = 0;
-    kv_array<kv_device_point> points; // the outline closed: count + 1 points
+    gdi::Color line_color = 0;
+    gdi::Color fill_color = 0;
+    kv_array<gdi::Point> points; // the outline closed: count + 1 points
 };
 
 polygon_prim* prim(void* p) {
@@ -130,36 +132,64 @@ void polygon_prim_drawable_free(void* d) {
     delete static_cast<polygon_disp*>(d);
 }
 
+polygon_disp* disp(void* d) {
+    return static_cast<polygon_disp*>(d);
+}
+
+using shown = kv_filled_display<polygon_disp>;
+
+// The visible part of the outline, clipped to the view's box, projected and closed.
+int polygon_prim_drawable_update(void* d, const void* p, const void* a, kv_view* view) {
+    const auto& pts = prim(p)->points;
+    polygon_disp* dd = disp(d);
+    const int visible = type_clip_project(view, pts.data(), pts.count, false, dd->points);
+    if (visible == 0)
+        return 0;
+    shown::refresh(dd, a, view);
+    return visible;
+}
+
+void polygon_figure(gdi::Dc* dc, const void* d) {
+    const auto* dd = static_cast<const polygon_disp*>(d);
+    gdi::polygon(dc, {dd->points.data(), static_cast<std::size_t>(dd->points.count)});
+}
+
+void polygon_prim_draw(void* d, kv_view* view) {
+    if (disp(d)->points.count > 0)
+        type_paint_filled(view, shown::paint(d), &polygon_figure, d);
+}
+
 } // namespace
 
 constexpr kv_attr_column kv_polygon_attr_column = attr_column_build(KV_POLYGON, fillattr_entries);
 
 constexpr kv_prim_column kv_polygon_prim_column =
-    prim_column_build(KV_POLYGON,
-                      {
-                          .prim_alloc = &type_part_alloc<polygon_prim>,
-                          .prim_new = &polygon_prim_new,
-                          .prim_get = &polygon_prim_get,
-                          .prim_set = &polygon_prim_set,
-                          .prim_free = &polygon_prim_free,
-                          .prim_copy = &rows::copy,
-                          .prim_bounds = &rows::bounds,
-                          .prim_nearest_point = &polygon_prim_nearest_point,
-                          .prim_distance = &polygon_prim_distance,
-                          .prim_measure = &polygon_prim_measure,
-                          .prim_contains = &polygon_prim_contains,
-                          .prim_translate = &rows::translate,
-                          .prim_transform = &rows::transform,
-                          .prim_points = &rows::points,
-                          .prim_write_bin = &rows::write_bin,
-                          .prim_read_bin = &rows::read_bin,
-                          .prim_read_asc = &rows::read_asc,
-                          .prim_write_asc = &rows::write_asc,
-                          .prim_read_cmp = &rows::read_cmp,
-                          .prim_write_cmp = &rows::write_cmp,
-                          .prim_drawable_new = &polygon_prim_drawable_new,
-                          .prim_drawable_free = &polygon_prim_drawable_free,
-                      },
-                      kv_fill::pending);
+    prim_column_build(KV_POLYGON, {
+                                      .prim_alloc = &type_part_alloc<polygon_prim>,
+                                      .prim_new = &polygon_prim_new,
+                                      .prim_get = &polygon_prim_get,
+                                      .prim_set = &polygon_prim_set,
+                                      .prim_free = &polygon_prim_free,
+                                      .prim_copy = &rows::copy,
+                                      .prim_bounds = &rows::bounds,
+                                      .prim_nearest_point = &polygon_prim_nearest_point,
+                                      .prim_distance = &polygon_prim_distance,
+                                      .prim_measure = &polygon_prim_measure,
+                                      .prim_contains = &polygon_prim_contains,
+                                      .prim_translate = &rows::translate,
+                                      .prim_transform = &rows::transform,
+                                      .prim_points = &rows::points,
+                                      .prim_write_bin = &rows::write_bin,
+                                      .prim_read_bin = &rows::read_bin,
+                                      .prim_read_asc = &rows::read_asc,
+                                      .prim_write_asc = &rows::write_asc,
+                                      .prim_read_cmp = &rows::read_cmp,
+                                      .prim_write_cmp = &rows::write_cmp,
+                                      .prim_drawable_new = &polygon_prim_drawable_new,
+                                      .prim_drawable_free = &polygon_prim_drawable_free,
+                                      .prim_drawable_update = &polygon_prim_drawable_update,
+                                      .prim_drawable_style = &shown::style,
+                                      .prim_draw = &polygon_prim_draw,
+                                  });
 
 } // namespace kelvo

@@ -5,10 +5,13 @@
 #include "engine/core/lineattr.h"
 #include "engine/types/type_columns.h"
 #include "engine/types/type_io.h"
+#include "engine/types/type_paint.h"
 #include "platform/base/binary_file.h"
 #include "platform/base/text_file.h"
 
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace kelvo {
 
@@ -27,11 +30,11 @@ struct polyline_disp {
     std::uint8_t mode = 1;
     std::uint8_t line_type = 0;
     std::uint8_t flags = 0; // copied from the primitive part by each update
-    kv_array<kv_device_point> points;
+    kv_array<gdi::Point> points;
     std::int32_t width = 0;
-    std::uint32_t color = 0;
-    std::unique_ptr<kv_device_point[]> start_arrow; // three points, made on first need
-    std::unique_ptr<kv_device_point[]> end_arrow;
+    gdi::Color color = 0;
+    std::unique_ptr<gdi::Point[]> start_arrow; // three points, made on first need
+    std::unique_ptr<gdi::Point[]> end_arrow;
 };
 
 polyline_prim* prim(void* p) {
@@ -191,35 +194,124 @@ void polyline_prim_drawable_free(void* d) {
     delete static_cast<polyline_disp*>(d);
 }
 
+polyline_disp* disp(void* d) {
+    return static_cast<polyline_disp*>(d);
+}
+
+using shown = kv_stroked_display<polyline_disp>;
+
+// Arrowheads keep their world size: 3.5 units long, 0.2 (wide: 0.5) of that wide.
+constexpr double ARROW_LENGTH = 3.5;
+constexpr double ARROW_WIDTH = 0.2;
+constexpr double ARROW_WIDTH_WIDE = 0.5;
+constexpr std::uint8_t ARROWS_FILLED = 4;
+constexpr std::uint8_t ARROWS_WIDE = 8;
+
+// Projects the arrowhead with its tip at `tip` (the first or the last point) of the segment
+// from `first` to `second`, making its device array on first need (none when memory is short).
+void project_arrow(kv_view* view, kv_point first, kv_point second, std::uint8_t tip_flag,
+                   std::uint8_t flags, std::unique_ptr<gdi::Point[]>& out) {
+    if (out == nullptr)
+        out.reset(new (std::nothrow) gdi::Point[3]);
+    if (out == nullptr)
+        return;
+    kv_point head[3];
+    const double width = (flags & ARROWS_WIDE) != 0 ? ARROW_WIDTH_WIDE : ARROW_WIDTH;
+    geo_arrowhead(first, second, ARROW_LENGTH, width, tip_flag, head);
+    type_project(view, head, 3, out.get());
+}
+
+// The visible part of the chain, clipped to the view's box, projected; the arrowheads come from
+// the unclipped end segments.
+int polyline_prim_drawable_update(void* d, const void* p, const void* a, kv_view* view) {
+    const polyline_prim* pl = prim(p);
+    polyline_disp* dd = disp(d);
+    const int visible =
+        type_clip_project(view, pl->points.data(), pl->points.count, true, dd->points);
+    if (visible == 0)
+        return 0;
+    dd->flags = pl->flags;
+    const std::int32_t n = pl->points.count;
+    if ((pl->flags & ARROW_START) != 0 && n >= 2)
+        project_arrow(view, pl->points.items[0], pl->points.items[1], 1, pl->flags,
+                      dd->start_arrow);
+    if ((pl->flags & ARROW_END) != 0 && n >= 2)
+        project_arrow(view, pl->points.items[n - 2], pl->points.items[n - 1], 0, pl->flags,
+                      dd->end_arrow);
+    shown::normal_if_own(dd, a, view);
+    return visible;
+}
+
+// The chain, then the arrowheads: open V shapes with the line's pen, or (flag 4) triangles
+// filled in the line colour without outline.
+void polyline_figure(gdi::Dc* dc, const void* d) {
+    const auto* dd = static_cast<const polyline_disp*>(d);
+    gdi::polyline(dc, {dd->points.data(), static_cast<std::size_t>(dd->points.count)});
+    if ((dd->flags & ARROWS_FILLED) != 0)
+        return;
+    for (const auto& arrow : {std::make_pair(ARROW_START, dd->start_arrow.get()),
+                              std::make_pair(ARROW_END, dd->end_arrow.get())}) {
+        if ((dd->flags & arrow.first) != 0 && arrow.second != nullptr)
+            gdi::polyline(dc, {arrow.second, 3});
+    }
+}
+
+void polyline_prim_draw(void* d, kv_view* view) {
+    const polyline_disp* dd = disp(d);
+    if (dd->points.count <= 0)
+        return;
+    type_paint_stroked(view, dd->color, dd->width, dd->line_type, &polyline_figure, dd);
+    if ((dd->flags & ARROWS_FILLED) == 0 || dd->line_type == 0)
+        return;
+    wnd::Window* window = nullptr;
+    gdi::Dc* dc = dev_dc_get(view, window);
+    gdi::Brush* brush = dev_brush_create(view, dd->color, KV_FILL_SOLID, 0);
+    if (dc == nullptr || brush == nullptr) {
+        gdi::object_delete(brush);
+        return;
+    }
+    gdi::Object* old_brush = gdi::select_object(dc, brush);
+    gdi::Object* old_pen = gdi::select_object(dc, gdi::stock(gdi::StockObject::NullPen));
+    for (const auto& arrow : {std::make_pair(ARROW_START, dd->start_arrow.get()),
+                              std::make_pair(ARROW_END, dd->end_arrow.get())}) {
+        if ((dd->flags & arrow.first) != 0 && arrow.second != nullptr)
+            gdi::polygon(dc, {arrow.second, 3});
+    }
+    gdi::select_object(dc, old_pen);
+    gdi::select_object(dc, old_brush);
+    gdi::object_delete(brush);
+}
+
 } // namespace
 
 constexpr kv_attr_column kv_polyline_attr_column = attr_column_build(KV_POLYLINE, lineattr_entries);
 
 constexpr kv_prim_column kv_polyline_prim_column =
-    prim_column_build(KV_POLYLINE,
-                      {
-                          .prim_alloc = &type_part_alloc<polyline_prim>,
-                          .prim_new = &polyline_prim_new,
-                          .prim_get = &polyline_prim_get,
-                          .prim_set = &polyline_prim_set,
-                          .prim_free = &polyline_prim_free,
-                          .prim_copy = &polyline_prim_copy,
-                          .prim_bounds = &rows::bounds,
-                          .prim_nearest_point = &polyline_prim_nearest_point,
-                          .prim_distance = &polyline_prim_distance,
-                          .prim_measure = &polyline_prim_measure,
-                          .prim_translate = &rows::translate,
-                          .prim_transform = &rows::transform,
-                          .prim_points = &rows::points,
-                          .prim_write_bin = &polyline_prim_write_bin,
-                          .prim_read_bin = &polyline_prim_read_bin,
-                          .prim_read_asc = &polyline_prim_read_asc,
-                          .prim_write_asc = &polyline_prim_write_asc,
-                          .prim_read_cmp = &polyline_prim_read_cmp,
-                          .prim_write_cmp = &polyline_prim_write_cmp,
-                          .prim_drawable_new = &polyline_prim_drawable_new,
-                          .prim_drawable_free = &polyline_prim_drawable_free,
-                      },
-                      kv_fill::pending);
+    prim_column_build(KV_POLYLINE, {
+                                       .prim_alloc = &type_part_alloc<polyline_prim>,
+                                       .prim_new = &polyline_prim_new,
+                                       .prim_get = &polyline_prim_get,
+                                       .prim_set = &polyline_prim_set,
+                                       .prim_free = &polyline_prim_free,
+                                       .prim_copy = &polyline_prim_copy,
+                                       .prim_bounds = &rows::bounds,
+                                       .prim_nearest_point = &polyline_prim_nearest_point,
+                                       .prim_distance = &polyline_prim_distance,
+                                       .prim_measure = &polyline_prim_measure,
+                                       .prim_translate = &rows::translate,
+                                       .prim_transform = &rows::transform,
+                                       .prim_points = &rows::points,
+                                       .prim_write_bin = &polyline_prim_write_bin,
+                                       .prim_read_bin = &polyline_prim_read_bin,
+                                       .prim_read_asc = &polyline_prim_read_asc,
+                                       .prim_write_asc = &polyline_prim_write_asc,
+                                       .prim_read_cmp = &polyline_prim_read_cmp,
+                                       .prim_write_cmp = &polyline_prim_write_cmp,
+                                       .prim_drawable_new = &polyline_prim_drawable_new,
+                                       .prim_drawable_free = &polyline_prim_drawable_free,
+                                       .prim_drawable_update = &polyline_prim_drawable_update,
+                                       .prim_drawable_style = &shown::style,
+                                       .prim_draw = &polyline_prim_draw,
+                                   });
 
 } // namespace kelvo

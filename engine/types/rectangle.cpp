@@ -7,6 +7,8 @@
 #include "engine/core/klv_points.h"
 #include "engine/types/type_columns.h"
 #include "engine/types/type_io.h"
+#include "engine/types/type_paint.h"
+#include "platform/base/numeric.h"
 
 #include <algorithm>
 
@@ -26,10 +28,18 @@ struct rectangle_disp {
     std::uint8_t fill_shape = 0;
     std::uint8_t depth = 0; // the fill depth in device pixels, at most 255
     std::int32_t line_width = 0;
-    std::uint32_t line_color = 0;
-    std::uint32_t fill_color = 0;
-    kv_device_point points[5]; // the corners and the first again
+    gdi::Color line_color = 0;
+    gdi::Color fill_color = 0;
+    gdi::Point points[5]; // the corners and the first again
 };
+
+// Fill shapes with depth faces, the depth's limit, and the offset per pixel of depth (to the
+// right and upwards on the screen).
+constexpr std::uint8_t FACE_BEHIND = 8;
+constexpr std::uint8_t FACE_SIDES = 16;
+constexpr std::int32_t MAX_DEPTH = 255;
+constexpr double DEPTH_DX = 0.433;
+constexpr double DEPTH_DY = -0.25;
 
 rectangle_prim* prim(void* p) {
     return static_cast<rectangle_prim*>(p);
@@ -167,37 +177,110 @@ void rectangle_prim_drawable_free(void* d) {
     delete static_cast<rectangle_disp*>(d);
 }
 
+rectangle_disp* disp(void* d) {
+    return static_cast<rectangle_disp*>(d);
+}
+
+using shown = kv_filled_display<rectangle_disp>;
+
+int rectangle_prim_drawable_update(void* d, const void* p, const void* a, kv_view* view) {
+    rectangle_disp* dd = disp(d);
+    kv_rect box{};
+    if (!type_view_box(view, box) ||
+        geo_box_relation(box, geo_points_bounds(prim(p)->corners, 4)) == 0)
+        return 0;
+    type_project(view, prim(p)->corners, 4, dd->points);
+    dd->points[4] = dd->points[0];
+    shown::refresh(dd, a, view);
+    const auto* fa = static_cast<const kv_fill_attr*>(a);
+    dd->fill_shape = fa->fill_shape;
+    // The depth in pixels, kept to what its byte can hold (a deep face stays at 255 pixels).
+    const kv_matrix* m = dev_matrix_get(view);
+    const std::int32_t depth = m != nullptr ? geo_matrix_scale_int_length(fa->fill_depth, *m) : 0;
+    dd->depth = static_cast<std::uint8_t>(std::clamp(depth, 0, MAX_DEPTH));
+    return -2;
+}
+
+void rectangle_figure(gdi::Dc* dc, const void* d) {
+    gdi::polygon(dc, static_cast<const rectangle_disp*>(d)->points);
+}
+
+// The depth faces of fill shapes 8 (the rectangle moved by the offset) and 16 (the right and the
+// top side drawn out), in the fill colour with the element's pen, before the rectangle.
+void rectangle_faces(kv_view* view, const rectangle_disp* dd) {
+    if (dd->fill_shape != FACE_BEHIND && dd->fill_shape != FACE_SIDES)
+        return;
+    wnd::Window* window = nullptr;
+    gdi::Dc* dc = dev_dc_get(view, window);
+    if (dc == nullptr)
+        return;
+    const int dx = platform::trunc_sat<int>(dd->depth * DEPTH_DX);
+    const int dy = platform::trunc_sat<int>(dd->depth * DEPTH_DY);
+    auto moved = [&](int i) { return gdi::Point{dd->points[i].x + dx, dd->points[i].y + dy}; };
+    const gdi::Point* c = dd->points;
+    gdi::Point faces[2][4];
+    int count = 0;
+    if (dd->fill_shape == FACE_BEHIND) {
+        faces[count++][0] = moved(0);
+        for (int i = 1; i < 4; ++i)
+            faces[0][i] = moved(i);
+    } else {
+        const gdi::Point side[4] = {c[1], moved(1), moved(2), c[2]};
+        const gdi::Point top[4] = {moved(2), c[2], c[3], moved(3)};
+        std::copy(side, side + 4, faces[count++]);
+        std::copy(top, top + 4, faces[count++]);
+    }
+    gdi::Pen* pen = dev_pen_create(view, dd->line_color, dd->line_width, dd->line_type);
+    gdi::Brush* brush = dev_brush_create(view, dd->fill_color, KV_FILL_SOLID, 0);
+    gdi::Object* old_pen = pen != nullptr ? gdi::select_object(dc, pen) : nullptr;
+    gdi::Object* old_brush = brush != nullptr ? gdi::select_object(dc, brush) : nullptr;
+    for (int f = 0; f < count; ++f)
+        gdi::polygon(dc, faces[f]);
+    if (old_brush != nullptr)
+        gdi::select_object(dc, old_brush);
+    if (old_pen != nullptr)
+        gdi::select_object(dc, old_pen);
+    gdi::object_delete(brush);
+    gdi::object_delete(pen);
+}
+
+void rectangle_prim_draw(void* d, kv_view* view) {
+    rectangle_faces(view, disp(d));
+    type_paint_filled(view, shown::paint(d), &rectangle_figure, d);
+}
+
 } // namespace
 
 constexpr kv_attr_column kv_rectangle_attr_column =
     attr_column_build(KV_RECTANGLE, fillattr_entries);
 
 constexpr kv_prim_column kv_rectangle_prim_column =
-    prim_column_build(KV_RECTANGLE,
-                      {
-                          .prim_alloc = &type_part_alloc<rectangle_prim>,
-                          .prim_new = &rectangle_prim_new,
-                          .prim_get = &rectangle_prim_get,
-                          .prim_set = &rectangle_prim_set,
-                          .prim_free = &rectangle_prim_free,
-                          .prim_copy = &rectangle_prim_copy,
-                          .prim_bounds = &rectangle_prim_bounds,
-                          .prim_nearest_point = &rectangle_prim_nearest_point,
-                          .prim_distance = &rectangle_prim_distance,
-                          .prim_measure = &rectangle_prim_measure,
-                          .prim_contains = &rectangle_prim_contains,
-                          .prim_translate = &rectangle_prim_translate,
-                          .prim_transform = &rectangle_prim_transform,
-                          .prim_points = &rectangle_prim_points,
-                          .prim_write_bin = &rectangle_prim_write_bin,
-                          .prim_read_bin = &rectangle_prim_read_bin,
-                          .prim_read_asc = &rectangle_prim_read_asc,
-                          .prim_write_asc = &rectangle_prim_write_asc,
-                          .prim_read_cmp = &rectangle_prim_read_cmp,
-                          .prim_write_cmp = &rectangle_prim_write_cmp,
-                          .prim_drawable_new = &rectangle_prim_drawable_new,
-                          .prim_drawable_free = &rectangle_prim_drawable_free,
-                      },
-                      kv_fill::pending);
+    prim_column_build(KV_RECTANGLE, {
+                                        .prim_alloc = &type_part_alloc<rectangle_prim>,
+                                        .prim_new = &rectangle_prim_new,
+                                        .prim_get = &rectangle_prim_get,
+                                        .prim_set = &rectangle_prim_set,
+                                        .prim_free = &rectangle_prim_free,
+                                        .prim_copy = &rectangle_prim_copy,
+                                        .prim_bounds = &rectangle_prim_bounds,
+                                        .prim_nearest_point = &rectangle_prim_nearest_point,
+                                        .prim_distance = &rectangle_prim_distance,
+                                        .prim_measure = &rectangle_prim_measure,
+                                        .prim_contains = &rectangle_prim_contains,
+                                        .prim_translate = &rectangle_prim_translate,
+                                        .prim_transform = &rectangle_prim_transform,
+                                        .prim_points = &rectangle_prim_points,
+                                        .prim_write_bin = &rectangle_prim_write_bin,
+                                        .prim_read_bin = &rectangle_prim_read_bin,
+                                        .prim_read_asc = &rectangle_prim_read_asc,
+                                        .prim_write_asc = &rectangle_prim_write_asc,
+                                        .prim_read_cmp = &rectangle_prim_read_cmp,
+                                        .prim_write_cmp = &rectangle_prim_write_cmp,
+                                        .prim_drawable_new = &rectangle_prim_drawable_new,
+                                        .prim_drawable_free = &rectangle_prim_drawable_free,
+                                        .prim_drawable_update = &rectangle_prim_drawable_update,
+                                        .prim_drawable_style = &shown::style,
+                                        .prim_draw = &rectangle_prim_draw,
+                                    });
 
 } // namespace kelvo

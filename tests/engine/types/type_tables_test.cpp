@@ -27,7 +27,7 @@ TEST(BasicTypeTables, EveryCellIsTheTypesOwnOrItsSharedDefault) {
             if (shared != kv_default::none) {
                 EXPECT_EQ(cell(type, row), op_default_cell(shared, row))
                     << "type " << type << " row " << r;
-            } else if (row < KV_ROW_PRIM_DRAWABLE_UPDATE || row > KV_ROW_PRIM_DRAW) {
+            } else {
                 // The type's own entry: never the refusing form of a pending column.
                 EXPECT_NE(cell(type, row), op_default_cell(op_pending_default(row), row))
                     << "type " << type << " row " << r;
