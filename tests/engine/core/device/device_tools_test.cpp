@@ -243,11 +243,11 @@ TEST_F(Tools, DeviceFontsFollowTheViewMatrix) {
         ASSERT_NE(old, nullptr);
         auto* font = static_cast<gdi::Font*>(gdi::select_object(canvas, old));
         ASSERT_NE(font, nullptr);
-        EXPECT_EQ(font->spec.escapement % 3600, c.escapement) << c.font << ' ' << c.angle;
-        EXPECT_EQ(font->spec.height, c.height) << c.size;
-        EXPECT_EQ(font->spec.italic, c.italic) << c.slant;
-        EXPECT_EQ(font->spec.face, c.face) << c.font;
-        EXPECT_EQ(font->spec.weight, 400);
+        EXPECT_EQ(font->logical.escapement % 3600, c.escapement) << c.font << ' ' << c.angle;
+        EXPECT_EQ(font->logical.height, c.height) << c.size;
+        EXPECT_EQ(font->logical.italic, c.italic) << c.slant;
+        EXPECT_EQ(font->logical.face, c.face) << c.font;
+        EXPECT_EQ(font->logical.weight, 400);
         gdi::object_delete(font);
     }
     EXPECT_EQ(gdi::get_text_align(canvas), gdi::AlignBottom);
