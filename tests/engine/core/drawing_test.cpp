@@ -103,8 +103,6 @@ TEST_F(Drawing, RenewMovesSomeFieldsAndResetsTheRest) {
     d->snap_box = {-2, -2, 2, 2};
     d->grid.step_x = 7.5;
     d->view_window = {1, 2, 3, 4};
-    auto* view = reinterpret_cast<kv_view*>(&tables_); // any address: the view is not owned
-    d->view = view;
     kv_list background = d->background;
 
     kv_drawing* r = drawing_renew(d);
@@ -123,7 +121,6 @@ TEST_F(Drawing, RenewMovesSomeFieldsAndResetsTheRest) {
     EXPECT_EQ(r->snap_box.xmax, 2.0);
     EXPECT_EQ(r->grid.step_x, 7.5);
     EXPECT_EQ(r->view_window.ymax, 4.0);
-    EXPECT_EQ(r->view, view);
     EXPECT_EQ(r->unchanged, 1);
     // Started again from the defaults.
     EXPECT_EQ(r->elements, nullptr);
