@@ -1,41 +1,15 @@
 // Reads arbitrary bytes as a colour file "colors.txt", as entries and into a view's colour table.
 // Every entry must lie in the table's range, and the table must hold what the entries set.
 #include "engine/core/device/view.h"
+#include "fuzz_scratch_folder.h"
 #include "platform/window/window.h"
-
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
 #include <string_view>
 
 namespace {
-
-// One scratch folder per process, removed with its file when the process ends.
-class ScratchFolder {
-public:
-    ScratchFolder()
-        : path_(std::filesystem::temp_directory_path() /
-                ("velmar-colors-fuzz-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string dir() const { return path_.string(); }
-    void write(std::string_view bytes) const {
-        std::ofstream(path_ / "colors.txt", std::ios::binary | std::ios::trunc)
-            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 // One view on one headless window for the whole run.
 kelvo::kv_view* fuzz_view() {
@@ -53,8 +27,8 @@ kelvo::kv_view* fuzz_view() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static ScratchFolder scratch;
-    scratch.write(std::string_view(reinterpret_cast<const char*>(data), size));
+    static const velmar_fuzz::ScratchFolder scratch("colors");
+    scratch.write("colors.txt", std::string_view(reinterpret_cast<const char*>(data), size));
     const std::vector<kelvo::kv_color_entry> entries = kelvo::colors_file_read(scratch.dir());
     for (const kelvo::kv_color_entry& e : entries) {
         if (e.index < 0 || e.index >= kelvo::KV_VIEW_COLORS || e.red < 0 || e.red > 255 ||

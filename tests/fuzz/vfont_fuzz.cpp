@@ -1,40 +1,14 @@
 // Reads arbitrary bytes as a text font and as a binary font. Whatever reads is written back in
 // both forms, and each copy must read again with the same glyphs.
 #include "engine/core/vfont.h"
-
-#include <unistd.h>
+#include "fuzz_scratch_folder.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
 #include <string_view>
 
 namespace {
-
-// One scratch folder per process, removed with its files when the process ends.
-class ScratchFolder {
-public:
-    ScratchFolder()
-        : path_(std::filesystem::temp_directory_path() /
-                ("velmar-vfont-fuzz-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string dir() const { return path_.string(); }
-    void write(const char* name, std::string_view bytes) const {
-        std::ofstream(path_ / name, std::ios::binary | std::ios::trunc)
-            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 bool same_glyphs(const kelvo::kv_vfont& a, const kelvo::kv_vfont& b) {
     for (int code = 0; code < a.slot_count && code < kelvo::KV_VFONT_CODES; ++code) {
@@ -49,7 +23,7 @@ bool same_glyphs(const kelvo::kv_vfont& a, const kelvo::kv_vfont& b) {
     return true;
 }
 
-void round_trip(const ScratchFolder& scratch, const kelvo::kv_vfont& font) {
+void round_trip(const velmar_fuzz::ScratchFolder& scratch, const kelvo::kv_vfont& font) {
     std::unique_ptr<kelvo::kv_vfont> back;
     if (kelvo::vfont_write_bin(&font, scratch.dir(), "copy.bin") != 1)
         std::abort();
@@ -65,7 +39,7 @@ void round_trip(const ScratchFolder& scratch, const kelvo::kv_vfont& font) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static ScratchFolder scratch;
+    static const velmar_fuzz::ScratchFolder scratch("vfont");
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     scratch.write("input", bytes);
     std::unique_ptr<kelvo::kv_vfont> font;
