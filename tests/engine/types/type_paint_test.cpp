@@ -7,6 +7,7 @@
 
 #include "engine/core/clip.h"
 #include "engine/core/elem_ops.h"
+#include "engine/core/error_report.h"
 
 #include <cstdlib>
 #include <set>
@@ -383,6 +384,34 @@ TEST_F(TypePaint, ArcsWithEndsOnOnePixel) {
     EXPECT_EQ(at(100, 35), color(RED));
     EXPECT_EQ(at(100, 75), bg());
     EXPECT_EQ(at(100, 115), bg());
+}
+
+// The device layer's element operations on a line: hiding and showing it again, and printing it
+// at true size, where 10 units are 10 millimetres (2 pixels each on this printer).
+TEST_F(TypePaint, ShowHideAndPrintALine) {
+    element_ptr line = make(KV_LINE, {{10, 50}, {20, 50}}, -1, 0, line_attr(1, RED));
+    paint(line.get());
+    ASSERT_EQ(at(15, 100), color(RED));
+    kv_rect box{};
+    elem_bounds(line.get(), view, &box);
+    dev_elem_show(view, line.get(), box, 1, KV_DRAW_ALL);
+    EXPECT_EQ(at(15, 100), bg());
+    dev_elem_show(view, line.get(), box, 2, KV_DRAW_ALL);
+    EXPECT_EQ(at(15, 100), color(RED));
+
+    gdi::Dc* printer = gdi::dc_create_image_printer({200, 100}, 100.0, 50.0);
+    printer_info_set(0, 0, 0, 0, 0);
+    kv_list list = list_push(nullptr, reinterpret_cast<std::uintptr_t>(line.get()));
+    ASSERT_EQ(dev_print(view, list, 0, 0, 100, 50, printer), 0);
+    list_free(list);
+    const QImage& page = *gdi::dc_image(printer);
+    int red = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            red += pixel(page, x, y) == color(RED) ? 1 : 0;
+    EXPECT_GE(red, 19);
+    EXPECT_LE(red, 21);
+    gdi::dc_delete(printer);
 }
 
 } // namespace
