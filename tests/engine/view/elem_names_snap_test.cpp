@@ -15,16 +15,7 @@ namespace {
 
 using namespace view_test;
 
-class Names : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine_globals_reset();
-        ASSERT_EQ(engine_globals_init(), 0);
-    }
-    void TearDown() override { engine_globals_reset(); }
-    TablesInstalled tables;
-    fixture f;
-};
+using Names = DrawingTest;
 
 std::vector<std::string> names(kv_list list) {
     std::vector<std::string> out;

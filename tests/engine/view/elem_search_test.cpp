@@ -7,11 +7,7 @@ namespace {
 
 using namespace view_test;
 
-class Search : public ::testing::Test {
-protected:
-    TablesInstalled tables;
-    fixture f;
-};
+using Search = DrawingTest;
 
 kv_rect box_around(kv_point p, double h) {
     return {p.x - h, p.y - h, p.x + h, p.y + h};

@@ -7,19 +7,7 @@ namespace {
 
 using namespace view_test;
 
-class Pick : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine_globals_reset();
-        ASSERT_EQ(engine_globals_init(), 0);
-    }
-    void TearDown() override { engine_globals_reset(); }
-    std::vector<kv_element*> picked() const { return elements_of(f.drawing->pick_set); }
-    kv_drawing* d() const { return f.drawing; }
-
-    TablesInstalled tables;
-    fixture f;
-};
+using Pick = DrawingTest;
 
 TEST_F(Pick, ToggleAndAddLists) {
     EXPECT_EQ(pick_toggle_element(d(), f.line, 1), 1);

@@ -301,6 +301,27 @@ struct fixture {
     fixture& operator=(const fixture&) = delete;
 };
 
+// A clean engine, the test columns and the fixture drawing, without a view.
+class DrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine_globals_reset();
+        ASSERT_EQ(engine_globals_init(), 0);
+    }
+    void TearDown() override { engine_globals_reset(); }
+    kv_drawing* d() const { return f.drawing; }
+    std::vector<kv_element*> picked() const { return elements_of(f.drawing->pick_set); }
+    std::vector<kv_element*> top() const { return elements_of(f.drawing->elements); }
+    // The elements become the pick set.
+    void pick(std::initializer_list<kv_element*> elements) {
+        pick_clear(f.drawing);
+        pick_add_list(f.drawing, list_of(elements), 0);
+    }
+
+    TablesInstalled tables;
+    fixture f;
+};
+
 // ---- Views -------------------------------------------------------------------------------------
 
 inline void ensure_app() {
@@ -353,6 +374,10 @@ protected:
     void redraw() {
         drawing_clear_view(f.drawing);
         drawing_redraw(f.drawing);
+    }
+    void pick(std::initializer_list<kv_element*> elements) {
+        pick_clear(f.drawing);
+        pick_add_list(f.drawing, list_of(elements), 0);
     }
 
     TablesInstalled tables;
