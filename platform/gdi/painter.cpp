@@ -1,12 +1,16 @@
 // Drawing on printer surfaces through QPainter. Printers have no raster operations: a shape is
 // drawn in the colour its raster operation gives over white paper.
 #include "platform/gdi/painter.h"
+#include "platform/gdi/raster.h"
 
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
 
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace platform::gdi {
 
@@ -19,6 +23,46 @@ QPolygonF to_polygon(std::span<const PointF> pts) {
     for (const PointF& p : pts)
         poly.append(QPointF(p.x + 0.5, p.y + 0.5));
     return poly;
+}
+
+// The pixels a memory surface fills for the region, as one path of pixel squares: the raster
+// side's scan conversion picks them, because the painter's own one decides pixel centres on the
+// region's edges the other way round. Rows with the same spans as the row above extend its
+// rectangles.
+QPainterPath fill_path(const std::vector<PointF>& region, const IRect& area) {
+    using Spans = std::vector<std::pair<std::int64_t, std::int64_t>>;
+    QPainterPath path;
+    std::int64_t band_top = 0, band_bottom = 0, row_y = 0;
+    Spans band, row;
+    auto add_band = [&] {
+        for (const auto& [l, r] : band)
+            path.addRect(QRectF(static_cast<qreal>(l), static_cast<qreal>(band_top),
+                                static_cast<qreal>(r - l),
+                                static_cast<qreal>(band_bottom - band_top)));
+    };
+    auto end_row = [&] {
+        if (row == band && band_bottom == row_y) {
+            ++band_bottom;
+        } else {
+            add_band();
+            std::swap(band, row);
+            band_top = row_y;
+            band_bottom = row_y + 1;
+        }
+        row.clear();
+    };
+    const std::vector<PointF> polys[1] = {region};
+    raster::fill_polygons(polys, false, area,
+                          [&](std::int64_t y, std::int64_t xa, std::int64_t xb) {
+                              if (y != row_y && !row.empty())
+                                  end_row();
+                              row_y = y;
+                              row.emplace_back(xa, xb);
+                          });
+    if (!row.empty())
+        end_row();
+    add_band();
+    return path;
 }
 
 QColor qcolor(Color c) {
@@ -99,12 +143,11 @@ bool painter_shape(Dc& dc, const Shape& shape) {
     PainterScope scope(dc);
     QPainter& p = scope.painter;
     if (fill) {
-        const auto& region = shape.fill_alone.empty() ? shape.fill : shape.fill_alone;
         // Pattern tiles carry their own background; transparent ones show the paper.
         p.setBackgroundMode(Qt::TransparentMode);
         p.setPen(Qt::NoPen);
         p.setBrush(painter_brush(dc, *dc.brush, true));
-        p.drawPolygon(to_polygon(region), Qt::OddEvenFill);
+        p.drawPath(fill_path(fill_region(shape, outline), dc.drawable()));
     }
     if (outline) {
         set_background(dc, p);

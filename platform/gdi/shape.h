@@ -18,6 +18,11 @@ struct Shape {
     std::vector<PointF> fill_alone;
 };
 
+// The region filled: fill_alone only where no outline is drawn around it.
+inline const std::vector<PointF>& fill_region(const Shape& shape, bool outline) {
+    return outline || shape.fill_alone.empty() ? shape.fill : shape.fill_alone;
+}
+
 // Appends points of the ellipse around cx, cy from angle start (radians, counter-clockwise on
 // the screen) through sweep, first and last included, chords within a quarter pixel.
 void ellipse_points(std::vector<PointF>& out, double cx, double cy, double rx, double ry,

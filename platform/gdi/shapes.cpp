@@ -300,8 +300,7 @@ bool draw_shape(Dc& dc, const Shape& shape) {
     const Pen& pen = *dc.pen;
     const bool outline = pen.shape != Pen::Shape::Null && shape.outline.size() >= 2;
     const bool fill = shape.fills && dc.brush->style != Brush::Style::Null;
-    const std::vector<PointF>& region =
-        outline || shape.fill_alone.empty() ? shape.fill : shape.fill_alone;
+    const std::vector<PointF>& region = fill_region(shape, outline);
     if (!outline && !fill)
         return true;
     const double margin = pen.shape == Pen::Shape::Wide ? pen.width / 2.0 + 2 : 2;

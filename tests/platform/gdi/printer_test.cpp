@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <string>
+
 namespace {
 
 using namespace gdi_test;
@@ -112,6 +116,75 @@ TEST(GdiPrinter, ImagePrinterDrawsWhatTheOperationGivesOnPaper) {
         gdi::dc_delete(dc);
     }
     gdi::object_delete(pattern);
+}
+
+// Shapes filled without a pen cover the same pixels on the image printer as on a memory
+// surface: the box's first row and column included, its last ones left out.
+TEST(GdiPrinter, NullPenFillsMatchMemorySurfaces) {
+    struct Case {
+        const char* name;
+        std::function<void(gdi::Dc*)> draw;
+    };
+    const std::array<gdi::Point, 4> quad{{{3, 2}, {25, 4}, {20, 15}, {2, 12}}};
+    const std::array<gdi::Point, 3> wedge{{{1, 1}, {28, 1}, {1, 16}}};
+    const Case cases[] = {
+        {"rectangle", [](gdi::Dc* dc) { gdi::rectangle(dc, 0, 0, 21, 11); }},
+        {"reversed rectangle", [](gdi::Dc* dc) { gdi::rectangle(dc, 27, 17, 4, 3); }},
+        {"one pixel", [](gdi::Dc* dc) { gdi::rectangle(dc, 5, 5, 6, 6); }},
+        {"ellipse", [](gdi::Dc* dc) { gdi::ellipse(dc, 0, 0, 21, 11); }},
+        {"round", [](gdi::Dc* dc) { gdi::ellipse(dc, 2, 1, 18, 17); }},
+        {"pie", [](gdi::Dc* dc) { gdi::pie(dc, 0, 0, 26, 18, 26, 9, 13, 0); }},
+        {"chord", [](gdi::Dc* dc) { gdi::chord(dc, 1, 1, 27, 17, 1, 17, 27, 1); }},
+        {"polygon", [&](gdi::Dc* dc) { gdi::polygon(dc, quad); }},
+        {"triangle", [&](gdi::Dc* dc) { gdi::polygon(dc, wedge); }},
+    };
+    const int width = 30, height = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas memory(width, height);
+        gdi::Dc* printer = gdi::dc_create_image_printer({width, height}, 30.0, 20.0);
+        ASSERT_NE(printer, nullptr);
+        for (gdi::Dc* dc : {memory.dc(), printer}) {
+            gdi::select_object(dc, gdi::stock(gdi::StockObject::BlackBrush));
+            gdi::select_object(dc, gdi::stock(gdi::StockObject::NullPen));
+            c.draw(dc);
+        }
+        const QImage& page = *gdi::dc_image(printer);
+        // Rows of the picture: '#' on both, 'p' only on the page, 'm' only in memory.
+        std::string picture;
+        bool same = true;
+        int filled = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const bool on_page = (page.pixel(x, y) & 0xffffffu) == 0;
+                const bool in_memory = memory.at(x, y) == black;
+                filled += in_memory ? 1 : 0;
+                same = same && on_page == in_memory;
+                picture += on_page ? (in_memory ? '#' : 'p') : (in_memory ? 'm' : '.');
+            }
+            picture += '\n';
+        }
+        EXPECT_GT(filled, 0);
+        EXPECT_TRUE(same) << picture;
+        gdi::select_object(printer, gdi::stock(gdi::StockObject::WhiteBrush));
+        gdi::dc_delete(printer);
+    }
+
+    // Under a pen the fill stays inside the outline's pixels.
+    gdi::Dc* printer = gdi::dc_create_image_printer({width, height}, 30.0, 20.0);
+    gdi::Brush* brush = gdi::brush_create_solid(red);
+    gdi::select_object(printer, brush);
+    gdi::rectangle(printer, 2, 3, 21, 11);
+    const QImage& page = *gdi::dc_image(printer);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool inside = x >= 2 && x < 21 && y >= 3 && y < 11;
+            EXPECT_EQ((page.pixel(x, y) & 0xffffffu) != 0xffffffu, inside) << x << ", " << y;
+        }
+    EXPECT_EQ(page.pixel(10, 7) & 0xffffffu, rgb_of(red));
+    gdi::select_object(printer, gdi::stock(gdi::StockObject::WhiteBrush));
+    gdi::object_delete(brush);
+    gdi::dc_delete(printer);
 }
 
 } // namespace
