@@ -1,6 +1,6 @@
-// Reads arbitrary bytes as a drawing file with the test columns of the drawing-file tests (a
-// line type and a container that nests element records), then writes what was read in one of
-// the three encodings and reads that back.
+// Reads arbitrary bytes as a drawing file on the built-in tables with the test container of the
+// drawing-file tests (which nests element records) in place of the symbol type, then writes
+// what was read in one of the three encodings and reads that back.
 #include "../engine/core/klv_test_columns.h"
 #include "engine/core/drawing.h"
 #include "engine/core/engine_globals.h"
@@ -16,6 +16,19 @@
 #include <string>
 
 namespace {
+
+// The built-in tables, the container of the drawing-file tests at the symbol type.
+class FuzzTables {
+public:
+    FuzzTables() : tables_(klv_test::make_tables()) {
+        tables_.attr[kelvo::KV_LINE] = kelvo::kv_builtin_op_tables.attr[kelvo::KV_LINE];
+        tables_.prim[kelvo::KV_LINE] = kelvo::kv_builtin_op_tables.prim[kelvo::KV_LINE];
+        kelvo::op_tables_replace_for_test(&tables_);
+    }
+
+private:
+    kelvo::kv_op_tables tables_;
+};
 
 // A scratch folder per process, removed when the process ends.
 class ScratchDir {
@@ -39,7 +52,7 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static ScratchDir scratch;
-    static const klv_test::TablesInstalled tables;
+    static const FuzzTables tables;
     kelvo::engine_globals_reset();
     const std::string dir = scratch.path().string();
     std::ofstream(scratch.path() / "in.klv", std::ios::binary | std::ios::trunc)
