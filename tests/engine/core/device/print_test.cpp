@@ -90,25 +90,19 @@ TEST_F(Print, LayoutOfFitAndTrueSize) {
     EXPECT_FALSE(print_layout(caps, {0, 10, 0, 30, 0}, world).clipped);
 }
 
-// The fills are checked inside their edges: the edge pixels of a fill are the drawing layer's
-// own rules on printer surfaces.
 TEST_F(Print, AnEmptyListFillsThePageOrTheBox) {
     printer_info_set(1, 0, 0, 0, 0);
     ASSERT_EQ(dev_print(view, nullptr, 0, 0, 40, 10, printer), 0);
     gdi::Rect bounds{};
-    EXPECT_GE(red_pixels(&bounds), 199 * 99);
-    EXPECT_EQ(pixel(printer, 100, 50), red);
-    EXPECT_EQ(pixel(printer, 199, 99), red);
+    EXPECT_EQ(red_pixels(&bounds), 200 * 100);
+    EXPECT_EQ(bounds, (gdi::Rect{0, 0, 200, 100}));
 
     gdi::Dc* second = gdi::dc_create_image_printer({200, 100}, 100.0, 50.0);
     std::swap(printer, second);
     printer_info_set(0, 10, 5, 30, 20);
     ASSERT_EQ(dev_print(view, nullptr, 0, 0, 40, 10, printer), 0);
-    EXPECT_GE(red_pixels(&bounds), 39 * 29);
-    EXPECT_GE(bounds.left, 20);
-    EXPECT_GE(bounds.top, 10);
-    EXPECT_EQ(bounds.right, 60);
-    EXPECT_EQ(bounds.bottom, 40);
+    EXPECT_EQ(red_pixels(&bounds), 40 * 30);
+    EXPECT_EQ(bounds, (gdi::Rect{20, 10, 60, 40}));
     EXPECT_EQ(gdi::get_viewport_origin(printer), (gdi::Point{0, 0}));
     gdi::dc_delete(second);
 }
