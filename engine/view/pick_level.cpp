@@ -9,6 +9,7 @@
 #include "engine/core/error_report.h"
 #include "engine/core/klv_file.h"
 #include "engine/view/drawing_view.h"
+#include "engine/view/list_builder.h"
 
 #include <algorithm>
 #include <memory>
@@ -29,17 +30,13 @@ void store_parent_list(kv_drawing* drawing, kv_element* parent, kv_list list) {
 
 // A list of the elements in the given order; null when a node cannot be had (nothing leaks).
 kv_list list_of_elements(const std::vector<kv_element*>& elements) {
-    kv_list head = nullptr;
-    kv_list_node* last = nullptr;
-    for (kv_element* element : elements) {
-        kv_list_node* added = list_insert_after(last, pick_value_of(element));
-        if (added == nullptr)
-            return list_free(head);
-        last = added;
-        if (head == nullptr)
-            head = added;
-    }
-    return head;
+    kv_list_builder list;
+    for (kv_element* element : elements)
+        if (!list.add(pick_value_of(element))) {
+            list.discard();
+            break;
+        }
+    return list.take();
 }
 
 } // namespace

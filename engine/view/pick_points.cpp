@@ -6,6 +6,7 @@
 #include "engine/core/element_types.h"
 #include "engine/core/geo_measure.h"
 #include "engine/view/drawing_view.h"
+#include "engine/view/list_builder.h"
 #include "engine/view/pick.h"
 #include "engine/view/pick_internal.h"
 
@@ -81,18 +82,13 @@ std::vector<owned_point> points_in_rect(kv_drawing* drawing, kv_list list, const
 
 // A list of the pick points' vertices in pick-point order; null when a node cannot be had.
 kv_list moved_list(const kv_drawing* drawing) {
-    kv_list head = nullptr;
-    kv_list_node* last = nullptr;
-    for (kv_list_node* node = drawing->pick_points; node != nullptr; node = list_next(node)) {
-        kv_list_node* added =
-            list_insert_after(last, reinterpret_cast<std::uintptr_t>(entry_of(node)->point));
-        if (added == nullptr)
-            return list_free(head);
-        last = added;
-        if (head == nullptr)
-            head = added;
-    }
-    return head;
+    kv_list_builder list;
+    for (kv_list_node* node = drawing->pick_points; node != nullptr; node = list_next(node))
+        if (!list.add(reinterpret_cast<std::uintptr_t>(entry_of(node)->point))) {
+            list.discard();
+            break;
+        }
+    return list.take();
 }
 
 // Validates the pick points; false when nothing is picked or no pick point is left.
@@ -208,19 +204,11 @@ int pick_points(kv_drawing* drawing, double x1, double y1, double x2, double y2,
         if (found.empty())
             return KV_POINTS_NOTHING;
         kv_element_set seen;
-        kv_list owners = nullptr;
-        kv_list_node* last = nullptr;
-        for (const owned_point& f : found) {
-            if (!seen.insert(f.second).second)
-                continue;
-            kv_list_node* added = list_insert_after(last, pick_value_of(f.second));
-            if (added == nullptr)
+        kv_list_builder owners;
+        for (const owned_point& f : found)
+            if (seen.insert(f.second).second && !owners.add(pick_value_of(f.second)))
                 break;
-            last = added;
-            if (owners == nullptr)
-                owners = added;
-        }
-        pick_add_list(drawing, owners, 1);
+        pick_add_list(drawing, owners.take(), 1);
     } else {
         if (drawing->pick_set == nullptr)
             return KV_POINTS_NOTHING;

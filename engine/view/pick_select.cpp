@@ -1,6 +1,7 @@
 // Selecting elements by a rectangle, everything, an id, a name or pattern, the nearest or the
 // containing element at a view position, a layer, a group or an association.
 #include "engine/view/pick_select.h"
+#include "engine/view/list_builder.h"
 #include "engine/view/pick.h"
 #include "engine/view/pick_internal.h"
 
@@ -75,20 +76,11 @@ int pick_all(kv_drawing* drawing, int mode) {
     pick_clear(drawing);
     if (drawing->view != nullptr)
         dev_highlight_type_select(drawing->view, 0);
-    kv_list found = nullptr;
-    kv_list_node* last = nullptr;
-    for (kv_list_node* node = drawing->elements; node != nullptr; node = list_next(node)) {
-        kv_element* element = pick_element_of(node);
-        if (elem_is_valid(element) == 0)
-            continue;
-        kv_list_node* added = list_insert_after(last, pick_value_of(element));
-        if (added == nullptr)
+    kv_list_builder found;
+    for (kv_list_node* node = drawing->elements; node != nullptr; node = list_next(node))
+        if (elem_is_valid(pick_element_of(node)) != 0 && !found.add(list_value(node)))
             break;
-        last = added;
-        if (found == nullptr)
-            found = added;
-    }
-    return add_found(drawing, found, KV_SELECT_NOTHING);
+    return add_found(drawing, found.take(), KV_SELECT_NOTHING);
 }
 
 int pick_by_id(kv_drawing* drawing, std::uint32_t id, int depth) {
