@@ -72,7 +72,8 @@ void BM_FindNearest(benchmark::State& state) {
     for (auto _ : state) {
         kv_rect box{p.x - 5, p.y - 5, p.x + 5, p.y + 5};
         double best = 1e30;
-        benchmark::DoNotOptimize(elem_list_find_nearest(d->elements, nullptr, &box, p, &best, 20, 0));
+        benchmark::DoNotOptimize(
+            elem_list_find_nearest(d->elements, nullptr, &box, p, &best, 20, 0));
     }
     drawing_free(d);
     state.SetComplexityN(state.range(0));
