@@ -3,42 +3,17 @@
 #include "engine/core/attribs.h"
 #include "engine/core/attribs_file.h"
 #include "engine/core/attribs_set.h"
-
-#include <unistd.h>
+#include "fuzz_scratch_folder.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <string>
-
-namespace {
-
-class ScratchDir {
-public:
-    ScratchDir()
-        : path_(std::filesystem::temp_directory_path() /
-                ("velmar-attribs-fuzz-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string file(const char* name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
-} // namespace
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static ScratchDir scratch;
-    std::ofstream(scratch.file("in.txt"), std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    static const velmar_fuzz::ScratchFolder scratch("attribs");
+    scratch.write("in.txt", std::string_view(reinterpret_cast<const char*>(data), size));
     static char info[1024];
     static char unit[8];
     kelvo::kv_attribs record{};

@@ -2,7 +2,7 @@
 // by logical reference. Every value a slot hands out must fit the slot.
 #include "engine/core/config_file.h"
 #include "engine/core/engine_globals.h"
-#include "fuzz_scratch_file.h"
+#include "fuzz_scratch_folder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,9 +25,9 @@ void check_value(int status, const char* value) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static velmar_fuzz::ScratchFile scratch("config");
+    static const velmar_fuzz::ScratchFolder scratch("config");
     const std::string path =
-        scratch.write(std::string_view(reinterpret_cast<const char*>(data), size)).string();
+        scratch.write("config.txt", std::string_view(reinterpret_cast<const char*>(data), size));
 
     kelvo::engine_globals_reset();
     kelvo::engine_globals_init();

@@ -1,6 +1,6 @@
-// A scratch folder for fuzz entry points whose readers open files by folder and name (the
-// folder form of fuzz_scratch_file.h): one per process, removed with its files when the process
-// ends.
+// A scratch folder for fuzz entry points whose readers take a file name or a folder and a name:
+// one per process, named after the reader and the process id, removed with its files when the
+// process ends.
 #pragma once
 
 #include <unistd.h>
@@ -26,11 +26,16 @@ public:
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
+    const std::filesystem::path& path() const { return path_; }
     std::string dir() const { return path_.string(); }
-    // Replaces the file of that name with the bytes.
-    void write(const char* name, std::string_view bytes) const {
-        std::ofstream(path_ / name, std::ios::binary | std::ios::trunc)
+    // The path of the file of that name in the folder.
+    std::string file(std::string_view name) const { return (path_ / name).string(); }
+    // Replaces the file of that name with the bytes; answers its path.
+    std::string write(std::string_view name, std::string_view bytes) const {
+        std::string path = file(name);
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return path;
     }
 
 private:

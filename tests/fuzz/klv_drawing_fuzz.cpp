@@ -5,15 +5,13 @@
 #include "engine/core/drawing.h"
 #include "engine/core/engine_globals.h"
 #include "engine/core/klv_file.h"
-
-#include <unistd.h>
+#include "fuzz_scratch_folder.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -30,33 +28,14 @@ private:
     kelvo::kv_op_tables tables_;
 };
 
-// A scratch folder per process, removed when the process ends.
-class ScratchDir {
-public:
-    ScratchDir()
-        : path_(std::filesystem::temp_directory_path() /
-                ("velmar-klv-fuzz-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static ScratchDir scratch;
+    static const velmar_fuzz::ScratchFolder scratch("klv");
     static const FuzzTables tables;
     kelvo::engine_globals_reset();
-    const std::string dir = scratch.path().string();
-    std::ofstream(scratch.path() / "in.klv", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const std::string dir = scratch.dir();
+    scratch.write("in.klv", std::string_view(reinterpret_cast<const char*>(data), size));
 
     kelvo::kv_drawing* drawing = kelvo::drawing_new();
     if (drawing == nullptr)

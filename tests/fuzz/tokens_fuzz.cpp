@@ -2,41 +2,19 @@
 // over memory and over the text stream, and to the string helpers that take file content.
 #include "engine/core/text_helpers.h"
 #include "engine/core/tokens.h"
+#include "fuzz_scratch_folder.h"
 #include "platform/base/c_format.h"
 #include "platform/base/text_file.h"
-
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
-
-// One scratch file per process for the stream form, removed when the process ends.
-class ScratchFile {
-public:
-    ScratchFile()
-        : path_(std::filesystem::temp_directory_path() /
-                ("velmar-tokens-fuzz-" + std::to_string(::getpid()) + ".txt")) {}
-    ~ScratchFile() {
-        std::error_code ec;
-        std::filesystem::remove(path_, ec);
-    }
-    const std::filesystem::path& write(std::string_view bytes) {
-        std::ofstream(path_, std::ios::binary | std::ios::trunc)
-            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return path_;
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Token sizes: the configuration files' 80 bytes and a tiny one that cuts most tokens.
 constexpr std::size_t kSizes[] = {80, 3};
@@ -138,10 +116,10 @@ void string_helpers(std::string_view bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static ScratchFile scratch;
+    static const velmar_fuzz::ScratchFolder scratch("tokens");
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     tokenize_memory(bytes);
-    const auto& path = scratch.write(bytes);
+    const std::string path = scratch.write("input.txt", bytes);
     tokenize_stream(path);
     scan_stream(path);
     scan_memory(bytes);
