@@ -5,13 +5,13 @@
 #include "engine/core/elem_ops.h"
 #include "engine/core/fillattr.h"
 #include "engine/core/lineattr.h"
+#include "hex_fixture.h"
 #include "platform/base/binary_file.h"
 #include "platform/base/text_file.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -19,14 +19,8 @@ namespace {
 
 using namespace kelvo;
 
-std::string file_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_file(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using velmar_test::file_bytes;
+using velmar_test::put_file;
 
 // A part of either kind, freed through its column.
 struct Part {
@@ -155,7 +149,7 @@ TEST(AttrParts, BrokenRecordsAnswerZeroAndLeaveThePart) {
         {&line_kind(), "apx 1 2 3\n"}, {&line_kind(), ""},         {&fill_kind(), "ap 1 2 3\n"},
     };
     for (const Case& c : cases) {
-        write_file(dir / "ap", c.text);
+        put_file(dir / "ap", c.text);
         Part part(*c.kind);
         auto f = platform::TextFile::open(dir / "ap", platform::TextMode::read);
         EXPECT_EQ(part.ops.attr_read_asc(part.p, *f, 40), 0) << c.text;

@@ -2,11 +2,11 @@
 #include "engine/core/dyna.h"
 
 #include "elem_test_types.h"
+#include "hex_fixture.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -17,14 +17,8 @@ using namespace elem_test;
 
 using Dyna = TestTypes;
 
-std::string file_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_file(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using velmar_test::file_bytes;
+using velmar_test::put_file;
 
 bool in_step(const kv_element* e) {
     return ((e->flags & KV_FLAG_HAS_DYNA) != 0) == (e->dyna != nullptr);
@@ -181,18 +175,18 @@ TEST_F(Dyna, BrokenRecordsAreRefusedWithoutLeaks) {
     for (const Case& c : cases) {
         state().fail_dyna_read = c.fail_payload;
         if (!c.binary.empty() || c.ascii.empty()) {
-            write_file(dir / "b", c.binary);
+            put_file(dir / "b", c.binary);
             auto f = platform::BinaryFile::open(dir / "b", platform::BinaryMode::read);
             EXPECT_EQ(dyna_read_bin(*f), nullptr) << c.what;
         }
-        write_file(dir / "a", c.ascii);
+        put_file(dir / "a", c.ascii);
         auto f = platform::TextFile::open(dir / "a", platform::TextMode::read);
         EXPECT_EQ(dyna_read_asc(*f), nullptr) << c.what;
         EXPECT_EQ(state().parts_alive, 0) << c.what;
     }
     state().fail_dyna_read = false;
     // A record without kinds is valid and writes back the same.
-    write_file(dir / "a", "dp 5\r\n   -1\r\n");
+    put_file(dir / "a", "dp 5\r\n   -1\r\n");
     auto in = platform::TextFile::open(dir / "a", platform::TextMode::read);
     kv_dyna* d = dyna_read_asc(*in);
     ASSERT_NE(d, nullptr);

@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace elem_test {
@@ -453,6 +454,18 @@ inline kv_op_tables make_test_tables() {
     return t;
 }
 
+// A list of the elements in the given order.
+inline kv_list list_of(std::initializer_list<kv_element*> elements) {
+    kv_list list = nullptr;
+    kv_list_node* last = nullptr;
+    for (kv_element* e : elements) {
+        last = list_insert_after(last, reinterpret_cast<std::uintptr_t>(e));
+        if (list == nullptr)
+            list = last;
+    }
+    return list;
+}
+
 // Installs the test tables and a clean engine for one test; checks that no part outlives it.
 class TestTypes : public ::testing::Test {
 protected:
@@ -477,14 +490,7 @@ protected:
         return e;
     }
     static kv_list list_of(std::initializer_list<kv_element*> elements) {
-        kv_list list = nullptr;
-        kv_list_node* last = nullptr;
-        for (kv_element* e : elements) {
-            last = list_insert_after(last, reinterpret_cast<std::uintptr_t>(e));
-            if (list == nullptr)
-                list = last;
-        }
-        return list;
+        return elem_test::list_of(elements);
     }
     // A container at KV_SYMBOL holding the elements.
     static kv_element* container(std::uint16_t id, std::initializer_list<kv_element*> elements) {

@@ -10,15 +10,13 @@
 #include "engine/core/klv_asso.h"
 #include "engine/core/klv_file.h"
 
+#include "hex_fixture.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstring>
-#include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,44 +26,12 @@ using namespace kelvo;
 using namespace klv_test;
 using velmar_test::fixture;
 
-std::string file_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using velmar_test::file_bytes;
+using velmar_test::put_file;
 
-void put_file(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// The bytes of an annotated hex fixture: per line an offset (checked), hex byte strings or
-// quoted ASCII texts, and after ';' the field's name.
+// The bytes of an annotated hex fixture of the drawing files.
 std::string hex_fixture(const std::string& name) {
-    std::ifstream in(fixture("klv/" + name));
-    std::string bytes;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        line = line.substr(0, line.find(';'));
-        std::istringstream fields(line);
-        std::string offset;
-        fields >> offset;
-        EXPECT_EQ(std::stoul(offset, nullptr, 16), bytes.size()) << line;
-        const std::regex token(R"("[^"]*"|\S+)");
-        const std::string rest = line.substr(offset.size());
-        for (std::sregex_iterator i(rest.begin(), rest.end(), token), end; i != end; ++i) {
-            const std::string t = i->str();
-            if (t[0] == '"') {
-                bytes += t.substr(1, t.size() - 2);
-                continue;
-            }
-            for (std::size_t k = 0; k + 1 < t.size(); k += 2)
-                bytes += static_cast<char>(std::stoi(t.substr(k, 2), nullptr, 16));
-        }
-    }
-    return bytes;
+    return velmar_test::hex_fixture("klv/" + name);
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {

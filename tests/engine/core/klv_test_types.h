@@ -43,14 +43,7 @@ inline kv_element* make_line(kv_point a, kv_point b, std::uint16_t layer = 0,
 inline kv_element* make_container(std::initializer_list<kv_element*> elements) {
     kv_element* c = nullptr;
     EXPECT_EQ(elem_new(&c, KV_SYMBOL, 0, 0, 0, 0, 0, nullptr, nullptr, default_record()), 1);
-    kv_list list = nullptr;
-    kv_list_node* last = nullptr;
-    for (kv_element* e : elements) {
-        last = list_insert_after(last, reinterpret_cast<std::uintptr_t>(e));
-        if (list == nullptr)
-            list = last;
-    }
-    elem_set_sublist(c, list);
+    elem_set_sublist(c, elem_test::list_of(elements));
     return c;
 }
 
