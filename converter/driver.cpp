@@ -98,6 +98,22 @@ void freeLists() {
     run.expanding.clear();
 }
 
+// The translation tables of a conversion that stopped while opening its files, so that a further
+// call reads them afresh.
+void clearTranslationTables() {
+    g_mtl.colors.clear();
+    g_mtl.color_index.clear();
+    g_mtl.line_table.clear();
+    g_mtl.font_table.clear();
+    g_mtl.font_list.clear();
+    g_mtl.specials.clear();
+    for (int i = 0; i < 256; ++i) {
+        g_mtl.ascii_from[static_cast<std::size_t>(i)] = i;
+        g_mtl.ascii_to[static_cast<std::size_t>(i)] = i;
+        g_mtl.char_map[static_cast<std::size_t>(i)] = i;
+    }
+}
+
 // Opens the files and reads the translation tables, each step only while the state is not 3.
 void openFiles(const char* dxf_name, const char* output_name) {
     const ConverterSettings& s = g_mtl.settings;
@@ -224,7 +240,9 @@ int dxfConvert(char* dxf_name, const char* output_name) {
     }
     g_mtl.output_name = output_name != nullptr ? output_name : "";
 
-    dxfStateSetBack();
+    // A new conversion starts running, also after one that stopped while opening its files.
+    g_mtl.dxfState = DXF_RUNNING;
+    run.cancelled = false;
     if (!protOpen(g_mtl.settings.protocol_file))
         return 6;
 
@@ -249,6 +267,7 @@ int dxfConvert(char* dxf_name, const char* output_name) {
         } catch (...) {
         }
         freeLists();
+        clearTranslationTables();
         return result;
     }
     try {
