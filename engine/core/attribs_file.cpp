@@ -18,40 +18,6 @@ constexpr int STATUS_NOT_OPENED = 2;
 constexpr int STATUS_NOT_CREATED = 3;
 constexpr std::size_t MAX_LINE = 255;
 
-// Whether a stored byte value (tenths, half degrees, indices) lies inside the range of the
-// attribute's setter, so that the devices can take it as it is.
-bool stored_in_range(int id, int v) {
-    switch (id) {
-    case KV_MARKER_TYPE:
-        return v >= 0 && v <= 8;
-    case KV_MARKER_COLOR:
-    case KV_LINE_COLOR:
-    case KV_FILL_COLOR:
-    case KV_TEXT_COLOR:
-    case KV_TEXT_BGCOL:
-    case KV_GRID_COLOR:
-        return v >= 0 && v <= 127;
-    case KV_LINE_TYPE:
-    case KV_LINE_WIDTH:
-        return v >= 0 && v <= 16;
-    case KV_FILL_STYLE:
-        return v == 0 || v == 1 || v == 2 || v == 4;
-    case KV_FILL_INDEX:
-        return v >= 0 && v <= 25;
-    case KV_TEXT_FONT:
-        return v >= 0 && v <= 37;
-    case KV_TEXT_TYPE:
-        return v >= 1 && v <= 15;
-    case KV_TEXT_SIZE:
-    case KV_TEXT_WIDTH:
-        return v >= 1 && v <= 255;
-    case KV_TEXT_SLANT:
-        return v >= -120 && v <= 120;
-    default:
-        return false;
-    }
-}
-
 // Reads one line without its end into `line`, keeping at most MAX_LINE + 1 bytes; `too_long`
 // tells that the line had more than MAX_LINE. False at the end of input with nothing read.
 bool read_line(platform::TextFile& in, std::string& line, bool& too_long) {
@@ -100,7 +66,7 @@ void load_line(kv_attribs* record, std::string_view line) {
         return;
     int integer = platform::round_half_up_trunc<int>(value);
     if (short_name) {
-        if (stored_in_range(row->id, integer))
+        if (attribs_stored_in_range(row->id, integer))
             record->bytes[row->id] = static_cast<std::uint8_t>(integer);
         return;
     }

@@ -15,6 +15,25 @@ namespace {
 
 constexpr int MAX_COLOR = 127;
 
+// The ranges of the integer setters.
+struct IntRange {
+    int lo, hi;
+    bool holds(int v) const { return v >= lo && v <= hi; }
+};
+constexpr IntRange MARKER_TYPES{0, 8};
+constexpr IntRange LINE_TYPES{0, 16}; // and line widths
+constexpr IntRange FILL_INDICES{0, 25};
+constexpr IntRange TEXT_FONTS{0, 37};
+constexpr IntRange TEXT_TYPES{1, 15};
+// Text size and width in their tenths setter's range, and the slant's in degrees.
+constexpr double MIN_TENTHS = 0.1;
+constexpr double MAX_TENTHS = 25.5;
+constexpr double MAX_SLANT = 60.0;
+
+bool is_fill_style(int v) {
+    return v == 0 || v == 1 || v == 2 || v == 4;
+}
+
 std::uint8_t& byte(kv_attribs* r, int index) {
     return r->bytes[index];
 }
@@ -38,10 +57,10 @@ std::uint8_t to_tenths(double v) {
 }
 
 // An integer setter over a range: stores or hands the current value back.
-int set_int(kv_attribs* r, int index, int* value, int lo, int hi, int refusal) {
+int set_int(kv_attribs* r, int index, int* value, IntRange range, int refusal) {
     if (r == nullptr || value == nullptr)
         return KV_ATTRIBS_MISSING;
-    if (*value < lo || *value > hi) {
+    if (!range.holds(*value)) {
         *value = signed_byte(r, index);
         return refusal;
     }
@@ -215,6 +234,33 @@ int attribs_get_by_id(const kv_attribs* record, int id, int* known, void* value)
     return KV_ATTRIBS_OK;
 }
 
+bool attribs_stored_in_range(int id, int v) {
+    if (is_color_id(id))
+        return v >= 0 && v <= MAX_COLOR;
+    switch (id) {
+    case KV_MARKER_TYPE:
+        return MARKER_TYPES.holds(v);
+    case KV_LINE_TYPE:
+    case KV_LINE_WIDTH:
+        return LINE_TYPES.holds(v);
+    case KV_FILL_STYLE:
+        return is_fill_style(v);
+    case KV_FILL_INDEX:
+        return FILL_INDICES.holds(v);
+    case KV_TEXT_FONT:
+        return TEXT_FONTS.holds(v);
+    case KV_TEXT_TYPE:
+        return TEXT_TYPES.holds(v);
+    case KV_TEXT_SIZE:
+    case KV_TEXT_WIDTH:
+        return v >= to_tenths(MIN_TENTHS) && v <= to_tenths(MAX_TENTHS);
+    case KV_TEXT_SLANT:
+        return v >= -2 * MAX_SLANT && v <= 2 * MAX_SLANT;
+    default:
+        return false;
+    }
+}
+
 // ---- Colours ---------------------------------------------------------------------------------
 
 int attribs_color_set(kv_attribs* record, int* color, int id) {
@@ -248,21 +294,21 @@ int attribs_draw_colors_set(kv_attribs* record, int* color) {
 // ---- Setters ---------------------------------------------------------------------------------
 
 int attribs_marker_type_set(kv_attribs* record, int* type) {
-    return set_int(record, KV_MARKER_TYPE, type, 0, 8, KV_ATTRIBS_OUT_OF_RANGE);
+    return set_int(record, KV_MARKER_TYPE, type, MARKER_TYPES, KV_ATTRIBS_OUT_OF_RANGE);
 }
 
 int attribs_line_type_set(kv_attribs* record, int* type) {
-    return set_int(record, KV_LINE_TYPE, type, 0, 16, KV_ATTRIBS_OUT_OF_RANGE);
+    return set_int(record, KV_LINE_TYPE, type, LINE_TYPES, KV_ATTRIBS_OUT_OF_RANGE);
 }
 
 int attribs_line_width_set(kv_attribs* record, int* width) {
-    return set_int(record, KV_LINE_WIDTH, width, 0, 16, KV_ATTRIBS_OUT_OF_RANGE);
+    return set_int(record, KV_LINE_WIDTH, width, LINE_TYPES, KV_ATTRIBS_OUT_OF_RANGE);
 }
 
 int attribs_fill_style_set(kv_attribs* record, int* style) {
     if (record == nullptr || style == nullptr)
         return KV_ATTRIBS_MISSING;
-    if (*style != 0 && *style != 1 && *style != 2 && *style != 4) {
+    if (!is_fill_style(*style)) {
         *style = signed_byte(record, KV_FILL_STYLE);
         return KV_ATTRIBS_BAD_FILL_STYLE;
     }
@@ -271,19 +317,19 @@ int attribs_fill_style_set(kv_attribs* record, int* style) {
 }
 
 int attribs_fill_index_set(kv_attribs* record, int* index) {
-    return set_int(record, KV_FILL_INDEX, index, 0, 25, KV_ATTRIBS_OUT_OF_RANGE);
+    return set_int(record, KV_FILL_INDEX, index, FILL_INDICES, KV_ATTRIBS_OUT_OF_RANGE);
 }
 
 int attribs_text_font_set(kv_attribs* record, int* font) {
-    return set_int(record, KV_TEXT_FONT, font, 0, 37, KV_ATTRIBS_BAD_FONT);
+    return set_int(record, KV_TEXT_FONT, font, TEXT_FONTS, KV_ATTRIBS_BAD_FONT);
 }
 
 int attribs_text_type_set(kv_attribs* record, int* type) {
-    return set_int(record, KV_TEXT_TYPE, type, 1, 15, KV_ATTRIBS_BAD_TEXT_TYPE);
+    return set_int(record, KV_TEXT_TYPE, type, TEXT_TYPES, KV_ATTRIBS_BAD_TEXT_TYPE);
 }
 
 int attribs_text_size_set(kv_attribs* record, double* size) {
-    const int status = set_tenths(record, KV_TEXT_SIZE, size, 0.1, 25.5, 5.0);
+    const int status = set_tenths(record, KV_TEXT_SIZE, size, MIN_TENTHS, MAX_TENTHS, 5.0);
     if (status != KV_ATTRIBS_MISSING) {
         // The width follows the size actually stored: 0.8 of it.
         byte(record, KV_TEXT_WIDTH) = static_cast<std::uint8_t>(
@@ -293,7 +339,7 @@ int attribs_text_size_set(kv_attribs* record, double* size) {
 }
 
 int attribs_text_width_set(kv_attribs* record, double* width) {
-    return set_tenths(record, KV_TEXT_WIDTH, width, 0.1, 25.5, 3.3);
+    return set_tenths(record, KV_TEXT_WIDTH, width, MIN_TENTHS, MAX_TENTHS, 3.3);
 }
 
 int attribs_text_lfeed_set(kv_attribs* record, double* lfeed) {
@@ -323,7 +369,7 @@ int attribs_text_slant_set(kv_attribs* record, double* degrees) {
         return KV_ATTRIBS_MISSING;
     int status = KV_ATTRIBS_OK;
     int half_degrees = 0;
-    if (in_range(*degrees, -60.0, 60.0)) {
+    if (in_range(*degrees, -MAX_SLANT, MAX_SLANT)) {
         // Rounded to the nearest half degree, halves upward: -10.0 stays -10.0 and a value read
         // back is stored again unchanged.
         half_degrees = static_cast<int>(std::floor(*degrees * 2.0 + 0.5));

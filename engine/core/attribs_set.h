@@ -73,6 +73,9 @@ int attribs_set_by_id(kv_attribs* record, int id, int unused, void* value);
 int attribs_get_by_id(const kv_attribs* record, int id, int* known, void* value);
 // True for the ids whose value is a double.
 bool attribs_id_is_double(int id);
+// Whether a stored byte value (tenths, half degrees, indices) lies inside the range of the
+// attribute's setter, so that the devices can take it as it is; false for ids without a setter.
+bool attribs_stored_in_range(int id, int v);
 
 // ---- Colours ---------------------------------------------------------------------------------
 
