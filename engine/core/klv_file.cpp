@@ -40,11 +40,13 @@ int write_failed(Encoding encoding) {
     return 0;
 }
 
-// Replaces a text of the drawing by the bytes (none for an empty text); false without memory
-// (the old text is then gone too, and its length is 0).
-bool replace_text(char*& text, const std::string& bytes) {
+// Replaces a text of the drawing by the bytes (none for an empty text) and sets its length
+// field; false without memory (the old text is then gone too, and its length is 0).
+template <class Length>
+bool set_text(char*& text, Length& length, const std::string& bytes) {
     delete[] text;
     text = nullptr;
+    length = 0;
     if (bytes.empty())
         return true;
     text = new (std::nothrow) char[bytes.size() + 1];
@@ -52,23 +54,16 @@ bool replace_text(char*& text, const std::string& bytes) {
         return false;
     std::memcpy(text, bytes.data(), bytes.size());
     text[bytes.size()] = '\0';
+    length = static_cast<Length>(bytes.size());
     return true;
 }
 
 bool set_name(kv_drawing* d, const std::string& bytes) {
-    d->head.name_length = 0;
-    if (!replace_text(d->name, bytes))
-        return false;
-    d->head.name_length = static_cast<std::uint8_t>(bytes.size());
-    return true;
+    return set_text(d->name, d->head.name_length, bytes);
 }
 
 bool set_info(kv_drawing* d, const std::string& bytes) {
-    d->head.info_length = 0;
-    if (!replace_text(d->info, bytes))
-        return false;
-    d->head.info_length = static_cast<std::int16_t>(bytes.size());
-    return true;
+    return set_text(d->info, d->head.info_length, bytes);
 }
 
 // Replaces the snap points by n points (none for 0); false without memory.
