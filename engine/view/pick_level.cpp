@@ -8,6 +8,7 @@
 #include "engine/core/element_types.h"
 #include "engine/core/error_report.h"
 #include "engine/core/klv_file.h"
+#include "engine/view/drawing_part.h"
 #include "engine/view/drawing_view.h"
 #include "engine/view/list_builder.h"
 
@@ -176,28 +177,8 @@ int pick_save_level(kv_drawing* drawing, const char* directory, const char* file
     if (elem_get(level, &type, &id, &mask, &count, &second, points.get(), text.get()) == 0)
         return KV_SELECT_NOTHING;
 
-    kv_drawing* part = drawing_new();
-    if (part == nullptr)
-        return KV_SELECT_NOTHING;
-    part->elements = contents;
-    part->snap.count = static_cast<std::uint8_t>(count);
-    part->snap.points = count > 0 ? points.get() : nullptr;
-    kv_rect bounds{};
-    if (elem_list_bounds(contents, drawing->view, &bounds) != 0)
-        part->head.bounds = bounds;
-    part->head.symbol_code = static_cast<std::int32_t>(mask);
-    part->head.stored_b = drawing->head.stored_b;
-    part->head.stored_c = drawing->head.stored_c;
-    part->head.bg_color = drawing->head.bg_color;
-    part->head.stored_byte = drawing->head.stored_byte;
-    part->head.stored_word = drawing->head.stored_word;
-    const int answer = drawing_write(part, directory, file_name, format);
-    // The lists and points are borrowed.
-    part->elements = nullptr;
-    part->snap.points = nullptr;
-    part->snap.count = 0;
-    drawing_free(part);
-    return answer;
+    return drawing_write_part(drawing, contents, points.get(), count,
+                              static_cast<std::int32_t>(mask), directory, file_name, format);
 }
 
 } // namespace kelvo

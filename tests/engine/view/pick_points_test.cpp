@@ -1,6 +1,7 @@
 // Tests of pick points and the vertex editors.
 #include "engine/view/pick_points.h"
 
+#include "element_points.h"
 #include "view_test_support.h"
 
 #include <gtest/gtest.h>
@@ -25,15 +26,7 @@ protected:
             return {};
         return {out.begin(), out.begin() + count};
     }
-    std::vector<kv_point> vertices(kv_element* e) {
-        std::uint16_t count = 0;
-        elem_get(e, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr);
-        std::vector<kv_point> out(count + 4u);
-        char text[512]{};
-        elem_get(e, nullptr, nullptr, nullptr, &count, nullptr, out.data(), text);
-        out.resize(count);
-        return out;
-    }
+    static std::vector<kv_point> vertices(kv_element* e) { return points_of(e); }
 };
 
 bool same(const std::vector<kv_point>& a, std::initializer_list<kv_point> b) {
