@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace platform::gdi::raster {
@@ -92,9 +93,13 @@ void walk_line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y
     std::int64_t a = a0 + smaj * klo;
     const std::int64_t step = 2 * minor;
     plot.start(klo);
-    if (xmajor) {
+    // The same steps for both axes; the major one is chosen once, outside the loop.
+    auto walk = [&](auto x_is_major) {
         for (std::int64_t k = klo; k <= khi; ++k) {
-            plot(a, b);
+            if constexpr (decltype(x_is_major)::value)
+                plot(a, b);
+            else
+                plot(b, a);
             a += smaj;
             e += step;
             if (e >= two_n) {
@@ -102,17 +107,11 @@ void walk_line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y
                 b += smin;
             }
         }
-    } else {
-        for (std::int64_t k = klo; k <= khi; ++k) {
-            plot(b, a);
-            a += smaj;
-            e += step;
-            if (e >= two_n) {
-                e -= two_n;
-                b += smin;
-            }
-        }
-    }
+    };
+    if (xmajor)
+        walk(std::true_type{});
+    else
+        walk(std::false_type{});
 }
 
 // walk_line for a line inside the image in one colour, copied: the pixel pointer steps along.
@@ -131,15 +130,15 @@ inline void solid_line_inside(QRgb* bits, std::int64_t stride, std::int64_t x0, 
     const std::int64_t major = xmajor ? step_x : step_y;
     const std::int64_t minor = xmajor ? step_y : step_x;
     QRgb* p = bits + y0 * stride + x0;
-    std::int64_t e = n;
+    std::int64_t e = n - two_n;
+    // Without a branch on the error term, which is taken at random along most lines: `over` is
+    // all ones where the line steps on its minor axis.
     for (std::int64_t k = 0; k < n; ++k) {
         *p = colour;
-        p += major;
         e += two_minor;
-        if (e >= two_n) {
-            e -= two_n;
-            p += minor;
-        }
+        const std::int64_t over = -static_cast<std::int64_t>(e >= 0);
+        e -= two_n & over;
+        p += major + (minor & over);
     }
 }
 
