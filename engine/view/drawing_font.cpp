@@ -8,6 +8,9 @@
 #include "engine/core/vfont.h"
 #include "engine/view/drawing_view.h"
 #include "engine/view/pick.h"
+#include "engine/view/pick_props.h"
+#include "engine/view/pick_select.h"
+#include "platform/base/numeric.h"
 
 #include <algorithm>
 #include <memory>
@@ -46,6 +49,55 @@ kv_element* insert_new(kv_drawing* drawing, int type, std::uint32_t id,
         return nullptr;
     }
     return element;
+}
+
+// Most strokes and points of one glyph, and points of one stroke (its count is a byte).
+constexpr int KV_GLYPH_STROKES_MAX = 99;
+constexpr int KV_GLYPH_POINTS_MAX = 298;
+constexpr int KV_STROKE_POINTS_MAX = 255;
+constexpr int KV_FONT_TOO_LARGE = 10;
+constexpr int KV_FONT_NO_MEMORY = 91;
+constexpr int KV_FONT_NOT_WRITTEN = 3;
+constexpr int KV_CODE_H = 72;
+
+struct extents {
+    double right = 0.0;
+    double top = 0.0;
+    void raise(double r, double t) {
+        right = std::max(right, r);
+        top = std::max(top, t);
+    }
+};
+
+// The strokes of the cell now picked as numbers (the extent point, then the points less the
+// origin) and codes (the code, then the stroke point counts). The picked elements pass through
+// the element buffer one at a time. False when the cell is beyond the work limits.
+bool cell_strokes(kv_drawing* drawing, int code, kv_point origin, std::vector<double>& numbers,
+                  std::vector<std::uint8_t>& codes, int& last_type) {
+    codes.assign(1, static_cast<std::uint8_t>(code));
+    int total = 0;
+    buffer_op(drawing, 2);
+    std::vector<kv_point> points;
+    char text[512];
+    while (buffer_op(drawing, 4) == 0) {
+        int type = -1, count = 0, second = 0;
+        pick_inquire_element(drawing, &type, nullptr, nullptr, &count, &second, nullptr, 0, text);
+        points.assign(static_cast<std::size_t>(std::max(count + 3, 4)), kv_point{});
+        if (pick_inquire_element(drawing, &type, nullptr, nullptr, &count, &second, points.data(),
+                                 static_cast<int>(points.size()), text) == 0)
+            continue;
+        total += count;
+        if (count > KV_STROKE_POINTS_MAX || total > KV_GLYPH_POINTS_MAX ||
+            static_cast<int>(codes.size()) > KV_GLYPH_STROKES_MAX)
+            return false;
+        codes.push_back(static_cast<std::uint8_t>(count));
+        for (int k = 0; k < count; ++k) {
+            numbers.push_back(points[static_cast<std::size_t>(k)].x - origin.x);
+            numbers.push_back(points[static_cast<std::size_t>(k)].y - origin.y);
+        }
+        last_type = type;
+    }
+    return true;
 }
 
 } // namespace
@@ -93,6 +145,72 @@ int drawing_font_load(kv_drawing* drawing, const char* directory, const char* fi
     }
     pick_clear(drawing);
     return 0;
+}
+
+int drawing_font_save(kv_drawing* drawing, const char* directory, const char* file_name,
+                      int binary) {
+    if (drawing == nullptr)
+        return 1;
+    std::unique_ptr<kv_vfont> font;
+    if (vfont_new(font) == 0 || font == nullptr)
+        return KV_FONT_NO_MEMORY;
+    extents h;
+    extents others;
+    bool h_held = false;
+    int last_type = -1;
+    int highest = -1;
+    std::vector<double> numbers;
+    std::vector<std::uint8_t> codes;
+    for (int code = 0; code < KV_VFONT_CODES; ++code) {
+        pick_clear(drawing);
+        buffer_op(drawing, 0);
+        if (pick_by_id(drawing, static_cast<std::uint32_t>(code), 1) != 0)
+            continue;
+        kv_point a{}, b{};
+        if (pick_get_bounds(drawing, &a, &b) != 0)
+            continue;
+        pick_clear(drawing);
+        if (pick_by_box(drawing, a.x, a.y, b.x, b.y, 0) != 0)
+            continue;
+        const kv_point origin{std::min(a.x, b.x) + 30.0, std::min(a.y, b.y) + 30.0};
+        kv_point low{}, high{};
+        pick_get_bounds(drawing, &low, &high);
+        const double right = high.x - origin.x;
+        const double top = high.y - origin.y;
+        (code == KV_CODE_H ? h : others).raise(right, top);
+        numbers.assign({right, top});
+        if (!cell_strokes(drawing, code, origin, numbers, codes, last_type))
+            return KV_FONT_TOO_LARGE;
+        const int strokes = static_cast<int>(codes.size()) - 1;
+        if (strokes < 1)
+            continue;
+        if (code == KV_CODE_H)
+            h_held = true;
+        const int point_count = static_cast<int>(numbers.size() - 2) / 2;
+        std::unique_ptr<kv_vglyph> glyph;
+        if (vglyph_from_polylines(glyph, point_count, strokes, numbers, codes) == 1 &&
+            glyph != nullptr) {
+            font->glyphs[static_cast<std::size_t>(code)] = std::move(glyph);
+            highest = code;
+        }
+    }
+    // A binary font is read back only without a code-0 glyph and with at most 255 slots.
+    int slots = highest + 1;
+    if (binary != 0) {
+        font->glyphs[0].reset();
+        slots = std::min(slots, KV_VFONT_CODES - 1);
+    }
+    font->id = last_type == KV_POLYGON ? KV_VFONT_FILLED : 0;
+    font->slot_count = static_cast<std::int16_t>(slots);
+    const extents& size = h_held ? h : others;
+    font->height = platform::trunc_sat<std::int16_t>(size.top);
+    font->width = platform::trunc_sat<std::int16_t>(size.right);
+    font->name = "new";
+    const std::string_view dir = directory != nullptr ? directory : "";
+    const std::string_view name = file_name != nullptr ? file_name : "";
+    const int written = binary != 0 ? vfont_write_bin(font.get(), dir, name)
+                                    : vfont_write_asc(font.get(), dir, name);
+    return written == 1 ? 0 : KV_FONT_NOT_WRITTEN;
 }
 
 } // namespace kelvo

@@ -6,6 +6,8 @@
 
 #include "engine/core/element_types.h"
 #include "engine/core/engine_globals.h"
+#include "engine/core/vfont.h"
+#include "platform/base/text_file.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +77,68 @@ TEST_F(FontTest, UnreadableFontIsReported) {
     EXPECT_EQ(engine_globals().error.code, 7);
     EXPECT_EQ(f.drawing->elements, nullptr);
     EXPECT_EQ(drawing_font_load(nullptr, "", "none.txt"), 1);
+}
+
+bool same_glyph(const kv_vglyph* a, const kv_vglyph* b) {
+    return a != nullptr && b != nullptr && a->stroke_points == b->stroke_points &&
+           a->points == b->points;
+}
+
+TEST_F(FontTest, SavedCellsReadBack) {
+    const std::string fixtures = velmar_test::fixture("view").string();
+    ASSERT_EQ(drawing_font_load(f.drawing, fixtures.c_str(), "cells.txt"), 0);
+    std::unique_ptr<kv_vfont> original;
+    ASSERT_GT(vfont_read_asc(original, fixtures, "cells.txt"), 0);
+    velmar_test::TempDir dir;
+    const std::string out = dir.path().string();
+
+    ASSERT_EQ(drawing_font_save(f.drawing, out.c_str(), "cells.bin", 1), 0);
+    std::unique_ptr<kv_vfont> binary;
+    ASSERT_GT(vfont_read_bin(binary, out, "cells.bin"), 0);
+    EXPECT_EQ(binary->slot_count, 255);
+    EXPECT_EQ(binary->glyphs[0], nullptr);
+    EXPECT_EQ(binary->glyphs[255], nullptr);
+    EXPECT_TRUE(same_glyph(binary->glyphs[19].get(), original->glyphs[19].get()));
+    EXPECT_TRUE(same_glyph(binary->glyphs[72].get(), original->glyphs[72].get()));
+    EXPECT_EQ(binary->id & KV_VFONT_FILLED, KV_VFONT_FILLED);
+    EXPECT_EQ(binary->name, "new");
+    // The size is that of the "H" cell.
+    EXPECT_EQ(binary->height, 40);
+    EXPECT_EQ(binary->width, 30);
+
+    ASSERT_EQ(drawing_font_save(f.drawing, out.c_str(), "cells.txt", 0), 0);
+    std::unique_ptr<kv_vfont> text;
+    ASSERT_GT(vfont_read_asc(text, out, "cells.txt"), 0);
+    EXPECT_EQ(text->slot_count, 256);
+    EXPECT_TRUE(same_glyph(text->glyphs[0].get(), original->glyphs[0].get()));
+    EXPECT_NE(text->glyphs[255], nullptr);
+}
+
+TEST_F(FontTest, EmptyAndOversizedCells) {
+    velmar_test::TempDir dir;
+    const std::string out = dir.path().string();
+    ASSERT_EQ(drawing_font_save(f.drawing, out.c_str(), "empty.txt", 0), 0);
+    std::unique_ptr<platform::TextFile> file =
+        platform::TextFile::open(dir.path() / "empty.txt", platform::TextFile::TextMode::read);
+    ASSERT_NE(file, nullptr);
+    std::string line, last;
+    while (file->read_line(line))
+        if (!line.empty() && line[0] != '#')
+            last = line;
+    // The header's last value, the slot count, is 0.
+    last.erase(last.find_last_not_of(' ') + 1);
+    EXPECT_EQ(last.substr(last.find_last_of(' ') + 1), "0");
+
+    // A cell whose stroke has 256 points.
+    const std::string fixtures = velmar_test::fixture("view").string();
+    ASSERT_EQ(drawing_font_load(f.drawing, fixtures.c_str(), "cells.txt"), 0);
+    std::vector<kv_point> many;
+    for (int i = 0; i < 256; ++i)
+        many.push_back({51 + 0.1 * i, 1820.0 + (i % 2)});
+    kv_element* big = make(KV_POLYLINE, many);
+    f.drawing->elements = list_append(f.drawing->elements, list_of({big}));
+    EXPECT_EQ(drawing_font_save(f.drawing, out.c_str(), "big.bin", 1), 10);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "big.bin"));
 }
 
 } // namespace
