@@ -20,6 +20,7 @@
 #include "engine/core/lineattr.h"
 #include "engine/types/type_columns.h"
 #include "engine/types/type_io.h"
+#include "engine/types/type_paint.h"
 #include "platform/base/binary_file.h"
 #include "platform/base/numeric.h"
 #include "platform/base/text_file.h"
@@ -55,7 +56,7 @@ struct kv_grid_disp {
     std::uint8_t mode = 1;
     std::uint8_t style = 0; // the style the arrays were made for
     std::uint8_t line_type = 0;
-    std::uint8_t line_width = 0; // resolved, not used: lines are one pixel wide
+    std::int32_t width = 0; // resolved, not used: lines are one pixel wide
     std::int32_t columns = 0;
     std::int32_t rows = 0;
     gdi::Color color = 0;
@@ -74,9 +75,7 @@ const kv_grid_prim* part(const void* p) {
 kv_grid_disp* disp(void* d) {
     return static_cast<kv_grid_disp*>(d);
 }
-const kv_line_attr* attr(const void* a) {
-    return static_cast<const kv_line_attr*>(a);
-}
+using shown = kv_stroked_display<kv_grid_disp>;
 
 const kv_point& origin(const kv_grid_prim& g) {
     return g.frame[0];
@@ -402,51 +401,13 @@ int grid_prim_drawable_update(void* dp, const void* p, const void* a, kv_view* v
         }
     }
 
-    if ((d->mode & KV_HL_OWN) != 0) {
-        d->line_type = attr(a)->line_type;
-        d->line_width = attr(a)->line_width;
-        d->color = dev_color_get(view, attr(a)->line_color);
-    }
+    shown::normal_if_own(d, a, view);
     return -2;
 }
 
-// Style resolution of a stroked type into the display part's line type, width and colour.
-void grid_prim_drawable_style(void* dp, const void* a, kv_view* view) {
-    kv_grid_disp* d = disp(dp);
-    const kv_line_attr* la = attr(a);
-    d->mode = static_cast<std::uint8_t>(dev_highlight_type_current(view));
-    if ((d->mode & KV_HL_OWN) != 0) {
-        d->line_type = la->line_type;
-        d->line_width = la->line_width;
-        d->color = dev_color_get(view, la->line_color);
-    } else if ((d->mode & KV_HL_BACKGROUND) != 0) {
-        d->color = dev_background_color_get(view);
-    } else {
-        d->color = (d->mode & KV_HL_COLOR) != 0 ? dev_highlight_color_get(view)
-                                                : dev_color_get(view, la->line_color);
-        d->line_type = static_cast<std::uint8_t>(
-            (d->mode & KV_HL_STYLE) != 0 ? dev_hl_type_get(view) : la->line_type);
-        d->line_width = static_cast<std::uint8_t>(
-            (d->mode & KV_HL_WIDTH) != 0 ? dev_hl_width_get(view) : la->line_width);
-    }
-}
-
-// Dots as single pixels row by row; lines one pixel wide, rows first, then columns.
-void grid_prim_draw(void* dp, kv_view* view) {
-    const kv_grid_disp* d = disp(dp);
-    wnd::Window* window = nullptr;
-    gdi::Dc* dc = dev_dc_get(view, window);
-    if (dc == nullptr)
-        return;
-    if (d->style == GRID_DOTS) {
-        for (std::int32_t i = 0; i < d->dots.count; ++i)
-            gdi::set_pixel(dc, d->dots.items[i].x, d->dots.items[i].y, d->color);
-        return;
-    }
-    if (d->style != GRID_LINES || d->line_type == 0)
-        return;
-    gdi::Pen* pen = dev_pen_create(view, d->color, 1, d->line_type);
-    gdi::Object* old = gdi::select_object(dc, pen);
+// Lines one pixel wide, rows first, then columns.
+void grid_lines_figure(gdi::Dc* dc, const void* dp) {
+    const kv_grid_disp* d = static_cast<const kv_grid_disp*>(dp);
     for (const kv_array<kv_device_segment>* lines : {&d->row_lines, &d->column_lines}) {
         for (std::int32_t i = 0; i < lines->count; ++i) {
             const kv_device_segment& s = lines->items[i];
@@ -454,8 +415,21 @@ void grid_prim_draw(void* dp, kv_view* view) {
             gdi::line_to(dc, s.to.x, s.to.y);
         }
     }
-    gdi::select_object(dc, old);
-    gdi::object_delete(pen);
+}
+
+// Dots as single pixels row by row; lines by grid_lines_figure.
+void grid_prim_draw(void* dp, kv_view* view) {
+    const kv_grid_disp* d = disp(dp);
+    if (d->style == GRID_LINES) {
+        type_paint_stroked(view, d->color, 1, d->line_type, &grid_lines_figure, d);
+        return;
+    }
+    wnd::Window* window = nullptr;
+    gdi::Dc* dc = dev_dc_get(view, window);
+    if (dc == nullptr || d->style != GRID_DOTS)
+        return;
+    for (std::int32_t i = 0; i < d->dots.count; ++i)
+        gdi::set_pixel(dc, d->dots.items[i].x, d->dots.items[i].y, d->color);
 }
 
 } // namespace
@@ -483,7 +457,7 @@ constexpr kv_prim_column kv_grid_prim_column =
                                    .prim_drawable_new = &grid_prim_drawable_new,
                                    .prim_drawable_free = &grid_prim_drawable_free,
                                    .prim_drawable_update = &grid_prim_drawable_update,
-                                   .prim_drawable_style = &grid_prim_drawable_style,
+                                   .prim_drawable_style = &shown::style,
                                    .prim_draw = &grid_prim_draw,
                                });
 

@@ -25,6 +25,7 @@
 #include "engine/core/klv_points.h"
 #include "engine/types/type_columns.h"
 #include "engine/types/type_io.h"
+#include "engine/types/type_paint.h"
 #include "platform/base/binary_file.h"
 #include "platform/base/numeric.h"
 #include "platform/base/text_file.h"
@@ -517,11 +518,11 @@ std::uint8_t marker_byte(const kv_superline_disp& d, const kv_superline_prim& p,
     return static_cast<std::uint8_t>(platform::trunc_sat<std::int64_t>(p.values.items[i]));
 }
 
-void resolve_own(kv_superline_disp& d, const superline_attr& a, kv_view* view) {
-    d.line_type = a.line_type;
-    d.line_width = a.line_width;
-    d.line_color = dev_color_get(view, a.line_color);
-    d.marker_color = dev_color_get(view, a.marker_color);
+kv_pen_fields line_pen(kv_superline_disp& d) {
+    return {d.mode, d.line_type, d.line_width, d.line_color};
+}
+kv_own_pen own_line_pen(const superline_attr& a) {
+    return {a.line_type, a.line_width, a.line_color};
 }
 
 int superline_prim_drawable_update(void* dp, const void* pp, const void* a, kv_view* view) {
@@ -580,32 +581,21 @@ int superline_prim_drawable_update(void* dp, const void* pp, const void* a, kv_v
     }
     const superline_attr* sa = attr(a);
     d->marker_type = sa->marker_type;
-    if ((d->mode & KV_HL_OWN) != 0)
-        resolve_own(*d, *sa, view);
+    if ((d->mode & KV_HL_OWN) != 0) {
+        type_pen_normal(view, line_pen(*d), own_line_pen(*sa));
+        d->marker_color = dev_color_get(view, sa->marker_color);
+    }
     return -2;
 }
 
 void superline_prim_drawable_style(void* dp, const void* a, kv_view* view) {
     kv_superline_disp* d = disp(dp);
     const superline_attr* sa = attr(a);
-    d->mode = static_cast<std::uint8_t>(dev_highlight_type_current(view));
-    if ((d->mode & KV_HL_OWN) != 0) {
-        resolve_own(*d, *sa, view);
-    } else if ((d->mode & KV_HL_BACKGROUND) != 0) {
-        d->line_color = dev_background_color_get(view);
-        d->marker_color = d->line_color;
-    } else {
-        if ((d->mode & KV_HL_COLOR) != 0) {
-            d->line_color = dev_highlight_color_get(view);
-            d->marker_color = d->line_color;
-        } else {
-            d->line_color = dev_color_get(view, sa->line_color);
-            d->marker_color = dev_color_get(view, sa->marker_color);
-        }
-        d->line_type = static_cast<std::uint8_t>(
-            (d->mode & KV_HL_STYLE) != 0 ? dev_hl_type_get(view) : sa->line_type);
-        d->line_width = (d->mode & KV_HL_WIDTH) != 0 ? dev_hl_width_get(view) : sa->line_width;
-    }
+    type_style_stroked(view, line_pen(*d), own_line_pen(*sa));
+    // Markers take the line's background or highlight colour, else their own.
+    const bool line_colour =
+        (d->mode & KV_HL_OWN) == 0 && (d->mode & (KV_HL_BACKGROUND | KV_HL_COLOR)) != 0;
+    d->marker_color = line_colour ? d->line_color : dev_color_get(view, sa->marker_color);
 }
 
 gdi::Dc* target_of(kv_view* view) {
@@ -613,22 +603,10 @@ gdi::Dc* target_of(kv_view* view) {
     return dev_dc_get(view, window);
 }
 
-// One point's marker: the figure of the type, or a single pixel when pixel_without_figure is
-// set and the type has none (types 0 and above 8).
-void marker_paint(kv_view* view, gdi::Dc* dc, kv_device_point at, int type, gdi::Color colour,
-                  bool pixel_without_figure) {
+// Whether the marker type has a figure (types 0 and above 8 have none).
+bool marker_has_figure(const kv_view* view, int type) {
     int count = 0;
-    const kv_device_point* figure = dev_marker_shape_get(view, type, count);
-    if (figure == nullptr || count <= 0) {
-        if (pixel_without_figure)
-            dev_pixels_draw(dc, &at, 1, false, colour);
-        return;
-    }
-    kv_device_point walk[KV_MARKER_OFFSETS];
-    for (int i = 0; i < count && i < KV_MARKER_OFFSETS; ++i)
-        walk[i] = figure[i];
-    walk[0] = at;
-    dev_pixels_draw(dc, walk, count < KV_MARKER_OFFSETS ? count : KV_MARKER_OFFSETS, true, colour);
+    return dev_marker_shape_get(view, type, count) != nullptr && count > 0;
 }
 
 // The marker of trend point i as a full redraw paints it.
@@ -638,14 +616,52 @@ void trend_marker_paint(const kv_superline_disp& d, kv_view* view, gdi::Dc* dc, 
     if ((d.flags & MARKERS) != 0) {
         const std::uint8_t type = d.markers.items[i];
         // A point without a marker of its own shows as a pixel unless a line passes it.
-        if (type != 0)
-            marker_paint(view, dc, at, type, d.marker_color, false);
-        else if (!lines)
+        if (type != 0) {
+            if (marker_has_figure(view, type))
+                type_paint_markers(view, &at, 1, type, d.marker_color);
+        } else if (!lines) {
             dev_pixels_draw(dc, &at, 1, false, d.marker_color);
-    } else {
-        marker_paint(view, dc, at, d.marker_type, d.marker_color,
-                     d.marker_type == 0 && d.line_type == 0);
+        }
+    } else if (marker_has_figure(view, d.marker_type) || (d.marker_type == 0 && d.line_type == 0)) {
+        // A type without a figure shows as a pixel only when no line is drawn either.
+        type_paint_markers(view, &at, 1, d.marker_type, d.marker_color);
     }
+}
+
+void segment_stroke(gdi::Dc* dc, const kv_device_point& from, const kv_device_point& to) {
+    gdi::move_to(dc, from.x, from.y);
+    gdi::line_to(dc, to.x, to.y);
+}
+
+// The band's outline, or the trend's polyline with flag 1; the gaps of dashed line types stay
+// unpainted.
+void line_figure(gdi::Dc* dc, const void* dp) {
+    const auto* d = static_cast<const kv_superline_disp*>(dp);
+    const int old_mode = gdi::set_bk_mode(dc, gdi::BkTransparent);
+    if (is_band(d->flags)) {
+        const band_end& s = d->band[0];
+        const band_end& e = d->band[1];
+        segment_stroke(dc, s.side[1], e.side[0]);
+        segment_stroke(dc, s.side[0], e.side[1]);
+        for (const band_end& end : d->band) {
+            gdi::arc(dc, end.box[0].x, end.box[0].y, end.box[1].x, end.box[1].y, end.side[0].x,
+                     end.side[0].y, end.side[1].x, end.side[1].y);
+        }
+    } else if ((d->flags & JOIN) != 0) {
+        std::vector<gdi::Point> line(static_cast<std::size_t>(d->count));
+        for (std::int32_t i = 0; i < d->count; ++i)
+            line[i] = {d->points.items[i].x, d->points.items[i].y};
+        gdi::polyline(dc, line);
+    }
+    gdi::set_bk_mode(dc, old_mode);
+}
+
+// The segment between the two device points, as line_figure paints it.
+void segment_figure(gdi::Dc* dc, const void* ends) {
+    const auto* e = static_cast<const kv_device_point*>(ends);
+    const int old_mode = gdi::set_bk_mode(dc, gdi::BkTransparent);
+    segment_stroke(dc, e[0], e[1]);
+    gdi::set_bk_mode(dc, old_mode);
 }
 
 void superline_prim_draw(void* dp, kv_view* view) {
@@ -653,33 +669,9 @@ void superline_prim_draw(void* dp, kv_view* view) {
     gdi::Dc* dc = target_of(view);
     if (dc == nullptr)
         return;
-    const bool band = is_band(d->flags);
-    if (d->line_type != 0 && d->count >= 2) {
-        gdi::Pen* pen = dev_pen_create(view, d->line_color, d->line_width, d->line_type);
-        gdi::Object* old_pen = gdi::select_object(dc, pen);
-        const int old_mode = gdi::set_bk_mode(dc, gdi::BkTransparent);
-        if (band) {
-            const band_end& s = d->band[0];
-            const band_end& e = d->band[1];
-            gdi::move_to(dc, s.side[1].x, s.side[1].y);
-            gdi::line_to(dc, e.side[0].x, e.side[0].y);
-            gdi::move_to(dc, s.side[0].x, s.side[0].y);
-            gdi::line_to(dc, e.side[1].x, e.side[1].y);
-            for (const band_end& end : d->band) {
-                gdi::arc(dc, end.box[0].x, end.box[0].y, end.box[1].x, end.box[1].y, end.side[0].x,
-                         end.side[0].y, end.side[1].x, end.side[1].y);
-            }
-        } else if ((d->flags & JOIN) != 0) {
-            std::vector<gdi::Point> line(static_cast<std::size_t>(d->count));
-            for (std::int32_t i = 0; i < d->count; ++i)
-                line[i] = {d->points.items[i].x, d->points.items[i].y};
-            gdi::polyline(dc, line);
-        }
-        gdi::set_bk_mode(dc, old_mode);
-        gdi::select_object(dc, old_pen);
-        gdi::object_delete(pen);
-    }
-    if (!band) {
+    if (d->count >= 2)
+        type_paint_stroked(view, d->line_color, d->line_width, d->line_type, &line_figure, d);
+    if (!is_band(d->flags)) {
         for (std::int32_t i = 0; i < d->count; ++i)
             trend_marker_paint(*d, view, dc, i);
     }
@@ -714,15 +706,9 @@ int superline_prim_draw_append(void* dp, void* pp, kv_view* view, const kv_point
     gdi::Dc* dc = target_of(view);
     if (dc == nullptr)
         return 0;
-    if (d->line_type != 0 && i >= 1 && (p->flags & JOIN) != 0) {
-        gdi::Pen* pen = dev_pen_create(view, d->line_color, d->line_width, d->line_type);
-        gdi::Object* old_pen = gdi::select_object(dc, pen);
-        const int old_mode = gdi::set_bk_mode(dc, gdi::BkTransparent);
-        gdi::move_to(dc, d->points.items[i - 1].x, d->points.items[i - 1].y);
-        gdi::line_to(dc, d->points.items[i].x, d->points.items[i].y);
-        gdi::set_bk_mode(dc, old_mode);
-        gdi::select_object(dc, old_pen);
-        gdi::object_delete(pen);
+    if (i >= 1 && (p->flags & JOIN) != 0) {
+        type_paint_stroked(view, d->line_color, d->line_width, d->line_type, &segment_figure,
+                           &d->points.items[i - 1]);
     }
     trend_marker_paint(*d, view, dc, i);
     return 0;
