@@ -56,7 +56,9 @@ int drawing_free(kv_drawing* drawing) {
     elem_list_free(drawing->background);
     list_free(drawing->pick_path);
     list_free(drawing->pick_set);
-    list_free(drawing->pick_points);
+    drawing->pick_points = list_free_each(drawing->pick_points, [](std::uintptr_t value) {
+        delete reinterpret_cast<kv_pick_point*>(value);
+    });
     list_free(drawing->buffer);
     list_free(drawing->blink_list);
     list_of_lists_free(drawing->pick_store);

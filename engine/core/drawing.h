@@ -15,6 +15,7 @@
 
 namespace kelvo {
 
+struct kv_element;
 struct kv_view;
 
 // The persisted head: what the "nd", "dd", "sd", "ad" and "gd" records and the 104-byte head of
@@ -67,9 +68,16 @@ using kv_pick_set = kv_list;      // the picked elements; the first is the one a
 using kv_pick_path = kv_list;     // nodes from the current element up to the top level
 using kv_pick_buffer = kv_list;   // the element buffer, used as a stack
 using kv_pick_store = kv_list;    // stored pick sets: keyed by id, each value a kv_list
-using kv_pick_points = kv_list;   // addresses of vertices of picked elements
+using kv_pick_points = kv_list;   // kv_pick_point entries, owned by the list
 using kv_undelete_list = kv_list; // the last deleted pick set
 using kv_pick_type = std::uint32_t;
+
+// An entry of the pick-point list: the element whose point storage holds the point, and the
+// point itself. The list owns its entries; freeing the drawing frees them.
+struct kv_pick_point {
+    kv_element* element;
+    kv_point* point;
+};
 
 inline constexpr kv_pick_type KV_PICK_TYPE_DEFAULT = 10;
 

@@ -161,13 +161,6 @@ int pick_align_offset(const kv_rect& reference, const kv_rect& box, kv_vector* o
 
 // ---- References to elements (pick_refs.cpp) --------------------------------------------------
 
-// An entry of the pick-point list: the element whose point storage holds the point, and the
-// point itself. The list owns its entries.
-struct kv_pick_point {
-    kv_element* element;
-    kv_point* point;
-};
-
 // Adds an entry in front of the pick-point list; 1, 0 without memory.
 int pick_point_entry_add(kv_drawing* drawing, kv_element* element, kv_point* point);
 // Frees the entries and nodes of the pick-point list.

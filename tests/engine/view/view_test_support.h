@@ -293,10 +293,7 @@ struct fixture {
         outer = level({a, inner}, "outer");
         drawing->elements = list_of({line, polyline, rectangle, empty, outer});
     }
-    ~fixture() {
-        pick_points_free(drawing);
-        drawing_free(drawing);
-    }
+    ~fixture() { drawing_free(drawing); }
     fixture(const fixture&) = delete;
     fixture& operator=(const fixture&) = delete;
 };
