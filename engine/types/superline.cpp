@@ -20,6 +20,7 @@
 #include "engine/core/attribs.h"
 #include "engine/core/device/device_tools.h"
 #include "engine/core/element_types.h"
+#include "engine/core/fillattr.h"
 #include "engine/core/geo_intersect.h"
 #include "engine/core/geo_measure.h"
 #include "engine/core/klv_points.h"
@@ -42,17 +43,11 @@ namespace gdi = platform::gdi;
 
 // ---- Superline attribute part ------------------------------------------------------------------
 
+// The marker bytes, then the bytes of a line-and-fill attribute part.
 struct superline_attr {
     std::uint8_t marker_type;
     std::uint8_t marker_color;
-    std::uint8_t line_type;
-    std::uint8_t line_width;
-    std::uint8_t line_color;
-    std::uint8_t fill_style;
-    std::uint8_t fill_index;
-    std::uint8_t fill_color;
-    std::uint8_t fill_shape;
-    std::uint8_t fill_depth;
+    kv_fill_attr pen;
 };
 static_assert(sizeof(superline_attr) == 10);
 
@@ -115,9 +110,9 @@ void superline_attr_change(void* a, int selector, int value) {
     auto* s = static_cast<superline_attr*>(a);
     const auto colour = static_cast<std::uint8_t>(value);
     if ((selector & (1 | 16)) != 0)
-        s->fill_color = colour;
+        s->pen.fill_color = colour;
     if ((selector & (2 | 16)) != 0)
-        s->line_color = colour;
+        s->pen.line_color = colour;
     if ((selector & (8 | 16)) != 0)
         s->marker_color = colour;
 }
@@ -521,9 +516,6 @@ std::uint8_t marker_byte(const kv_superline_disp& d, const kv_superline_prim& p,
 kv_pen_fields line_pen(kv_superline_disp& d) {
     return {d.mode, d.line_type, d.line_width, d.line_color};
 }
-kv_own_pen own_line_pen(const superline_attr& a) {
-    return {a.line_type, a.line_width, a.line_color};
-}
 
 int superline_prim_drawable_update(void* dp, const void* pp, const void* a, kv_view* view) {
     kv_superline_disp* d = disp(dp);
@@ -582,7 +574,7 @@ int superline_prim_drawable_update(void* dp, const void* pp, const void* a, kv_v
     const superline_attr* sa = attr(a);
     d->marker_type = sa->marker_type;
     if ((d->mode & KV_HL_OWN) != 0) {
-        type_pen_normal(view, line_pen(*d), own_line_pen(*sa));
+        type_pen_normal(view, line_pen(*d), type_own_fill_pen(&sa->pen));
         d->marker_color = dev_color_get(view, sa->marker_color);
     }
     return -2;
@@ -591,7 +583,7 @@ int superline_prim_drawable_update(void* dp, const void* pp, const void* a, kv_v
 void superline_prim_drawable_style(void* dp, const void* a, kv_view* view) {
     kv_superline_disp* d = disp(dp);
     const superline_attr* sa = attr(a);
-    type_style_stroked(view, line_pen(*d), own_line_pen(*sa));
+    type_style_stroked(view, line_pen(*d), type_own_fill_pen(&sa->pen));
     // Markers take the line's background or highlight colour, else their own.
     const bool line_colour =
         (d->mode & KV_HL_OWN) == 0 && (d->mode & (KV_HL_BACKGROUND | KV_HL_COLOR)) != 0;
