@@ -53,6 +53,15 @@ inline std::string file_bytes(const std::filesystem::path& path) {
     return s.str();
 }
 
+// The text with the first occurrence of `from` replaced by `to` (a failure when there is none).
+inline std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 inline void put_file(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }

@@ -28,18 +28,11 @@ using velmar_test::fixture;
 
 using velmar_test::file_bytes;
 using velmar_test::put_file;
+using velmar_test::replaced;
 
 // The bytes of an annotated hex fixture of the drawing files.
 std::string hex_fixture(const std::string& name) {
     return velmar_test::hex_fixture("klv/" + name);
-}
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    const auto at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
 }
 
 std::string date_text(const kv_date& d) {

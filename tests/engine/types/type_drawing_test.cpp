@@ -21,6 +21,7 @@ using velmar_test::file_bytes;
 using velmar_test::fixture;
 using velmar_test::hex_fixture;
 using velmar_test::put_file;
+using velmar_test::replaced;
 
 // Bytes of binary and compact files that a writer sets anew: its directory and file-name
 // lengths and the modification date.
@@ -32,14 +33,6 @@ std::string today_text() {
     kv_date d{};
     date_today(d);
     return std::to_string(d.day) + "." + std::to_string(d.month) + "." + std::to_string(d.year);
-}
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    const auto at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
 }
 
 // A binary or compact file with the bytes a writer sets taken over from `written`.
