@@ -1,6 +1,7 @@
 // Drawing and view operations: bounds, view window, zoom, conversions, redrawing, background,
 // snap distance, status, names, info text, dates, environment and printing.
 #include "engine/view/drawing_view.h"
+#include "engine/view/drawing_grid.h"
 
 #include "engine/core/date.h"
 #include "engine/core/device/device_tools.h"
@@ -82,6 +83,7 @@ int drawing_set_bounds(kv_drawing* drawing, int init_flags, double x1, double y1
     if (drawing->view == nullptr)
         return (init_flags & KV_INIT_WINDOW) != 0 ? KV_VIEW_NO_VIEW : 0;
     dev_view_matrices_set(drawing->view, drawing->view_window);
+    grid_element_build(drawing);
     project_lists(drawing);
     return 0;
 }

@@ -36,7 +36,9 @@ protected:
         d->pick_set = list_push(nullptr, ref);
         d->pick_path = list_push(nullptr, reinterpret_cast<std::uintptr_t>(d->elements));
         d->pick_depth = 1;
-        d->pick_points = list_push(nullptr, ref);
+        // Pick-point entries belong to the list; freeing the drawing frees them.
+        d->pick_points =
+            list_push(nullptr, reinterpret_cast<std::uintptr_t>(new kv_pick_point{a, nullptr}));
         d->buffer = list_push(nullptr, ref);
         d->blink_list = list_push(nullptr, ref);
         d->undelete = list_push(nullptr, ref);

@@ -120,9 +120,9 @@ TEST_F(GridTest, OneGridElementCoarsenedForTheBounds) {
     EXPECT_EQ(a.bytes[KV_LINE_COLOR], 3);
     EXPECT_EQ(a.bytes[KV_LINE_WIDTH], 0);
 
-    // A downward y axis: the corners use the smaller and the larger y; the origin moves them.
+    // New bounds rebuild the grid element. A downward y axis: the corners use the smaller and the
+    // larger y; the origin moves them.
     ASSERT_EQ(drawing_set_bounds(f.drawing, KV_INIT_WINDOW, 0, 2100, 2970, 0), 0);
-    grid_element_build(f.drawing);
     const auto fr = frame();
     EXPECT_EQ(fr[0].x, 1);
     EXPECT_EQ(fr[0].y, 2);
