@@ -92,13 +92,13 @@ void type_paint_stroked(kv_view* view, gdi::Color color, std::int32_t width, std
     gdi::Dc* dc = dev_dc_get(view, window);
     if (dc == nullptr || line_type == 0)
         return;
-    gdi::Pen* pen = dev_pen_create(view, color, width, line_type);
+    // The view keeps the pen for the next elements of the same look.
+    gdi::Pen* pen = dev_pen_get(view, color, width, line_type);
     if (pen == nullptr)
         return;
     gdi::Object* old = gdi::select_object(dc, pen);
     figure(dc, d);
     gdi::select_object(dc, old);
-    gdi::object_delete(pen);
 }
 
 void type_paint_filled(kv_view* view, const kv_fill_paint& paint, kv_figure_fn figure,

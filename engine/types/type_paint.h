@@ -1,7 +1,7 @@
 // What the element types share for showing their display parts: the view's world box, the
 // style resolution of stroked and filled types, the painting of filled figures and of point
 // markers. Everything selected into a device context is selected back and deleted (pattern
-// brushes of fill styles 2 and 4 belong to the view and stay).
+// brushes of fill styles 2 and 4 and the pens of stroked paints belong to the view and stay).
 #pragma once
 
 #include "engine/core/device/device_tools.h"
@@ -72,8 +72,8 @@ void type_style_stroked(const kv_view* view, const kv_pen_fields& pen, const kv_
 void type_style_filled(const kv_view* view, const kv_pen_fields& pen, const kv_own_pen& own,
                        gdi::Color& fill_color, std::uint8_t fill_color_index);
 
-// Paints the display part's figure with the pen of colour, width and line type; line type 0
-// paints nothing.
+// Paints the display part's figure with the pen of colour, width and line type (the view's kept
+// pen, selected back afterwards); line type 0 paints nothing.
 void type_paint_stroked(kv_view* view, gdi::Color color, std::int32_t width, std::uint8_t line_type,
                         kv_figure_fn figure, const void* d);
 

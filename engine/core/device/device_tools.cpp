@@ -56,6 +56,31 @@ gdi::Pen* dev_pen_create(kv_view* view, gdi::Color color, int width, int style) 
     return gdi::pen_create(gdi::PenSolid, pen.width, color);
 }
 
+gdi::Pen* dev_pen_get(kv_view* view, gdi::Color color, int width, int style) {
+    if (view == nullptr)
+        return dev_pen_create(view, color, width, style);
+    for (const kv_kept_pen& kept : view->kept_pens) {
+        if (kept.pen == nullptr || kept.color != color || kept.width != width ||
+            kept.style != style)
+            continue;
+        // What dev_pen_create records in the view for these arguments.
+        const int used = style < 0 || style >= KV_NLINE_STYLES ? 1 : style;
+        if (used != 0 && width < 2 && used < KV_THIN_STYLES)
+            view->thin_pen = {kv_line_styles[static_cast<std::size_t>(used)].thin_pen, 1, color};
+        else if (used != 0 && view->geometric_pen_brush != nullptr)
+            view->geometric_pen_brush->color = color;
+        return kept.pen;
+    }
+    gdi::Pen* made = dev_pen_create(view, color, width, style);
+    if (made == nullptr)
+        return nullptr;
+    kv_kept_pen& slot = view->kept_pens[view->kept_pen_next];
+    view->kept_pen_next = (view->kept_pen_next + 1) % KV_KEPT_PENS;
+    gdi::object_delete(slot.pen);
+    slot = {color, width, style, made};
+    return made;
+}
+
 gdi::Brush* dev_pattern_brush_get(const kv_view* view, int pattern) {
     if (view == nullptr || pattern < 0 || pattern >= view->pattern_count || pattern >= KV_NPATTERNS)
         return nullptr;

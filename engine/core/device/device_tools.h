@@ -251,6 +251,11 @@ inline constexpr std::array<kv_marker_shape, 8> kv_marker_shapes = {{
 // outside 0..16 draws as style 1. Widths below 2 with styles below 6 make the style's thin pen;
 // otherwise a geometric pen of the width with the style's dashes (widths below 2 one pixel wide).
 gdi::Pen* dev_pen_create(kv_view* view, gdi::Color color, int width, int style);
+// The pen dev_pen_create makes, kept by the view for later calls with the same colour, width and
+// style (a few of them, the oldest made again when needed): the caller selects it and selects it
+// back, but does not delete it. The view's thin-pen and geometric-brush records are set as
+// dev_pen_create sets them. Without view a new pen, as dev_pen_create.
+gdi::Pen* dev_pen_get(kv_view* view, gdi::Color color, int width, int style);
 // Fill type 0 the hollow brush, 1 a new solid brush (the caller deletes it), 2 the view's pattern
 // brush with the target's text colour set to the colour, 4 the same with the target's raster
 // operation set to mask unless it is not-xor. Null for other types and patterns outside the

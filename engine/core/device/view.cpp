@@ -51,6 +51,8 @@ int view_ctx_free(kv_view*& view) {
     dev_memdc_delete(v->base_buffer);
     dev_memdc_delete(v->display_buffer);
     patterns_delete(v.get());
+    for (kv_kept_pen& kept : v->kept_pens)
+        gdi::object_delete(kept.pen);
     gdi::logpalette_free(v->log_palette);
     return 1;
 }

@@ -48,6 +48,15 @@ inline constexpr std::int32_t KV_GEOMETRIC_PEN_STYLE = 70151;
 inline constexpr int KV_BUFFER_BASE = 8;
 inline constexpr int KV_BUFFER_DISPLAY = 16;
 
+// A pen the view keeps for later paints (dev_pen_get): the arguments it was made for.
+struct kv_kept_pen {
+    gdi::Color color = 0;
+    int width = 0;
+    int style = 0;
+    gdi::Pen* pen = nullptr;
+};
+inline constexpr std::size_t KV_KEPT_PENS = 8;
+
 // A thin pen: style (kv_line_styles' thin pen), width and colour.
 struct kv_logpen {
     int style = 0;
@@ -100,6 +109,9 @@ struct kv_view {
     std::int32_t hl_default = 1;            // 32: default highlight type
     std::int32_t hl_style = 1;              // 33: highlight line style 0..16
     std::int32_t hl_width = 0;              // 34: highlight width 0..9
+    // Pens of recent paints, owned by the view; the next slot to reuse.
+    std::array<kv_kept_pen, KV_KEPT_PENS> kept_pens{};
+    std::size_t kept_pen_next = 0;
 };
 
 // ---- Links of the record (view_links.cpp, no platform needed) --------------------------------
