@@ -356,8 +356,16 @@ struct DirectPlot : raster::DashCursor {
     }
 };
 
-// Thin segments from pts[i] to pts[i + 1]; the pattern runs on from style_pos.
-void thin_direct(Dc& dc, std::span<const PointF> pts, std::int64_t& style_pos) {
+// A pixel of the device.
+struct Pixel {
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+};
+
+// Thin segments from pixel_at(i) to pixel_at(i + 1), i < count - 1; the pattern runs on from
+// style_pos.
+template <class PixelAt>
+void thin_direct(Dc& dc, std::size_t count, PixelAt pixel_at, std::int64_t& style_pos) {
     const IRect clip = dc.drawable();
     if (clip.empty())
         return;
@@ -370,9 +378,12 @@ void thin_direct(Dc& dc, std::span<const PointF> pts, std::int64_t& style_pos) {
     const bool gaps = dc.bk_mode == BkOpaque;
     IRect touched{clip.r, clip.b, clip.l, clip.t};
     auto run = [&](auto& plot) {
-        for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-            const std::int64_t x0 = to_pixel(pts[i].x), y0 = to_pixel(pts[i].y);
-            const std::int64_t x1 = to_pixel(pts[i + 1].x), y1 = to_pixel(pts[i + 1].y);
+        Pixel from = count > 0 ? pixel_at(0) : Pixel{};
+        for (std::size_t i = 0; i + 1 < count; ++i) {
+            const Pixel to = pixel_at(i + 1);
+            const std::int64_t x0 = from.x, y0 = from.y;
+            const std::int64_t x1 = to.x, y1 = to.y;
+            from = to;
             plot.base = style_pos;
             if (plot.solid_copy() && std::min(x0, x1) >= clip.l && std::max(x0, x1) < clip.r &&
                 std::min(y0, y1) >= clip.t && std::max(y0, y1) < clip.b)
@@ -407,7 +418,12 @@ bool draw_lines(Dc& dc, std::span<const PointF> pts, std::int64_t& style_pos, do
     if (dc.surface == nullptr || dc.surface->isNull())
         return true;
     if (pen.shape == Pen::Shape::Thin) {
-        thin_direct(dc, pts, style_pos);
+        thin_direct(
+            dc, pts.size(),
+            [&](std::size_t i) {
+                return Pixel{to_pixel(pts[i].x), to_pixel(pts[i].y)};
+            },
+            style_pos);
         return true;
     }
     const IRect area = bounds_of(pts, {}, pen.width / 2.0 + 2).intersect(dc.drawable());
@@ -485,6 +501,17 @@ bool arc_shape(Dc* dc, ArcKind kind, int left, int top, int right, int bottom, i
 bool line_to(Dc* dc, int x, int y) {
     if (dc == nullptr)
         return false;
+    // A thin pen on a raster surface: the ends are whole pixels already.
+    if (dc->pen->shape == Pen::Shape::Thin && !dc->printer() && dc->surface != nullptr &&
+        !dc->surface->isNull()) {
+        const Pixel ends[2] = {{std::int64_t{dc->position.x} + dc->origin.x,
+                                std::int64_t{dc->position.y} + dc->origin.y},
+                               {std::int64_t{x} + dc->origin.x, std::int64_t{y} + dc->origin.y}};
+        dc->position = {x, y};
+        thin_direct(
+            *dc, 2, [&](std::size_t i) { return ends[i]; }, dc->thin_style_pos);
+        return true;
+    }
     const PointF pts[2] = {device(*dc, dc->position.x, dc->position.y), device(*dc, x, y)};
     dc->position = {x, y};
     return draw_lines(*dc, pts, dc->thin_style_pos, dc->wide_dash_pos);
