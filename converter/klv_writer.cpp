@@ -6,6 +6,7 @@
 #include "platform/base/path_resolver.h"
 #include "platform/base/text_file.h"
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -54,16 +55,51 @@ void afterFormat() {
         flush(out());
 }
 
+// The numbers of the element records, formatted as "%1.16e", "%f" and "%ld" would format them
+// (to_chars gives the same digits in the C locale) without going through the format engine,
+// since drawings hold millions of them.
+void appendReal(std::string& b, double v) {
+    char text[48];
+    const auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 16);
+    b.append(text, r.ptr);
+}
+
+void appendFixed(std::string& b, double v) {
+    char text[64];
+    const auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 6);
+    if (r.ec == std::errc())
+        b.append(text, r.ptr);
+    else
+        platform::format_append(b, "%f", v);
+}
+
+void appendInt(std::string& b, long v) {
+    char text[24];
+    const auto r = std::to_chars(text, text + sizeof text, v);
+    b.append(text, r.ptr);
+}
+
 void pair(std::string_view tag, double x, double y) {
     std::string& b = buffer();
     b += tag;
-    platform::format_append(b, " %1.16e %1.16e\n", x, y);
+    b += ' ';
+    appendReal(b, x);
+    b += ' ';
+    appendReal(b, y);
+    b += '\n';
     afterFormat();
 }
 
 void points(const klvElement& e, std::size_t from, std::size_t count) {
     for (std::size_t i = from; i < from + count && i < e.points.size(); ++i)
         pair("  ", e.points[i][0], e.points[i][1]);
+}
+
+// A tag and a point count: "gp %ld\n".
+void countLine(std::string& b, std::string_view tag, std::size_t count) {
+    b += tag;
+    appendInt(b, static_cast<long>(count));
+    b += '\n';
 }
 
 std::array<double, 2> pointAt(const klvElement& e, std::size_t i) {
@@ -174,7 +210,8 @@ void klvWriteHeader(const KlvHeaderRecord& h) {
 void klvWriteNameRecord(std::string_view text, std::string_view tag) {
     std::string& b = buffer();
     b += tag;
-    platform::format_append(b, " %ld", static_cast<long>(text.size()));
+    b += ' ';
+    appendInt(b, static_cast<long>(text.size()));
     if (!text.empty()) {
         b += ' ';
         b += text;
@@ -186,8 +223,10 @@ void klvWriteNameRecord(std::string_view text, std::string_view tag) {
 void klvWriteAttrList(const std::vector<int>& values) {
     std::string& b = buffer();
     b += "ap";
-    for (int v : values)
-        platform::format_append(b, " %d", v);
+    for (int v : values) {
+        b += ' ';
+        appendInt(b, v);
+    }
     b += '\n';
 }
 
@@ -204,15 +243,19 @@ std::string klvElementName(std::string_view handle) {
 
 void klvWriteElementHead(const klvElement& e) {
     std::string& b = buffer();
-    platform::format_append(b, "ep %d %ld %ld %ld %ld %ld\n", e.type, e.visibility, e.number,
-                            e.mask, e.layer, e.group);
+    b += "ep";
+    for (long v : {static_cast<long>(e.type), e.visibility, e.number, e.mask, e.layer, e.group}) {
+        b += ' ';
+        appendInt(b, v);
+    }
+    b += '\n';
     klvWriteNameRecord(klvElementName(e.name), "  ");
     b += "   0\n";
 }
 
 void klvWritePoint(const klvElement& e) {
     klvWriteAttrList(e.attr);
-    platform::format_append(buffer(), "gp %ld\n", static_cast<long>(e.points.size()));
+    countLine(buffer(), "gp ", e.points.size());
     points(e, 0, e.points.size());
 }
 
@@ -224,7 +267,7 @@ void klvWriteLine(const klvElement& e) {
 
 void klvWritePolyline(const klvElement& e) {
     klvWriteAttrList(e.attr);
-    platform::format_append(buffer(), "gp %d %ld\n", 0, static_cast<long>(e.points.size()));
+    countLine(buffer(), "gp 0 ", e.points.size());
     points(e, 0, e.points.size());
 }
 
@@ -233,14 +276,23 @@ void klvWriteArc(const klvElement& e) {
     klvWriteCoordPair(pointAt(e, 0), "gp");
     klvWriteCoordPair(pointAt(e, 1), "  ");
     klvWriteCoordPair(pointAt(e, 2), "  ");
-    platform::format_append(buffer(), "   %1.16e %1.16e\n   %1.16e\n", e.radius, e.start_angle,
-                            e.end_angle);
+    std::string& b = buffer();
+    b += "   ";
+    appendReal(b, e.radius);
+    b += ' ';
+    appendReal(b, e.start_angle);
+    b += "\n   ";
+    appendReal(b, e.end_angle);
+    b += '\n';
 }
 
 void klvWriteCircle(const klvElement& e) {
     klvWriteAttrList(e.attr);
     klvWriteCoordPair(pointAt(e, 0), "gp");
-    platform::format_append(buffer(), "   %1.16e\n", e.radius);
+    std::string& b = buffer();
+    b += "   ";
+    appendReal(b, e.radius);
+    b += '\n';
 }
 
 void klvWriteRectangle(const klvElement& e) {
@@ -252,21 +304,40 @@ void klvWriteRectangle(const klvElement& e) {
 
 void klvWritePolygon(const klvElement& e) {
     klvWriteAttrList(e.attr);
-    platform::format_append(buffer(), "gp %ld\n", static_cast<long>(e.points.size()));
+    countLine(buffer(), "gp ", e.points.size());
     points(e, 0, e.points.size());
 }
 
 void klvWriteText(const klvElement& e) {
     std::string& b = buffer();
     auto attr = [&e](std::size_t i) { return i < e.attr.size() ? e.attr[i] : 0; };
-    platform::format_append(b, "ap %d %d %d %d %d\n   %f %f %f\n   %d %d %d\n", attr(0), attr(1),
-                            attr(2), attr(3), attr(4), e.scale, e.oblique, e.width, e.size_code, 0,
-                            0);
+    b += "ap";
+    for (std::size_t i = 0; i < 5; ++i) {
+        b += ' ';
+        appendInt(b, attr(i));
+    }
+    b += "\n   ";
+    appendFixed(b, e.scale);
+    b += ' ';
+    appendFixed(b, e.oblique);
+    b += ' ';
+    appendFixed(b, e.width);
+    b += "\n   ";
+    appendInt(b, e.size_code);
+    b += " 0 0\n";
     klvWriteCoordPair(pointAt(e, 0), "gp");
-    platform::format_append(b, "   %f %f\n   %d\n", e.rotation, e.height, e.alignment);
+    b += "   ";
+    appendFixed(b, e.rotation);
+    b += ' ';
+    appendFixed(b, e.height);
+    b += "\n   ";
+    appendInt(b, e.alignment);
+    b += '\n';
     // The engine reads the text back as a quoted token: quotes, backslashes and control bytes
     // other than the line end go as octal escapes.
-    platform::format_append(b, "   %ld \"", static_cast<long>(e.text.size()));
+    b += "   ";
+    appendInt(b, static_cast<long>(e.text.size()));
+    b += " \"";
     for (char ch : e.text) {
         const auto c = static_cast<unsigned char>(ch);
         if (c == '"' || c == '\\' || (c < 32 && c != '\n'))
