@@ -34,7 +34,6 @@ constexpr kv_attr_column attr_picture = pending_attr(KV_PICTURE);
 constexpr kv_attr_column attr_scale = pending_attr(KV_SCALE, {.attr_change = &lineattr_change});
 constexpr kv_attr_column attr_graf = pending_attr(KV_GRAF);
 constexpr kv_attr_column attr_curves = pending_attr(KV_CURVES);
-constexpr kv_attr_column attr_symbol = pending_attr(KV_SYMBOL);
 constexpr kv_attr_column attr_diagram = pending_attr(KV_DIAGRAM);
 constexpr kv_attr_column attr_info = attr_column_build(KV_INFO, {});
 constexpr kv_attr_column attr_piximage = attr_column_build(KV_PIXIMAGE, fillattr_entries);
@@ -45,7 +44,6 @@ constexpr kv_prim_column prim_picture = pending_prim(KV_PICTURE);
 constexpr kv_prim_column prim_scale = pending_prim(KV_SCALE);
 constexpr kv_prim_column prim_graf = pending_prim(KV_GRAF);
 constexpr kv_prim_column prim_curves = pending_prim(KV_CURVES);
-constexpr kv_prim_column prim_symbol = pending_prim(KV_SYMBOL);
 constexpr kv_prim_column prim_diagram = pending_prim(KV_DIAGRAM);
 constexpr kv_prim_column prim_piximage = pending_prim(KV_PIXIMAGE);
 constexpr kv_prim_column prim_cspline = pending_prim(KV_CSPLINE);
@@ -88,7 +86,7 @@ constexpr kv_op_tables kv_builtin_op_tables = {
      &attr_scale,
      &attr_graf,
      &attr_curves,
-     &attr_symbol,
+     &kv_symbol_attr_column,
      &attr_diagram,
      &kv_superline_attr_column,
      &attr_info,
@@ -109,7 +107,7 @@ constexpr kv_op_tables kv_builtin_op_tables = {
      &prim_scale,
      &prim_graf,
      &prim_curves,
-     &prim_symbol,
+     &kv_symbol_prim_column,
      &prim_diagram,
      &kv_superline_prim_column,
      &kv_info_prim_column,

@@ -1,6 +1,7 @@
 // The engine's globals record, its start, end and reset, and the association-change handler.
 #include "engine/core/engine_globals.h"
 
+#include "engine/core/symbol_cache.h"
 #include "engine/core/variable_store.h"
 #include "engine/core/vfont.h"
 
@@ -51,11 +52,13 @@ int engine_globals_exit() {
     if (g.initialised == 0)
         return KV_STATUS_NOT_INITIALISED;
     engine_fonts_free();
+    symbol_cache_free();
     g.initialised = 0;
     return 0;
 }
 
 void engine_globals_reset() {
+    symbol_cache_free();
     Variable_store_exit_global();
     engine_fonts_free();
     globals_record = kv_globals{};

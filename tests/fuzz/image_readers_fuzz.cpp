@@ -9,6 +9,9 @@
 
 namespace {
 
+// Where the pixel sum goes, so the reads are not optimised away.
+volatile unsigned pixel_sum;
+
 void check(const kelvo::kv_image& block, std::int32_t header_size) {
     if (!block)
         return;
@@ -22,8 +25,7 @@ void check(const kelvo::kv_image& block, std::int32_t header_size) {
     unsigned sum = 0;
     for (std::size_t k = 0; k < block.size; ++k)
         sum += block.bytes[k];
-    static volatile unsigned sink;
-    sink = sum;
+    pixel_sum = sum;
 }
 
 } // namespace
@@ -31,8 +33,10 @@ void check(const kelvo::kv_image& block, std::int32_t header_size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     std::int32_t header_size = 0;
-    check(kelvo::bmp_decode(bytes, &header_size), header_size);
+    const kelvo::kv_image bmp = kelvo::bmp_decode(bytes, &header_size);
+    check(bmp, header_size);
     header_size = 0;
-    check(kelvo::gif_decode(bytes, &header_size), header_size);
+    const kelvo::kv_image gif = kelvo::gif_decode(bytes, &header_size);
+    check(gif, header_size);
     return 0;
 }
