@@ -376,6 +376,21 @@ void thin_direct(Dc& dc, std::size_t count, PixelAt pixel_at, std::int64_t& styl
     const QRgb colour = to_qrgb(pen.color);
     const QRgb gap = to_qrgb(dc.bk_color);
     const bool gaps = dc.bk_mode == BkOpaque;
+    const bool solid_copy = pen.pixel_runs.empty() && dc.rop == RopCopy;
+    // One solid segment inside the surface, as line_to draws most of them.
+    if (solid_copy && count == 2) {
+        const Pixel a = pixel_at(0);
+        const Pixel b = pixel_at(1);
+        const IRect box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
+                        std::max(a.y, b.y) + 1};
+        if (box.l >= clip.l && box.r <= clip.r && box.t >= clip.t && box.b <= clip.b) {
+            raster::solid_line_inside(reinterpret_cast<QRgb*>(bits), bpl / 4, a.x, a.y, b.x, b.y,
+                                      colour);
+            style_pos += raster::line_steps(a.x, a.y, b.x, b.y);
+            dc.report_damage(box);
+            return;
+        }
+    }
     IRect touched{clip.r, clip.b, clip.l, clip.t};
     auto run = [&](auto& plot) {
         Pixel from = count > 0 ? pixel_at(0) : Pixel{};
@@ -398,7 +413,7 @@ void thin_direct(Dc& dc, std::size_t count, PixelAt pixel_at, std::int64_t& styl
             touched.b = std::max(touched.b, std::max(y0, y1) + 1);
         }
     };
-    if (pen.pixel_runs.empty() && dc.rop == RopCopy) {
+    if (solid_copy) {
         DirectPlot<true> plot{{pen.pixel_runs}, bits, bpl, colour, gap, dc.rop, gaps};
         run(plot);
     } else {
