@@ -278,8 +278,7 @@ void convInsertAsPictureRef(const dxfInsertRecord& insert, const dxfEntityHeader
     dxfMatrix ref = matrix;
     geoInsertMatrix(ref, header.extrusion, insert.point, insert.rotation, insert.sx, insert.sy,
                     insert.sz, {0.0, 0.0, 0.0});
-    klvElement e;
-    e.type = KLV_PICTURE;
+    klvElement& e = convElement(KLV_PICTURE);
     e.picture_dir = g_mtl.settings.picture_dir;
     e.picture_name = klvPictureBaseName(it->second);
     dxfStateSetBack();

@@ -35,9 +35,8 @@ void convertCircular(const dxfCircleRecord& record, const dxfEntityHeader& heade
         return;
     }
 
-    klvElement e;
+    klvElement& e = convElement(is_arc ? KLV_ARC : KLV_CIRCLE);
     std::size_t layer = 0;
-    e.type = is_arc ? KLV_ARC : KLV_CIRCLE;
     convSetElementHeader(header, e, layer);
     const DxfPoint3 centre = convPlace(arc.centre, matrix, transform);
     const int style = attrLineType(header, layer);

@@ -44,8 +44,7 @@ void convPoint(const dxfPointRecord& point, const dxfEntityHeader& header, const
         convLine(line, h, matrix, transform);
         return;
     }
-    klvElement e;
-    e.type = KLV_PUNKT;
+    klvElement& e = convElement(KLV_PUNKT);
     std::size_t layer = 0;
     convSetElementHeader(header, e, layer);
     const DxfPoint3 p = convPlace(point.point, matrix, transform);
@@ -66,8 +65,7 @@ void convLine(const dxfLineRecord& line, const dxfEntityHeader& header, const dx
         convFace(face, withoutThickness(header), matrix, transform);
         return;
     }
-    klvElement e;
-    e.type = KLV_LINE;
+    klvElement& e = convElement(KLV_LINE);
     std::size_t layer = 0;
     convSetElementHeader(header, e, layer);
     const DxfPoint3 s = convPlace(line.start, matrix, transform);
@@ -99,8 +97,7 @@ void convFace(const dxfFaceRecord& face, const dxfEntityHeader& header, const dx
         x[i] = c.x;
         y[i] = c.y;
     }
-    klvElement e;
-    e.type = geoIsRectangle(x, y) ? KLV_RECTANGLE : KLV_POLYGON;
+    klvElement& e = convElement(geoIsRectangle(x, y) ? KLV_RECTANGLE : KLV_POLYGON);
     std::size_t layer = 0;
     convSetElementHeader(header, e, layer);
     for (std::size_t i = 0; i < 4; ++i)

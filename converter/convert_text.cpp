@@ -67,8 +67,7 @@ void convText(const dxfTextRecord& record, const dxfEntityHeader& header, const 
     if (g_mtl.dxfState == DXF_STOP)
         return;
     dxfTextRecord text = record;
-    klvElement e;
-    e.type = KLV_TEXT;
+    klvElement& e = convElement(KLV_TEXT);
     std::size_t layer = 0;
     convSetElementHeader(header, e, layer);
 

@@ -194,6 +194,27 @@ void convReportElement(const klvElement& element, const dxfEntityHeader& header)
     statCountOutputType(element.type);
 }
 
+klvElement& convElement(int type) {
+    // Kept between elements so that its lists keep their memory.
+    static klvElement element;
+    element.type = type;
+    element.visibility = 1;
+    element.number = element.mask = element.layer = element.group = 0;
+    element.name.clear();
+    element.attr.clear();
+    element.points.clear();
+    element.radius = element.start_angle = element.end_angle = 0.0;
+    element.scale = 1.0;
+    element.oblique = element.width = element.rotation = element.height = 0.0;
+    element.size_code = 0;
+    element.alignment = 11;
+    element.text.clear();
+    element.coef = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0};
+    element.picture_dir.clear();
+    element.picture_name.clear();
+    return element;
+}
+
 bool convWriteElement(const klvElement& element) {
     if (!running())
         return false;

@@ -31,6 +31,10 @@ void convSetElementHeader(const dxfEntityHeader& header, klvElement& element,
 // The report line and the statistics of an element written (only while the state is 1).
 void convReportElement(const klvElement& element, const dxfEntityHeader& header);
 
+// The element record the converters fill, cleared for a new element of the type. There is one:
+// a converter is done with it before it converts anything further.
+klvElement& convElement(int type);
+
 // Writes one element record; false when nothing may be written any more (stopped, or the
 // conversion's element budget is spent, which is fatal 1024).
 bool convWriteElement(const klvElement& element);

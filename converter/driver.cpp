@@ -13,6 +13,7 @@
 #include "platform/base/numeric.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace mtl {
@@ -144,10 +145,10 @@ void openFiles(const char* dxf_name, const char* output_name) {
 
 void installHooks() {
     ConverterHooks& hooks = g_mtl.hooks;
-    hooks.dispatch_entity = [](dxfGroup& g) {
-        dxfEntityRecord record;
-        dxfEntityHeader header;
-        dxfDispatchEntity(g, geoIdentity(), false, record, header);
+    // One record serves every entity of the ENTITIES section: each reader resets its part.
+    hooks.dispatch_entity = [record = std::make_shared<dxfEntityRecord>(),
+                             header = std::make_shared<dxfEntityHeader>()](dxfGroup& g) {
+        dxfDispatchEntity(g, geoIdentity(), false, *record, *header);
     };
     hooks.block_to_picture = convBlockToPictureFile;
     hooks.progress_update = progUpdate;

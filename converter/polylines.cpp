@@ -66,8 +66,7 @@ void writePiece(const dxfEntityHeader& header, const PointList& points, std::siz
                 std::size_t to) {
     if (from >= to || !running())
         return;
-    klvElement e;
-    e.type = KLV_POLYLINE;
+    klvElement& e = convElement(KLV_POLYLINE);
     std::size_t layer = 0;
     convSetElementHeader(header, e, layer);
     e.points.reserve(to - from);
