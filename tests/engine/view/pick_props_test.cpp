@@ -1,0 +1,179 @@
+// Properties of the picked elements: state and identity setters, colours, contents, measures and
+// the circle-or-text test.
+#include "view_test_support.h"
+
+#include "engine/view/pick_props.h"
+
+#include <functional>
+
+namespace {
+
+using namespace view_test;
+
+// A text element at the point holding the string (vector font 0, left aligned).
+kv_element* text(const char* s, kv_point at = {10, 10}) {
+    kv_attribs a = attribs();
+    a.bytes[KV_TEXT_SIZE] = 25;
+    a.bytes[KV_TEXT_WIDTH] = 13;
+    const double values[5] = {at.x, at.y, 0.0, 1.0, 11.0};
+    kv_element* e = nullptr;
+    EXPECT_EQ(elem_new(&e, KV_TEXT, 1, 0, 0, 0, static_cast<std::uint16_t>(std::strlen(s)), values,
+                       s, &a),
+              1);
+    return e;
+}
+
+class Props : public DrawingTest {};
+
+TEST_F(Props, StateSettersLeaveTheDrawingUnchangedIdentitySettersMarkIt) {
+    struct row {
+        const char* name;
+        std::function<int(kv_drawing*)> set;
+        bool marks;
+        std::function<bool()> holds;
+    };
+    kv_element* l = f.line;
+    kv_element* p = f.polyline;
+    const std::vector<row> rows = {
+        {"pickable", [](kv_drawing* d) { return pick_set_pickable(d, 2); }, false,
+         [&] { return elem_get_pickable(l) == 2 && elem_get_pickable(p) == 2; }},
+        {"changeable", [](kv_drawing* d) { return pick_set_changeable(d, 64); }, false,
+         [&] { return elem_get_changeable(p) == 64; }},
+        {"modifiable", [](kv_drawing* d) { return pick_set_modifiable(d, 128); }, false,
+         [&] { return elem_get_modifiable(p) == 128; }},
+        {"mask", [](kv_drawing* d) { return pick_set_mask(d, 0x50u); }, true,
+         [&] { return elem_get_mask(l) == 0x50u && elem_get_mask(p) == 0x50u; }},
+        {"id", [](kv_drawing* d) { return pick_set_id(d, 77u); }, true,
+         [&] { return elem_get_id(p) == 77u; }},
+        {"layer", [](kv_drawing* d) { return pick_set_layer(d, 9); }, true,
+         [&] { return elem_get_layer(l) == 9 && elem_get_layer(p) == 9; }},
+        {"group", [](kv_drawing* d) { return pick_set_group(d, 4); }, true,
+         [&] { return elem_get_group(p) == 4; }},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        pick_clear(d());
+        EXPECT_EQ(r.set(nullptr), 1);
+        EXPECT_EQ(r.set(d()), 52);
+        pick({l, p});
+        d()->unchanged = 1;
+        EXPECT_EQ(r.set(d()), 0);
+        EXPECT_TRUE(r.holds());
+        EXPECT_EQ(d()->unchanged, r.marks ? 0 : 1);
+    }
+}
+
+TEST_F(Props, GettersReadTheFirstAndZeroTheirOutValueFirst) {
+    int state = 5, layer = 5, group = 5;
+    std::uint32_t id = 5;
+    EXPECT_EQ(pick_get_state(nullptr, &state), 1);
+    EXPECT_EQ(pick_get_id(d(), &id), 52);
+    EXPECT_EQ(pick_get_layer(d(), &layer), 52);
+    EXPECT_EQ(pick_get_group(d(), &group), 52);
+    EXPECT_EQ(state + layer + group, 0);
+    EXPECT_EQ(id, 0u);
+    elem_set_id(f.rectangle, 12);
+    elem_set_group(f.rectangle, 3);
+    pick({f.rectangle, f.line});
+    EXPECT_EQ(pick_get_state(d(), &state), 0);
+    EXPECT_EQ(state, elem_get_state(f.rectangle));
+    EXPECT_EQ(pick_get_id(d(), &id), 0);
+    EXPECT_EQ(id, 12u);
+    EXPECT_EQ(pick_get_group(d(), &group), 0);
+    EXPECT_EQ(group, 3);
+    EXPECT_EQ(pick_get_layer(d(), &layer), 0);
+    EXPECT_EQ(layer, 1);
+}
+
+TEST_F(Props, ColourRangeIsCheckedFirstAndContainersPassItOn) {
+    EXPECT_EQ(pick_change_color(nullptr, 1, 128), 30);
+    EXPECT_EQ(pick_change_color(nullptr, 1, -1), 30);
+    EXPECT_EQ(pick_change_color(d(), 1, 3), 52);
+    pick({f.outer});
+    d()->unchanged = 1;
+    EXPECT_EQ(pick_change_color(d(), 2, 5), 0);
+    EXPECT_EQ(d()->unchanged, 0);
+    kv_attribs a{};
+    elem_attr_get(f.b, &a);
+    EXPECT_EQ(a.bytes[KV_LINE_COLOR], 5);
+    // The attribute record goes both ways.
+    a.bytes[KV_LINE_COLOR] = 7;
+    pick({f.line});
+    EXPECT_EQ(pick_change_attr(d(), &a), 0);
+    kv_attribs back{};
+    EXPECT_EQ(pick_inquire_attr(d(), &back), 0);
+    EXPECT_EQ(back.bytes[KV_LINE_COLOR], 7);
+}
+
+TEST_F(Props, ChangeElementMarksModifiedEvenWhenRefused) {
+    pick({f.line});
+    const kv_point points[2] = {{0, 0}, {5, 5}};
+    d()->unchanged = 1;
+    EXPECT_EQ(pick_change_element(d(), 3, 4, 2, 0, points, nullptr), 0);
+    EXPECT_EQ(elem_get_id(f.line), 3u);
+    EXPECT_EQ(elem_get_mask(f.line), 4u);
+    EXPECT_EQ(d()->unchanged, 0);
+    elem_delete(f.line);
+    d()->unchanged = 1;
+    EXPECT_EQ(pick_change_element(d(), 3, 4, 2, 0, points, nullptr), 52);
+    EXPECT_EQ(d()->unchanged, 0);
+}
+
+TEST_F(Props, TextContentsAndLines) {
+    kv_element* t = text("ab");
+    list_insert_after(d()->elements, v(t));
+    pick({t, f.line});
+    EXPECT_EQ(pick_change_text(d(), "xyz"), 0);
+    char buffer[512] = {};
+    int type = 0, count = 0, chars = 0;
+    std::uint32_t id = 0, mask = 0;
+    std::vector<kv_point> points(8);
+    EXPECT_EQ(
+        pick_inquire_element(d(), &type, &id, &mask, &count, &chars, points.data(), 8, buffer), 1);
+    EXPECT_STREQ(buffer, "xyz");
+    // Anything but a valid text answers 18.
+    int n = 0;
+    pick({f.line});
+    EXPECT_EQ(pick_inquire_lines(d(), 0, 0, 8, points.data(), &n), 18);
+    int index = 0;
+    EXPECT_EQ(pick_text_char_at(d(), {10, 10}, &index), 10);
+}
+
+TEST_F(Props, Measures) {
+    pick({f.line, f.rectangle});
+    double length = 0, area = 0, distance = 0;
+    EXPECT_EQ(pick_inquire_length(d(), &length), 0);
+    EXPECT_DOUBLE_EQ(length, 30.0 + 80.0);
+    EXPECT_EQ(pick_inquire_area(d(), &area), 0);
+    EXPECT_DOUBLE_EQ(area, 400.0);
+    EXPECT_EQ(pick_inquire_distance(d(), {25, 15}, &distance), 0);
+    EXPECT_DOUBLE_EQ(distance, 5.0);
+    kv_point p{};
+    EXPECT_EQ(pick_inquire_point(d(), 10.0, &p), 0);
+    EXPECT_DOUBLE_EQ(p.x, 20.0);
+    // The vertical line crosses the line and the polyline once each; room for one point.
+    kv_element* cross = line({20, 0}, {20, 50});
+    list_insert_after(d()->elements, v(cross));
+    pick({f.line, cross, f.polyline});
+    kv_point one[1]{};
+    int count = 0;
+    EXPECT_EQ(pick_inquire_intersects(d(), one, 1, &count), 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_DOUBLE_EQ(one[0].x, 20.0);
+    EXPECT_TRUE(one[0].y == 10.0 || one[0].y == 30.0);
+}
+
+TEST_F(Props, CircleOrTextAtAnyDepth) {
+    int flag = 7;
+    EXPECT_EQ(pick_has_circle_or_text(d(), &flag), 0);
+    EXPECT_EQ(flag, 0);
+    pick({f.line, f.outer});
+    EXPECT_EQ(pick_has_circle_or_text(d(), &flag), 0);
+    EXPECT_EQ(flag, 0);
+    kv_element* circle = make(KV_CIRCLE, {{0, 0}, {5, 0}});
+    list_insert_after(contents(f.inner), v(circle));
+    EXPECT_EQ(pick_has_circle_or_text(d(), &flag), 0);
+    EXPECT_EQ(flag, 1);
+}
+
+} // namespace
