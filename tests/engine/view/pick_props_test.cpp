@@ -2,9 +2,13 @@
 // the circle-or-text test.
 #include "view_test_support.h"
 
+#include "engine/view/pick_names.h"
 #include "engine/view/pick_props.h"
+#include "temp_dir.h"
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 namespace {
 
@@ -174,6 +178,101 @@ TEST_F(Props, CircleOrTextAtAnyDepth) {
     list_insert_after(contents(f.inner), v(circle));
     EXPECT_EQ(pick_has_circle_or_text(d(), &flag), 0);
     EXPECT_EQ(flag, 1);
+}
+
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST_F(Props, SetAndGetName) {
+    EXPECT_EQ(pick_set_name(nullptr, "x", 1), 1);
+    EXPECT_EQ(pick_set_name(d(), "x", 1), 51); // nothing picked
+    pick({f.outer});
+    EXPECT_EQ(pick_set_name(d(), "outer", 1), 42); // its own name counts as taken
+    pick({f.line, f.rectangle});
+    EXPECT_EQ(pick_set_name(d(), "x", 1), 51);
+    pick({f.line});
+    d()->unchanged = 1;
+    EXPECT_EQ(pick_set_name(d(), "x", 1), 0);
+    EXPECT_EQ(d()->unchanged, 0);
+    EXPECT_EQ(pick_first_name_equals(d(), "x"), 1);
+    EXPECT_EQ(pick_first_name_equals(d(), "xy"), 0);
+    EXPECT_EQ(pick_set_name(d(), "outer", 0), 0); // without the unique flag the name is given
+
+    char buffer[8] = "zzzzzzz";
+    int length = 0;
+    EXPECT_EQ(pick_get_name(d(), buffer, 0, &length), 90);
+    EXPECT_EQ(length, 5);
+    EXPECT_STREQ(buffer, "zzzzzzz");
+    EXPECT_EQ(pick_get_name(d(), buffer, 4, &length), 90);
+    EXPECT_STREQ(buffer, "out");
+    EXPECT_EQ(pick_get_name(d(), buffer, 8, &length), 0);
+    EXPECT_STREQ(buffer, "outer");
+    // An empty name removes the name and is never taken.
+    EXPECT_EQ(pick_set_name(d(), "", 1), 0);
+    EXPECT_EQ(pick_get_name(d(), buffer, 8, &length), 40);
+}
+
+TEST_F(Props, FullNames) {
+    struct row {
+        kv_element* element;
+        int size;
+        int status;
+        const char* name;
+    };
+    kv_element* e = named(line({0, 0}, {1, 1}), "abc");
+    kv_element* nine = level({e}, "ninechars");
+    kv_element* unnamed = level({nine});
+    list_insert_after(d()->elements, v(unnamed));
+    const row rows[] = {
+        {f.b, 64, 0, "outer-inner-b"},
+        {f.b, 8, 0, "inner-b"}, // "outer-" no longer fits
+        {f.a, 64, 0, "outer-a"},
+        {e, 64, 0, "ninechars-abc"}, // the unnamed level adds nothing
+        {e, 10, 0, "abc"},
+        {f.line, 64, 40, ""},
+        {f.b, 0, 40, nullptr},
+        {f.outer, 64, 0, "outer"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name == nullptr ? "size 0" : r.name);
+        pick({r.element});
+        char buffer[64] = "zz";
+        int length = -1;
+        EXPECT_EQ(pick_get_fullname(d(), buffer, r.size, &length), r.status);
+        if (r.name != nullptr) {
+            EXPECT_STREQ(buffer, r.name);
+            EXPECT_EQ(length, static_cast<int>(std::strlen(r.name)));
+        }
+        EXPECT_EQ(picked(), (std::vector<kv_element*>{r.element}));
+    }
+    pick_clear(d());
+    char buffer[8] = "zz";
+    int length = -1;
+    EXPECT_EQ(pick_get_fullname(d(), buffer, 8, &length), 52);
+    EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(length, 0);
+}
+
+TEST_F(Props, NameFiles) {
+    velmar_test::TempDir dir;
+    const std::string names = (dir / "names.txt").string();
+    EXPECT_EQ(pick_write_names(d(), names.c_str()), 50);
+    EXPECT_TRUE(std::filesystem::exists(names));
+    EXPECT_EQ(file_text(names), "");
+    pick({f.line, f.b, f.a});
+    EXPECT_EQ(pick_write_names(d(), names.c_str()), 0);
+    EXPECT_EQ(file_text(names), "outer-inner-b\r\nouter-a\r\n");
+    EXPECT_EQ(picked(), (std::vector<kv_element*>{f.line, f.b, f.a}));
+    EXPECT_EQ(pick_write_names(d(), (dir / "no" / "such").string().c_str()), 3);
+
+    const std::string all = (dir / "all.txt").string();
+    EXPECT_EQ(drawing_write_element_names(d(), all.c_str()), 0);
+    EXPECT_EQ(file_text(all), "outer\r\nouter-a\r\nouter-inner\r\nouter-inner-b\r\n");
+    EXPECT_EQ(drawing_write_element_names(nullptr, all.c_str()), 1);
 }
 
 } // namespace
