@@ -45,7 +45,6 @@ constexpr kv_prim_column prim_scale = pending_prim(KV_SCALE);
 constexpr kv_prim_column prim_graf = pending_prim(KV_GRAF);
 constexpr kv_prim_column prim_curves = pending_prim(KV_CURVES);
 constexpr kv_prim_column prim_diagram = pending_prim(KV_DIAGRAM);
-constexpr kv_prim_column prim_piximage = pending_prim(KV_PIXIMAGE);
 constexpr kv_prim_column prim_cspline = pending_prim(KV_CSPLINE);
 
 // Dynamics kinds: every kind module is still to come. Kind 11 shares kind 8's column but for
@@ -111,7 +110,7 @@ constexpr kv_op_tables kv_builtin_op_tables = {
      &prim_diagram,
      &kv_superline_prim_column,
      &kv_info_prim_column,
-     &prim_piximage,
+     &kv_piximage_prim_column,
      &prim_cspline},
     {&dyna_rotate, &dyna_scale, &dyna_move, &dyna_blink, &dyna_color, &dyna_text, &dyna_visible,
      &dyna_append, &dyna_path, &dyna_move_xy, &dyna_fill, &dyna_path_turn}};
