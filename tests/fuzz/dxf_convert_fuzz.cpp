@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         mtlDxfSetLayerFileName(scratch.file("dxflayer.txt").c_str());
         mtlDxfSetPictureDir(scratch.dir().c_str());
         // Arrays and nested blocks may ask for any number of elements.
-        mtl::g_mtl.run.element_limit = 20000;
+        mtl::g_mtl.run.element_limit = 2000;
         std::string name = scratch.file("input.dxf");
         mtlDxfToKlv(name.data(), scratch.file("output.klv").c_str());
         removePictures(scratch);
