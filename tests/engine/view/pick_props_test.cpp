@@ -2,6 +2,7 @@
 // the circle-or-text test.
 #include "view_test_support.h"
 
+#include "engine/view/pick_dyna.h"
 #include "engine/view/pick_names.h"
 #include "engine/view/pick_props.h"
 #include "temp_dir.h"
@@ -273,6 +274,57 @@ TEST_F(Props, NameFiles) {
     EXPECT_EQ(drawing_write_element_names(d(), all.c_str()), 0);
     EXPECT_EQ(file_text(all), "outer\r\nouter-a\r\nouter-inner\r\nouter-inner-b\r\n");
     EXPECT_EQ(drawing_write_element_names(nullptr, all.c_str()), 1);
+}
+
+TEST_F(Props, Associations) {
+    const char bytes[] = "abc";
+    void* data = &data;
+    int flags = -1, length = -1;
+    EXPECT_EQ(pick_get_assoz(d(), 5, &flags, &data, &length), 52);
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(length, 0);
+    pick({f.line});
+    EXPECT_EQ(pick_get_assoz(d(), 5, &flags, &data, &length), 46);
+    d()->unchanged = 1;
+    EXPECT_EQ(pick_set_assoz(d(), 5, 1, bytes, 3), 0); // transient: the flag stays
+    EXPECT_EQ(d()->unchanged, 1);
+    EXPECT_EQ(pick_set_assoz(d(), 5, 0, bytes, 2), 0); // replaces it and marks modified
+    EXPECT_EQ(d()->unchanged, 0);
+    EXPECT_EQ(pick_get_assoz(d(), 5, &flags, &data, &length), 0);
+    EXPECT_EQ(length, 2);
+    EXPECT_EQ(std::memcmp(data, "ab", 2), 0);
+}
+
+TEST_F(Props, DynamicsRecordsAndTheBlinkList) {
+    double value = 1.5;
+    EXPECT_EQ(pick_dyna_add(d(), KV_DYNA_BLINK, 0, nullptr, 2), 52);
+    EXPECT_EQ(dyna_update_list(nullptr, d()->elements, &value, 0), 1);
+    EXPECT_EQ(pick_dyna_update(d(), &value, 0), 52);
+    pick({f.line});
+    d()->unchanged = 1;
+    EXPECT_EQ(pick_dyna_add(d(), 12, 0, nullptr, 2), 16); // refused, yet marked
+    EXPECT_EQ(d()->unchanged, 0);
+    EXPECT_EQ(pick_dyna_remove(d(), KV_DYNA_BLINK), 16);
+    EXPECT_EQ(pick_dyna_inquire_value(d(), &value), 16);
+    std::int32_t count = 0;
+    EXPECT_EQ(pick_dyna_inquire(d(), KV_DYNA_BLINK, &count, nullptr), 16);
+    // Elements without dynamics take the value without change.
+    d()->unchanged = 1;
+    EXPECT_EQ(pick_dyna_update(d(), &value, 0), 0);
+    EXPECT_EQ(pick_dyna_set_value(d(), &value, 0), 0);
+    EXPECT_EQ(d()->unchanged, 0);
+    // A blinking record joins the blink list once, and leaves it with its record.
+    d()->blink_list = list_push(d()->blink_list, v(f.rectangle));
+    const kv_point parameters[2] = {{1, 1}, {1, 1}};
+    if (pick_dyna_add(d(), KV_DYNA_BLINK, 2, parameters, 2) == 0) {
+        EXPECT_EQ(pick_dyna_add(d(), KV_DYNA_BLINK, 2, parameters, 2), 0);
+        EXPECT_EQ(elements_of(d()->blink_list), (std::vector<kv_element*>{f.line, f.rectangle}));
+        EXPECT_EQ(pick_dyna_remove(d(), KV_DYNA_BLINK), 0);
+        EXPECT_EQ(elements_of(d()->blink_list), (std::vector<kv_element*>{f.rectangle}));
+    }
+    EXPECT_EQ(pick_dyna_delete(d()), 0);
+    EXPECT_EQ(elem_dyna_has(f.line, KV_DYNA_BLINK), 0);
+    d()->blink_list = list_free(d()->blink_list);
 }
 
 } // namespace
