@@ -29,14 +29,6 @@ int name_length(const char* name) {
     return name == nullptr ? 0 : static_cast<int>(std::strlen(name));
 }
 
-// 1 when a valid top-level element of the list has exactly the name.
-int list_has_name(kv_list list, const char* name, int n) {
-    for (; list != nullptr; list = list_next(list))
-        if (elem_name_equals(pick_element_of(list), name, n) != 0)
-            return 1;
-    return 0;
-}
-
 std::unique_ptr<platform::TextFile> open_for_writing(const char* file_name) {
     if (file_name == nullptr)
         return nullptr;
@@ -45,11 +37,18 @@ std::unique_ptr<platform::TextFile> open_for_writing(const char* file_name) {
 
 } // namespace
 
+int drawing_name_taken(const kv_drawing* drawing, const char* name, int n) {
+    for (kv_list list = drawing->elements; list != nullptr; list = list_next(list))
+        if (elem_name_equals(pick_element_of(list), name, n) != 0)
+            return 1;
+    return 0;
+}
+
 int pick_set_name(kv_drawing* drawing, const char* name, int unique) {
     if (drawing == nullptr)
         return 1;
     const int n = name_length(name);
-    if (unique != 0 && n > 0 && list_has_name(drawing->elements, name, n) != 0)
+    if (unique != 0 && n > 0 && drawing_name_taken(drawing, name, n) != 0)
         return KV_NAMES_TAKEN;
     if (drawing->pick_set != nullptr && list_next(drawing->pick_set) != nullptr)
         return KV_NAMES_NOT_ONE;

@@ -6,6 +6,8 @@
 
 namespace kelvo {
 
+// 1 when a valid top-level element of the drawing has exactly the n bytes as its name.
+int drawing_name_taken(const kv_drawing* drawing, const char* name, int n);
 // Names the first picked element (replacing its name; an empty name removes it). With the unique
 // flag a name some valid top-level element already has answers 42 and changes nothing. More
 // than one element picked, nothing picked or a refused name: 51. Marks modified; 0. 1 without

@@ -2,9 +2,11 @@
 // the circle-or-text test.
 #include "view_test_support.h"
 
+#include "engine/core/attr_names.h"
 #include "engine/view/pick_dyna.h"
 #include "engine/view/pick_names.h"
 #include "engine/view/pick_props.h"
+#include "engine/view/util_attr.h"
 #include "temp_dir.h"
 
 #include <fstream>
@@ -325,6 +327,87 @@ TEST_F(Props, DynamicsRecordsAndTheBlinkList) {
     EXPECT_EQ(pick_dyna_delete(d()), 0);
     EXPECT_EQ(elem_dyna_has(f.line, KV_DYNA_BLINK), 0);
     d()->blink_list = list_free(d()->blink_list);
+}
+
+TEST_F(Props, AttributesByNumber) {
+    int colour = 6;
+    EXPECT_EQ(util_attr_set(nullptr, 4, nullptr, 0, &colour, 0), 1);
+    EXPECT_EQ(util_attr_set(d(), 4, nullptr, 0, &colour, 0), 52);
+    EXPECT_EQ(util_attr_set(d(), 4, "nomatch", 0, &colour, 0), 41);
+    pick({f.line, f.polyline});
+    EXPECT_EQ(util_attr_set(d(), 41, nullptr, 0, &colour, 0), 12);
+    EXPECT_EQ(util_attr_set(d(), KV_ELEM_TYP, nullptr, 0, &colour, 0), 999);
+    // -5 stands for attribute 4 (line colour) without repainting.
+    EXPECT_EQ(util_attr_set(d(), -5, nullptr, 0, &colour, 0), 0);
+    int got = 0;
+    int count = 0;
+    EXPECT_EQ(util_attr_get(d(), KV_LINE_COLOR, nullptr, &count, &got, 0), 0);
+    EXPECT_EQ(got, 6);
+    EXPECT_EQ(count, 1);
+    // A pattern chooses by name, containers' contents included.
+    EXPECT_EQ(util_attr_set(d(), KV_LINE_COLOR, "outer-a", 0, &colour, 0), 0);
+    kv_attribs a{};
+    elem_attr_get(f.a, &a);
+    EXPECT_EQ(a.bytes[KV_LINE_COLOR], 6);
+
+    // Layers 3 and 4 differ; 3 and 3 agree.
+    elem_set_layer(f.line, 3);
+    elem_set_layer(f.polyline, 4);
+    count = 0;
+    EXPECT_EQ(util_attr_get(d(), KV_ELEM_LAYER, nullptr, &count, &got, 0), 51);
+    elem_set_layer(f.polyline, 3);
+    EXPECT_EQ(util_attr_get(d(), KV_ELEM_LAYER, nullptr, &count, &got, 0), 0);
+    EXPECT_EQ(got, 3);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(util_attr_get(d(), 41, nullptr, &count, &got, 0), 12);
+    EXPECT_EQ(util_attr_get(d(), -1, nullptr, &count, &got, 0), 12);
+
+    // Only a text picked: line colour has no matching element; nothing changes.
+    kv_element* t = text("hello");
+    list_insert_after(d()->elements, v(t));
+    pick({t});
+    d()->unchanged = 1;
+    EXPECT_EQ(util_attr_set(d(), KV_LINE_COLOR, nullptr, 0, &colour, 0), 52);
+    EXPECT_EQ(d()->unchanged, 1);
+    // Text and name through buffers that are too small: cut, the count the full length.
+    char buffer[8] = {};
+    count = 3;
+    EXPECT_EQ(util_attr_get(d(), KV_ELEM_TEXT, nullptr, &count, buffer, 0), 0);
+    EXPECT_STREQ(buffer, "he");
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(util_attr_set(d(), KV_ELEM_TEXT, nullptr, 0, const_cast<char*>("bye"), 0), 0);
+    count = 8;
+    EXPECT_EQ(util_attr_get(d(), KV_ELEM_TEXT, nullptr, &count, buffer, 0), 0);
+    EXPECT_STREQ(buffer, "bye");
+
+    EXPECT_EQ(util_attr_set(d(), KV_ELEM_NAME, nullptr, 0, const_cast<char*>("outer"), 0), 42);
+    EXPECT_EQ(util_attr_set(d(), KV_ELEM_NAME, nullptr, 0, const_cast<char*>("longname"), 0), 0);
+    count = 4;
+    EXPECT_EQ(util_attr_get(d(), KV_ELEM_NAME, nullptr, &count, buffer, 0), 0);
+    EXPECT_STREQ(buffer, "lon");
+    EXPECT_EQ(count, 8);
+}
+
+TEST(UtilAttrFormat, NamesTypesAndText) {
+    const char* name = nullptr;
+    const char* text = nullptr;
+    int type = -1;
+    const int colour = 12;
+    EXPECT_EQ(util_attr_format(~KV_LINE_COLOR, &colour, &name, &type, &text), 0);
+    EXPECT_STREQ(name, "KV_LINE_COLOR");
+    EXPECT_EQ(type, 4);
+    EXPECT_STREQ(text, "12");
+    const double size = 2.5;
+    EXPECT_EQ(util_attr_format(KV_ELEM_VALUE, &size, &name, &type, &text), 0);
+    EXPECT_STREQ(text, "2.500000");
+    const std::string long_name(400, 'n');
+    EXPECT_EQ(util_attr_format(KV_ELEM_NAME, long_name.c_str(), &name, &type, &text), 0);
+    EXPECT_EQ(std::strlen(text), 255u);
+    EXPECT_EQ(util_attr_format(41, &colour, &name, &type, &text), 999);
+    EXPECT_STREQ(name, "");
+    EXPECT_EQ(type, 0);
+    EXPECT_EQ(util_attr_format(KV_TEXT_OFFSX, &colour, &name, &type, &text), 999);
+    EXPECT_STREQ(text, "");
 }
 
 } // namespace
