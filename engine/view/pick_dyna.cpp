@@ -193,9 +193,10 @@ int pick_dyna_update_base(kv_drawing* drawing, const double* value, std::int32_t
     const int pre = pick_precondition(drawing);
     if (pre >= 0)
         return pre;
-    if (drawing->view != nullptr && dev_base_buffer_get(drawing->view) != nullptr)
+    if (drawing->view != nullptr && dev_base_buffer_get(drawing->view) != nullptr) {
         drawing_render_base(drawing, 0);
-    drawing->needs_redraw = 1;
+        drawing->needs_redraw = 1;
+    }
     const int appended = update_elements(drawing, drawing->pick_set, value, extra);
     drawing_mark_modified(drawing);
     return append_status(appended);

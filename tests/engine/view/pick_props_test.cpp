@@ -410,4 +410,23 @@ TEST(UtilAttrFormat, NamesTypesAndText) {
     EXPECT_STREQ(text, "");
 }
 
+class PropsView : public ViewTest {};
+
+TEST_F(PropsView, AttributeChangeRepaintsAndValuesClearTheRedrawFlag) {
+    redraw();
+    EXPECT_EQ(at({25, 10}), black);
+    pick({f.line});
+    int red_index = 2;
+    EXPECT_EQ(util_attr_set(f.drawing, KV_LINE_COLOR, nullptr, 0, &red_index, 0), 0);
+    EXPECT_EQ(at({25, 10}), red);
+    EXPECT_EQ(at({60, 30}), black);
+
+    double value = 3.0;
+    f.drawing->needs_redraw = 1;
+    EXPECT_EQ(pick_dyna_update(f.drawing, &value, 0), 0);
+    EXPECT_EQ(f.drawing->needs_redraw, 0);
+    EXPECT_EQ(pick_dyna_update_base(f.drawing, &value, 0), 0);
+    EXPECT_EQ(f.drawing->needs_redraw, 1);
+}
+
 } // namespace
