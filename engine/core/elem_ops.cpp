@@ -30,7 +30,6 @@ consteval kv_dyna_column pending_dyna(int kind) {
 // Attribute columns. The shared line and line-and-fill kinds are complete columns already;
 // KV_SCALE borrows the line kind's colour change; KV_INFO has no attribute part at all.
 constexpr kv_attr_column attr_grid = attr_column_build(KV_GRID, lineattr_entries);
-constexpr kv_attr_column attr_picture = pending_attr(KV_PICTURE);
 constexpr kv_attr_column attr_scale = pending_attr(KV_SCALE, {.attr_change = &lineattr_change});
 constexpr kv_attr_column attr_graf = pending_attr(KV_GRAF);
 constexpr kv_attr_column attr_curves = pending_attr(KV_CURVES);
@@ -40,7 +39,6 @@ constexpr kv_attr_column attr_piximage = attr_column_build(KV_PIXIMAGE, fillattr
 constexpr kv_attr_column attr_cspline = attr_column_build(KV_CSPLINE, fillattr_entries);
 
 // Primitive columns of the types whose modules are still to come.
-constexpr kv_prim_column prim_picture = pending_prim(KV_PICTURE);
 constexpr kv_prim_column prim_scale = pending_prim(KV_SCALE);
 constexpr kv_prim_column prim_graf = pending_prim(KV_GRAF);
 constexpr kv_prim_column prim_curves = pending_prim(KV_CURVES);
@@ -81,7 +79,7 @@ constexpr kv_op_tables kv_builtin_op_tables = {
      &kv_text_attr_column,
      &kv_arc_pie_attr_column,
      &kv_arc_sector_attr_column,
-     &attr_picture,
+     &kv_picture_attr_column,
      &attr_scale,
      &attr_graf,
      &attr_curves,
@@ -102,7 +100,7 @@ constexpr kv_op_tables kv_builtin_op_tables = {
      &kv_text_prim_column,
      &kv_arc_pie_prim_column,
      &kv_arc_sector_prim_column,
-     &prim_picture,
+     &kv_picture_prim_column,
      &prim_scale,
      &prim_graf,
      &prim_curves,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/device/view.h"
+#include "engine/core/elem_ops.h"
 #include "engine/core/element.h"
 #include "engine/core/geometry.h"
 #include "engine/core/list.h"
@@ -90,5 +91,25 @@ struct kv_container_rows {
         elem_list_draw(static_cast<kv_list_holder*>(d)->list, view);
     }
 };
+
+// The type's own entries with the shared container rows added: bounds, distance, containment,
+// points, configuration, the contained list and the display holder.
+template <class Part>
+constexpr kv_prim_entries container_column_entries(kv_prim_entries e) {
+    using rows = kv_container_rows<Part>;
+    e.prim_bounds = &rows::bounds;
+    e.prim_distance = &rows::distance;
+    e.prim_contains = &rows::contains;
+    e.prim_points = &rows::points;
+    e.prim_config = &rows::config;
+    e.prim_sublist_set = &rows::sublist_set;
+    e.prim_sublist_get = &rows::sublist_get;
+    e.prim_drawable_new = &rows::drawable_new;
+    e.prim_drawable_free = &rows::drawable_free;
+    e.prim_drawable_update = &rows::drawable_update;
+    e.prim_drawable_style = &rows::drawable_style;
+    e.prim_draw = &rows::draw;
+    return e;
+}
 
 } // namespace kelvo

@@ -30,8 +30,6 @@ struct symbol_prim {
     kv_list elements = nullptr;
 };
 
-using rows = kv_container_rows<symbol_prim>;
-
 symbol_prim* prim(void* p) {
     return static_cast<symbol_prim*>(p);
 }
@@ -213,34 +211,22 @@ int symbol_read_asc(void* p, platform::TextFile& file, int version) {
 constexpr kv_attr_column kv_symbol_attr_column = attr_column_build(KV_SYMBOL, kv_symattr_entries);
 
 constexpr kv_prim_column kv_symbol_prim_column =
-    prim_column_build(KV_SYMBOL, {
+    prim_column_build(KV_SYMBOL, container_column_entries<symbol_prim>({
                                      .prim_alloc = &type_part_alloc<symbol_prim>,
                                      .prim_new = &symbol_new,
                                      .prim_get = &symbol_get,
                                      .prim_set = &symbol_set,
                                      .prim_free = &symbol_free,
                                      .prim_copy = &symbol_copy,
-                                     .prim_bounds = &rows::bounds,
-                                     .prim_distance = &rows::distance,
                                      .prim_measure = &symbol_measure,
-                                     .prim_contains = &rows::contains,
                                      .prim_translate = &symbol_translate,
                                      .prim_transform = &symbol_transform,
-                                     .prim_points = &rows::points,
-                                     .prim_config = &rows::config,
-                                     .prim_sublist_set = &rows::sublist_set,
-                                     .prim_sublist_get = &rows::sublist_get,
                                      .prim_write_bin = &symbol_write_bin,
                                      .prim_read_bin = &symbol_read_bin,
                                      .prim_read_asc = &symbol_read_asc,
                                      .prim_write_asc = &symbol_write_asc,
                                      .prim_read_cmp = &symbol_read_cmp,
                                      .prim_write_cmp = &symbol_write_cmp,
-                                     .prim_drawable_new = &rows::drawable_new,
-                                     .prim_drawable_free = &rows::drawable_free,
-                                     .prim_drawable_update = &rows::drawable_update,
-                                     .prim_drawable_style = &rows::drawable_style,
-                                     .prim_draw = &rows::draw,
-                                 });
+                                 }));
 
 } // namespace kelvo

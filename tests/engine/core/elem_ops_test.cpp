@@ -132,23 +132,23 @@ TEST(ElemOpsTables, SharedAttributeKindsAndTheScaleColourChange) {
 }
 
 TEST(ElemOpsTables, PendingCellsRefuseToCreateAndAnswerNothing) {
-    const kv_prim_column& picture = *kv_builtin_op_tables.prim[KV_PICTURE];
+    const kv_prim_column& pending = *kv_builtin_op_tables.prim[KV_CURVES];
     void* out = reinterpret_cast<void*>(1);
-    picture.prim_alloc(&out);
+    pending.prim_alloc(&out);
     EXPECT_EQ(out, nullptr);
     out = reinterpret_cast<void*>(1);
-    picture.prim_new(&out, nullptr, 2, 0, nullptr, nullptr);
+    pending.prim_new(&out, nullptr, 2, 0, nullptr, nullptr);
     EXPECT_EQ(out, nullptr);
     kv_rect r{};
-    EXPECT_EQ(picture.prim_bounds(nullptr, nullptr, nullptr, &r), 0);
+    EXPECT_EQ(pending.prim_bounds(nullptr, nullptr, nullptr, &r), 0);
     EXPECT_EQ(r.xmin, KV_RECT_EMPTY_VALUE);
-    const kv_point p = picture.prim_nearest_point(nullptr, {1, 2});
+    const kv_point p = pending.prim_nearest_point(nullptr, {1, 2});
     EXPECT_EQ(p.x, KV_FAR);
-    EXPECT_EQ(picture.prim_distance(nullptr, nullptr, nullptr, {1, 2}, 0), KV_FAR);
-    EXPECT_EQ(picture.prim_measure(nullptr, 1, nullptr, nullptr), 0.0);
+    EXPECT_EQ(pending.prim_distance(nullptr, nullptr, nullptr, {1, 2}, 0), KV_FAR);
+    EXPECT_EQ(pending.prim_measure(nullptr, 1, nullptr, nullptr), 0.0);
     kv_list_node node{};
-    EXPECT_EQ(picture.prim_points(nullptr, &node), &node);
-    EXPECT_EQ(picture.prim_drawable_update(nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(pending.prim_points(nullptr, &node), &node);
+    EXPECT_EQ(pending.prim_drawable_update(nullptr, nullptr, nullptr, nullptr), 0);
     // KV_INFO's attribute column is complete already: the marker, never the heap.
     const kv_attr_column& info = *kv_builtin_op_tables.attr[KV_INFO];
     info.attr_alloc(&out);
