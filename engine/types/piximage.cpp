@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 namespace kelvo {
@@ -88,9 +89,12 @@ bool four_point(const piximage_prim* p) {
 
 // ---- Loading -----------------------------------------------------------------------------
 
+// Only regular files count: a path from a drawing file never opens a device or a pipe.
 bool opens(const std::string& path) {
     const auto resolved = platform::resolve_existing(path);
-    return resolved && platform::BinaryFile::open(*resolved, platform::BinaryMode::read) != nullptr;
+    std::error_code ec;
+    return resolved && std::filesystem::is_regular_file(*resolved, ec) &&
+           platform::BinaryFile::open(*resolved, platform::BinaryMode::read) != nullptr;
 }
 
 // The path the image is read from: as given, else its file name in KV_PIX_PTH; empty when
