@@ -5,6 +5,7 @@
 
 #include "converter/dispatch.h"
 #include "converter/state.h"
+#include "converter_session.h"
 #include "include/mtl10.h"
 #include "temp_dir.h"
 
@@ -23,14 +24,13 @@
 
 namespace converter_test {
 
+// The whole-file helpers of the converter tests under the names these tests use.
 inline std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return readFile(path);
 }
 
 inline void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    writeFile(path, bytes);
 }
 
 // The text with every CR LF as LF.
@@ -45,12 +45,7 @@ inline std::string withLf(std::string_view text) {
 
 // DXF lines joined by LF.
 inline std::string lines(std::initializer_list<std::string_view> list) {
-    std::string s;
-    for (std::string_view l : list) {
-        s += l;
-        s += '\n';
-    }
-    return s;
+    return dxf(list);
 }
 
 // A DXF file of an ENTITIES section only.
