@@ -1,7 +1,5 @@
-// Reads arbitrary bytes as a drawing file on the built-in tables with the test container of the
-// drawing-file tests (which nests element records) in place of the symbol type, then writes
-// what was read in one of the three encodings and reads that back.
-#include "../engine/core/klv_test_columns.h"
+// Reads arbitrary bytes as a drawing file on the built-in tables, then writes what was read in one
+// of the three encodings and reads that back.
 #include "engine/core/drawing.h"
 #include "engine/core/engine_globals.h"
 #include "engine/core/klv_file.h"
@@ -13,26 +11,8 @@
 #include <string>
 #include <string_view>
 
-namespace {
-
-// The built-in tables, the container of the drawing-file tests at the symbol type.
-class FuzzTables {
-public:
-    FuzzTables() : tables_(klv_test::make_tables()) {
-        tables_.attr[kelvo::KV_LINE] = kelvo::kv_builtin_op_tables.attr[kelvo::KV_LINE];
-        tables_.prim[kelvo::KV_LINE] = kelvo::kv_builtin_op_tables.prim[kelvo::KV_LINE];
-        kelvo::op_tables_replace_for_test(&tables_);
-    }
-
-private:
-    kelvo::kv_op_tables tables_;
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const velmar_fuzz::ScratchFolder scratch("klv");
-    static const FuzzTables tables;
     kelvo::engine_globals_reset();
     const std::string dir = scratch.dir();
     scratch.write("in.klv", std::string_view(reinterpret_cast<const char*>(data), size));

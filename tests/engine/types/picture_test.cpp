@@ -253,3 +253,31 @@ TEST_F(Picture, ConverterFormLoadsThroughTheCache) {
     EXPECT_DOUBLE_EQ(types_test::measure(level, 1), 5.0);
     drawing_free(d);
 }
+
+TEST_F(Picture, HandWrittenDrawingWithMissingFilesKeepsEveryElement) {
+    // A level with a nested level, a frame, a picture and an image whose files do not exist.
+    const auto fixture = velmar_test::fixture("types/containers.klv");
+    std::filesystem::copy_file(fixture, dir / "containers.klv");
+    kv_drawing* d = drawing_new();
+    engine_globals().error = {};
+    ASSERT_EQ(drawing_read(d, dir_text().c_str(), "containers.klv"), 1);
+    EXPECT_EQ(engine_globals().error.code, KV_ERR_UNRESOLVED);
+    ASSERT_EQ(list_length(d->elements), 4u);
+    const auto* level = reinterpret_cast<const kv_element*>(d->elements->value);
+    EXPECT_EQ(level->mask, 3u);
+    EXPECT_DOUBLE_EQ(types_test::measure(level, 1), 10.0); // two lines of 5, one nested
+    const auto* frame = reinterpret_cast<const kv_element*>(d->elements->next->value);
+    std::uint16_t count = 0;
+    kv_point pts[4];
+    elem_get(frame, nullptr, nullptr, nullptr, &count, nullptr, pts, nullptr);
+    EXPECT_EQ(count, 4);
+    char name[512];
+    const auto* picture = reinterpret_cast<const kv_element*>(d->elements->next->next->value);
+    elem_get(picture, nullptr, nullptr, nullptr, &count, nullptr, nullptr, name);
+    EXPECT_STREQ(name, "pics/part.klv");
+    const auto* image = reinterpret_cast<const kv_element*>(d->elements->next->next->next->value);
+    elem_get(image, nullptr, nullptr, nullptr, &count, nullptr, pts, name);
+    EXPECT_STREQ(name, "mit leer/tuer.bmp");
+    EXPECT_EQ(count, 4);
+    drawing_free(d);
+}
