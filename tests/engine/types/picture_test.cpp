@@ -4,6 +4,7 @@
 #include "element_io.h"
 #include "engine/core/elem_names.h"
 #include "engine/types/symbol_attr.h"
+#include "engine/view/pick.h"
 #include "sub_drawing.h"
 
 #include <gtest/gtest.h>
@@ -279,5 +280,19 @@ TEST_F(Picture, HandWrittenDrawingWithMissingFilesKeepsEveryElement) {
     elem_get(image, nullptr, nullptr, nullptr, &count, nullptr, pts, name);
     EXPECT_STREQ(name, "mit leer/tuer.bmp");
     EXPECT_EQ(count, 4);
+    drawing_free(d);
+}
+
+TEST_F(Picture, InsertionIntoAnEmptyFrameGoesInside) {
+    kv_drawing* d = drawing_new();
+    element_ptr made = frame({{0, 0}, {100, 50}, {0, 0}, {10, 5}});
+    kv_element* f = made.release();
+    ASSERT_EQ(drawing_insert_element(d, f), 1); // picked, the path at it
+    kv_element* l = sub_drawing::line({1, 1}, {2, 2});
+    ASSERT_EQ(drawing_insert_element(d, l), 1);
+    EXPECT_EQ(list_length(d->elements), 1u);
+    kv_list contents = nullptr;
+    ASSERT_EQ(elem_get_sublist(f, &contents, 1, KV_PICTURE), 1);
+    EXPECT_EQ(reinterpret_cast<kv_element*>(contents->value), l);
     drawing_free(d);
 }
