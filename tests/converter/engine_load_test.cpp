@@ -7,6 +7,7 @@
 #include "engine/core/element.h"
 #include "engine/core/element_types.h"
 #include "engine/core/engine_globals.h"
+#include "engine/core/geometry.h"
 #include "engine/core/klv_file.h"
 #include "engine/core/symbol_cache.h"
 
@@ -115,5 +116,41 @@ TEST(EngineLoad, ContainersOfBlockMode3LoadAsLevels) {
     // The array: four copies of the line.
     EXPECT_EQ(contents_of(top[1]).size(), 4u);
     EXPECT_DOUBLE_EQ(elem_measure(top[1], 1, nullptr, nullptr), 4 * 2.0);
+    engine_globals_reset();
+}
+
+TEST(EngineLoad, TextsLoadAsTextElements) {
+    Conversion c;
+    // A one-line TEXT turned by 30 degrees and a second one with a German umlaut (CP1252 0xE4).
+    c.run(dxf("", lines({"0",   "TEXT", "8",     "0",  "10", "1", "20",   "2",     "40",
+                         "2.5", "1",    "Tor 1", "50", "30", "0", "TEXT", "8",     "0",
+                         "10",  "4",    "20",    "5",  "40", "1", "1",    "T\xe4r"})));
+    const auto d = load("plan.klv");
+    const std::vector<const kv_element*> top = elements_of(d->elements);
+    ASSERT_EQ(top.size(), 2u);
+    struct Expected {
+        const char* text;
+        kv_point anchor;
+        double angle;
+    };
+    const Expected expected[] = {{"Tor 1", {1, 2}, 30.0 * KV_PI / 180.0}, {"T\xe4r", {4, 5}, 0.0}};
+    for (std::size_t i = 0; i < top.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(top[i]->type, KV_TEXT);
+        std::int16_t type = 0;
+        std::uint16_t count = 0, length = 0;
+        ASSERT_EQ(elem_get(top[i], &type, nullptr, nullptr, &count, &length, nullptr, nullptr), 1);
+        std::vector<double> values(6);
+        std::string text(length + 1u, '\0');
+        ASSERT_EQ(
+            elem_get(top[i], &type, nullptr, nullptr, &count, &length, values.data(), text.data()),
+            1);
+        text.resize(length);
+        EXPECT_EQ(text, expected[i].text);
+        EXPECT_NEAR(values[0], expected[i].anchor.x, 1e-9);
+        EXPECT_NEAR(values[1], expected[i].anchor.y, 1e-9);
+        // Angles travel with six decimals.
+        EXPECT_NEAR(values[2], expected[i].angle, 1e-6);
+    }
     engine_globals_reset();
 }
