@@ -32,8 +32,7 @@
 #include "engine/core/text_helpers.h"
 #include "engine/view/drawing_view.h"
 #include "engine/view/pick.h"
-#include "platform/base/path_resolver.h"
-#include "platform/base/text_file.h"
+#include "engine/view/pick_names.h"
 
 #include <algorithm>
 #include <memory>
@@ -58,15 +57,6 @@ kv_drawing* cache() {
 
 int name_length(std::string_view key) {
     return static_cast<int>(key.size());
-}
-
-// The first picked entry when it is named exactly like the key.
-bool first_picked_is(kv_drawing* drawing, std::string_view key) {
-    kv_list picked = nullptr;
-    if (pick_get_list(drawing, &picked) == 0 || picked == nullptr)
-        return false;
-    const auto* e = reinterpret_cast<const kv_element*>(picked->value);
-    return elem_name_equals(e, key.data(), name_length(key)) != 0;
 }
 
 kv_element* entry_named(kv_drawing* drawing, std::string_view key) {
@@ -161,7 +151,7 @@ int symbol_cache_load(std::string_view directory, std::string_view file_name) {
     } catch (const std::bad_alloc&) {
         return KV_CACHE_NO_ENTRY;
     }
-    if (first_picked_is(target, key))
+    if (pick_first_name_equals(target, key.c_str()) != 0)
         return KV_CACHE_OK;
     pick_clear(target);
     if (kv_element* e = entry_named(target, key); e != nullptr) {
@@ -219,12 +209,7 @@ int symbol_cache_print(const char* file_name) {
         return KV_CACHE_NONE;
     if (file_name == nullptr)
         return KV_CACHE_NOT_WRITTEN;
-    auto file = platform::TextFile::open(platform::resolve_for_create(file_name),
-                                         platform::TextMode::write);
-    if (file == nullptr)
-        return KV_CACHE_NOT_WRITTEN;
-    elem_list_write_names(target->elements, *file, "", 0);
-    return file->close() ? KV_CACHE_OK : KV_CACHE_NOT_WRITTEN;
+    return drawing_write_element_names(target, file_name) == 0 ? KV_CACHE_OK : KV_CACHE_NOT_WRITTEN;
 }
 
 void symbol_cache_free() {
