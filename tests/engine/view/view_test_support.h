@@ -3,6 +3,8 @@
 // fixture drawing, and a view on a headless window with pixel probes.
 #pragma once
 
+#include "../core/device/device_test.h"
+#include "../core/klv_test_columns.h"
 #include "engine/core/attribs.h"
 #include "engine/core/device/device_tools.h"
 #include "engine/core/device/view.h"
@@ -41,10 +43,6 @@ struct box_part {
 
 struct box_disp {
     const box_part* part;
-};
-
-struct box_attr {
-    std::int32_t code;
 };
 
 inline const box_part* part(const void* p) {
@@ -131,21 +129,14 @@ inline constexpr kv_prim_entries box_entries = {
     .prim_draw = &box_draw,
 };
 
-inline void box_attr_alloc(void** out) {
-    *out = new box_attr{};
-}
-inline void box_attr_new(void** out, const kv_attribs* record) {
-    *out = new box_attr{record != nullptr ? record->symbol_code : 0};
-}
-inline void box_attr_get(const void*, kv_attribs*) {}
-inline void box_attr_set(void*, const kv_attribs*) {}
-inline void box_attr_free(void* a) {
-    delete static_cast<box_attr*>(a);
-}
-inline int box_attr_copy(void* d, const void* s) {
-    *static_cast<box_attr*>(d) = *static_cast<const box_attr*>(s);
-    return 1;
-}
+// The container's attribute part (a symbol code) is that of the drawing-file test columns.
+using klv_test::box_attr;
+using klv_test::box_attr_alloc;
+using klv_test::box_attr_copy;
+using klv_test::box_attr_free;
+using klv_test::box_attr_get;
+using klv_test::box_attr_new;
+using klv_test::box_attr_set;
 
 inline constexpr kv_attr_entries box_attr_entries = {
     .attr_alloc = &box_attr_alloc,
@@ -321,20 +312,9 @@ protected:
 
 // ---- Views -------------------------------------------------------------------------------------
 
-inline void ensure_app() {
-    if (QCoreApplication::instance() != nullptr)
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "engine_view_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
-
-inline gdi::Color pixel(const QImage& image, int x, int y) {
-    const QRgb p = image.pixel(x, y);
-    return gdi::rgb(qRed(p), qGreen(p), qBlue(p));
-}
+// The Qt application and the pixel probes are the device tests' own.
+using device_test::ensure_app;
+using device_test::pixel;
 
 inline constexpr gdi::Color white = gdi::rgb(255, 255, 255);
 inline constexpr gdi::Color black = gdi::rgb(0, 0, 0);

@@ -24,7 +24,7 @@ inline void ensure_app() {
         return;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
-    static char name[] = "engine_device_tests";
+    static char name[] = "engine_tests";
     static char* argv[] = {name, nullptr};
     static QApplication app(argc, argv);
 }
