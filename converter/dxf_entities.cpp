@@ -131,6 +131,29 @@ Taken pointGroup(dxfGroup& g, int xcode, DxfPoint3& p, SeenCodes& seen) {
     return Taken::advanced;
 }
 
+// A group whose value goes straight into one field of the record: a real or a 16-bit integer.
+struct FieldGroup {
+    int code;
+    double* real = nullptr;
+    std::int16_t* integer = nullptr;
+    FieldGroup(int c, double& field) : code(c), real(&field) {}
+    FieldGroup(int c, std::int16_t& field) : code(c), integer(&field) {}
+};
+
+// Stores the group's value into the field listed for its code; Taken::no for other codes.
+Taken fieldGroup(const dxfGroup& g, std::initializer_list<FieldGroup> fields) {
+    for (const FieldGroup& f : fields) {
+        if (f.code != g.code)
+            continue;
+        if (f.real != nullptr)
+            *f.real = g.rvalue;
+        else
+            *f.integer = asInt16(g);
+        return Taken::yes;
+    }
+    return Taken::no;
+}
+
 Taken textGroup(dxfGroup& g, dxfTextRecord& r, SeenCodes& seen) {
     switch (g.code) {
     case 1:
@@ -143,29 +166,14 @@ Taken textGroup(dxfGroup& g, dxfTextRecord& r, SeenCodes& seen) {
         return pointGroup(g, 10, r.insertion, seen);
     case 11:
         return pointGroup(g, 11, r.alignment, seen);
-    case 40:
-        r.height = g.rvalue;
-        return Taken::yes;
-    case 41:
-        r.width = g.rvalue;
-        return Taken::yes;
-    case 50:
-        r.rotation = g.rvalue;
-        return Taken::yes;
-    case 51:
-        r.oblique = g.rvalue;
-        return Taken::yes;
-    case 71:
-        r.generation = asInt16(g);
-        return Taken::yes;
-    case 72:
-        r.horizontal = asInt16(g);
-        return Taken::yes;
-    case 73:
-        r.vertical = asInt16(g);
-        return Taken::yes;
     default:
-        return Taken::no;
+        return fieldGroup(g, {{40, r.height},
+                              {41, r.width},
+                              {50, r.rotation},
+                              {51, r.oblique},
+                              {71, r.generation},
+                              {72, r.horizontal},
+                              {73, r.vertical}});
     }
 }
 
@@ -234,19 +242,9 @@ void dxfReadArcEntity(dxfGroup& g, dxfCircleRecord& r, dxfEntityHeader& h) {
     SeenCodes seen;
     readEntityGroups(g, h, seen,
                      [&r](dxfGroup& gr, SeenCodes& s) {
-                         switch (gr.code) {
-                         case 40:
-                             r.radius = gr.rvalue;
-                             return Taken::yes;
-                         case 50:
-                             r.start_angle = gr.rvalue;
-                             return Taken::yes;
-                         case 51:
-                             r.end_angle = gr.rvalue;
-                             return Taken::yes;
-                         default:
-                             return pointGroup(gr, 10, r.centre, s);
-                         }
+                         const Taken t = fieldGroup(
+                             gr, {{40, r.radius}, {50, r.start_angle}, {51, r.end_angle}});
+                         return t != Taken::no ? t : pointGroup(gr, 10, r.centre, s);
                      },
                      {10, 40, 50, 51, 8});
 }
@@ -306,36 +304,21 @@ void dxfReadInsertEntity(dxfGroup& g, dxfInsertRecord& r, dxfEntityHeader& h) {
                          case 2:
                              r.block = gr.text;
                              return Taken::yes;
-                         case 41:
-                             r.sx = gr.rvalue;
-                             return Taken::yes;
-                         case 42:
-                             r.sy = gr.rvalue;
-                             return Taken::yes;
-                         case 43:
-                             r.sz = gr.rvalue;
-                             return Taken::yes;
-                         case 50:
-                             r.rotation = gr.rvalue;
-                             return Taken::yes;
-                         case 70:
-                             r.columns = asInt16(gr);
-                             return Taken::yes;
-                         case 71:
-                             r.rows = asInt16(gr);
-                             return Taken::yes;
-                         case 44:
-                             r.column_spacing = gr.rvalue;
-                             return Taken::yes;
-                         case 45:
-                             r.row_spacing = gr.rvalue;
-                             return Taken::yes;
                          case 66:
                              dxfSetTracking(false);
                              r.attributes_follow = gr.ivalue != 0;
                              return Taken::yes;
-                         default:
-                             return pointGroup(gr, 10, r.point, s);
+                         default: {
+                             const Taken t = fieldGroup(gr, {{41, r.sx},
+                                                             {42, r.sy},
+                                                             {43, r.sz},
+                                                             {50, r.rotation},
+                                                             {70, r.columns},
+                                                             {71, r.rows},
+                                                             {44, r.column_spacing},
+                                                             {45, r.row_spacing}});
+                             return t != Taken::no ? t : pointGroup(gr, 10, r.point, s);
+                         }
                          }
                      },
                      {10, 2, 8});
@@ -508,28 +491,13 @@ void dxfReadPolylineEntity(dxfGroup& g, dxfPolylineRecord& r, dxfEntityHeader& h
     SeenCodes seen;
     readEntityGroups(g, h, seen,
                      [&r](dxfGroup& gr, SeenCodes& s) {
-                         switch (gr.code) {
-                         case 70:
-                             r.flags = asInt16(gr);
-                             return Taken::yes;
-                         case 71:
-                             r.m_count = asInt16(gr);
-                             return Taken::yes;
-                         case 72:
-                             r.n_count = asInt16(gr);
-                             return Taken::yes;
-                         case 73:
-                             r.m_density = asInt16(gr);
-                             return Taken::yes;
-                         case 74:
-                             r.n_density = asInt16(gr);
-                             return Taken::yes;
-                         case 75:
-                             r.curve_type = asInt16(gr);
-                             return Taken::yes;
-                         default:
-                             return pointGroup(gr, 10, r.point, s);
-                         }
+                         const Taken t = fieldGroup(gr, {{70, r.flags},
+                                                         {71, r.m_count},
+                                                         {72, r.n_count},
+                                                         {73, r.m_density},
+                                                         {74, r.n_density},
+                                                         {75, r.curve_type}});
+                         return t != Taken::no ? t : pointGroup(gr, 10, r.point, s);
                      },
                      {});
     if (g_mtl.dxfState == DXF_STOP) {
