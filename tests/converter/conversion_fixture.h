@@ -195,15 +195,7 @@ public:
     }
 
     // The numbers of the messages in the report, in order.
-    std::vector<int> messages() const {
-        static const std::regex number(R"((?:Error|Warning) Nr\. (\d+))");
-        const std::string text = report();
-        std::vector<int> out;
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), number);
-             it != std::sregex_iterator(); ++it)
-            out.push_back(std::stoi((*it)[1].str()));
-        return out;
-    }
+    std::vector<int> messages() const { return messageNumbers(report()); }
 
     const velmar_test::TempDir& dir() const { return dir_; }
     std::filesystem::path path(const std::string& name) const { return dir_ / name; }

@@ -37,6 +37,16 @@ inline std::string dxf(std::initializer_list<std::string_view> lines) {
     return s;
 }
 
+// The numbers of the messages in a report text, in order.
+inline std::vector<int> messageNumbers(const std::string& text) {
+    static const std::regex number(R"((?:Error|Warning) Nr\. (\d+))");
+    std::vector<int> out;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), number);
+         it != std::sregex_iterator(); ++it)
+        out.push_back(std::stoi((*it)[1].str()));
+    return out;
+}
+
 class Session {
 public:
     Session() {
@@ -65,15 +75,7 @@ public:
     }
 
     // The numbers of the messages written so far, in order.
-    std::vector<int> messages() {
-        static const std::regex number(R"((?:Error|Warning) Nr\. (\d+))");
-        const std::string text = report();
-        std::vector<int> out;
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), number);
-             it != std::sregex_iterator(); ++it)
-            out.push_back(std::stoi((*it)[1].str()));
-        return out;
-    }
+    std::vector<int> messages() { return messageNumbers(report()); }
 
     const velmar_test::TempDir& dir() const { return dir_; }
     std::filesystem::path path(const std::string& name) const { return dir_ / name; }
