@@ -253,10 +253,19 @@ void klvWriteElementHead(const klvElement& e) {
     b += "   0\n";
 }
 
-void klvWritePoint(const klvElement& e) {
+namespace {
+
+// The attributes, a count line under the tag and every point of the element.
+void writePointList(const klvElement& e, std::string_view tag) {
     klvWriteAttrList(e.attr);
-    countLine(buffer(), "gp ", e.points.size());
+    countLine(buffer(), tag, e.points.size());
     points(e, 0, e.points.size());
+}
+
+} // namespace
+
+void klvWritePoint(const klvElement& e) {
+    writePointList(e, "gp ");
 }
 
 void klvWriteLine(const klvElement& e) {
@@ -266,9 +275,7 @@ void klvWriteLine(const klvElement& e) {
 }
 
 void klvWritePolyline(const klvElement& e) {
-    klvWriteAttrList(e.attr);
-    countLine(buffer(), "gp 0 ", e.points.size());
-    points(e, 0, e.points.size());
+    writePointList(e, "gp 0 ");
 }
 
 void klvWriteArc(const klvElement& e) {
@@ -303,9 +310,7 @@ void klvWriteRectangle(const klvElement& e) {
 }
 
 void klvWritePolygon(const klvElement& e) {
-    klvWriteAttrList(e.attr);
-    countLine(buffer(), "gp ", e.points.size());
-    points(e, 0, e.points.size());
+    writePointList(e, "gp ");
 }
 
 void klvWriteText(const klvElement& e) {

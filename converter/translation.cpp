@@ -157,7 +157,14 @@ void cfgReadColorTable(const std::string& name) {
     }
 }
 
-void cfgReadLineTranslation(const std::string& name) {
+namespace {
+
+// Reads rows of a DXF name and a program name into the table. read_klv takes the program name
+// from the cursor and answers whether there was one; a row cut short, a name too long or a row
+// past the limit ends the reading with the message given.
+template <typename ReadKlv>
+void readNamePairs(const std::string& name, std::vector<TranslationRow>& table, int message,
+                   ReadKlv read_klv) {
     std::string content;
     if (!readTranslationFile(name, content))
         return;
@@ -166,34 +173,30 @@ void cfgReadLineTranslation(const std::string& name) {
         const std::string_view dxf = c.word();
         if (dxf.empty())
             return;
-        const std::string_view klv = c.word();
-        if (klv.empty() || g_mtl.line_table.size() >= kMaxRows || dxf.size() > kWordMax ||
+        std::string_view klv;
+        if (!read_klv(c, klv) || table.size() >= kMaxRows || dxf.size() > kWordMax ||
             klv.size() > kWordMax) {
-            msgReport(1056);
+            msgReport(message);
             return;
         }
-        g_mtl.line_table.push_back({std::string(dxf), std::string(klv)});
+        table.push_back({std::string(dxf), std::string(klv)});
     }
 }
 
+} // namespace
+
+void cfgReadLineTranslation(const std::string& name) {
+    readNamePairs(name, g_mtl.line_table, 1056, [](Cursor& c, std::string_view& klv) {
+        klv = c.word();
+        return !klv.empty();
+    });
+}
+
 void cfgReadFontTranslation(const std::string& name) {
-    std::string content;
-    if (!readTranslationFile(name, content))
-        return;
-    Cursor c{content};
-    for (;;) {
-        const std::string_view dxf = c.word();
-        if (dxf.empty())
-            return;
+    readNamePairs(name, g_mtl.font_table, 1057, [](Cursor& c, std::string_view& klv) {
         c.skipSpace();
-        std::string_view klv;
-        if (c.atEnd() || !c.restOfLine(klv) || g_mtl.font_table.size() >= kMaxRows ||
-            dxf.size() > kWordMax || klv.size() > kWordMax) {
-            msgReport(1057);
-            return;
-        }
-        g_mtl.font_table.push_back({std::string(dxf), std::string(klv)});
-    }
+        return !c.atEnd() && c.restOfLine(klv);
+    });
 }
 
 void cfgReadFontList(const std::string& name) {
