@@ -22,20 +22,20 @@ std::vector<velmar_test::Rgb> palette() {
 
 const Bytes& gif_pattern() {
     static const Bytes b = [] {
-        velmar_test::GifSpec spec;
-        spec.global_bits = 8;
-        spec.min_code_size = 8;
-        return velmar_test::gif_file(velmar_test::index_pattern(W, H, 256), spec);
+        velmar_test::GifLayout layout;
+        layout.global_bits = 8;
+        layout.min_code_size = 8;
+        return velmar_test::gif_file(velmar_test::index_pattern(W, H, 256), layout);
     }();
     return b;
 }
 
 const Bytes& gif_noise() {
     static const Bytes b = [] {
-        velmar_test::GifSpec spec;
-        spec.global_bits = 8;
-        spec.min_code_size = 8;
-        return velmar_test::gif_file(velmar_test::index_noise(W, H, 16, 5), spec);
+        velmar_test::GifLayout layout;
+        layout.global_bits = 8;
+        layout.min_code_size = 8;
+        return velmar_test::gif_file(velmar_test::index_noise(W, H, 16, 5), layout);
     }();
     return b;
 }

@@ -143,7 +143,7 @@ inline Bytes bmp_file(const IndexImage& im, int bits, const std::vector<Rgb>& pa
 }
 
 // What a GIF file holds and how it is written.
-struct GifSpec {
+struct GifLayout {
     std::string signature = "GIF87a";
     int aspect = 0;
     // Global table of 2^(global_bits) entries when global is set; the table size field is
@@ -243,17 +243,17 @@ inline Bytes gif_interlace(const IndexImage& im) {
     return out;
 }
 
-inline Bytes gif_file(const IndexImage& im, const GifSpec& spec) {
-    Bytes b(spec.signature.begin(), spec.signature.end());
+inline Bytes gif_file(const IndexImage& im, const GifLayout& layout) {
+    Bytes b(layout.signature.begin(), layout.signature.end());
     put_u16(b, static_cast<unsigned>(im.width));
     put_u16(b, static_cast<unsigned>(im.height));
-    b.push_back(
-        static_cast<std::uint8_t>((spec.global ? 0x80 : 0) | 0x70 | ((spec.global_bits - 1) & 7)));
+    b.push_back(static_cast<std::uint8_t>((layout.global ? 0x80 : 0) | 0x70 |
+                                          ((layout.global_bits - 1) & 7)));
     b.push_back(0);
-    b.push_back(static_cast<std::uint8_t>(spec.aspect));
-    if (spec.global)
-        gif_table(b, 1 << spec.global_bits, spec.global_colors);
-    if (spec.extension) {
+    b.push_back(static_cast<std::uint8_t>(layout.aspect));
+    if (layout.global)
+        gif_table(b, 1 << layout.global_bits, layout.global_colors);
+    if (layout.extension) {
         const std::string text = "made in a test";
         b.push_back(0x21);
         b.push_back(0xFE);
@@ -261,18 +261,19 @@ inline Bytes gif_file(const IndexImage& im, const GifSpec& spec) {
         b.insert(b.end(), text.begin(), text.end());
         b.push_back(0);
     }
-    b.push_back(spec.separator);
+    b.push_back(layout.separator);
     put_u16(b, 0);
     put_u16(b, 0);
     put_u16(b, static_cast<unsigned>(im.width));
     put_u16(b, static_cast<unsigned>(im.height));
-    b.push_back(static_cast<std::uint8_t>((spec.local ? 0x80 : 0) | (spec.interlaced ? 0x40 : 0) |
-                                          (spec.local ? ((spec.local_bits - 1) & 7) : 0)));
-    if (spec.local)
-        gif_table(b, 1 << spec.local_bits, spec.local_colors);
-    b.push_back(static_cast<std::uint8_t>(spec.min_code_size));
-    const Bytes data = gif_lzw(spec.interlaced ? gif_interlace(im) : im.indices, spec.min_code_size,
-                               spec.clear_after, spec.end_code);
+    b.push_back(static_cast<std::uint8_t>((layout.local ? 0x80 : 0) |
+                                          (layout.interlaced ? 0x40 : 0) |
+                                          (layout.local ? ((layout.local_bits - 1) & 7) : 0)));
+    if (layout.local)
+        gif_table(b, 1 << layout.local_bits, layout.local_colors);
+    b.push_back(static_cast<std::uint8_t>(layout.min_code_size));
+    const Bytes data = gif_lzw(layout.interlaced ? gif_interlace(im) : im.indices,
+                               layout.min_code_size, layout.clear_after, layout.end_code);
     for (std::size_t at = 0; at < data.size(); at += 255) {
         const std::size_t n = std::min<std::size_t>(255, data.size() - at);
         b.push_back(static_cast<std::uint8_t>(n));

@@ -183,13 +183,13 @@ TEST(GifReader, PlainFilesDecodeToTheirPixels) {
     };
     for (const Case& c : cases) {
         const IndexImage im = index_pattern(c.width, c.height, c.colors);
-        GifSpec spec;
-        spec.global_bits = c.global_bits;
-        spec.min_code_size = c.min_code_size;
-        spec.clear_after = c.clear_after;
-        spec.extension = c.extension;
+        GifLayout layout;
+        layout.global_bits = c.global_bits;
+        layout.min_code_size = c.min_code_size;
+        layout.clear_after = c.clear_after;
+        layout.extension = c.extension;
         std::int32_t hs = 0;
-        const kv_image block = gif_decode(gif_file(im, spec), &hs);
+        const kv_image block = gif_decode(gif_file(im, layout), &hs);
         ASSERT_TRUE(block) << c.what;
         kv_bitmap_info info;
         image_info_get(block.span(), info);
@@ -202,10 +202,10 @@ TEST(GifReader, PlainFilesDecodeToTheirPixels) {
 
 TEST(GifReader, CodeTableGrowsToTwelveBitsAndStartsOverAtTheClearCode) {
     const IndexImage im = index_noise(160, 120, 256, 7);
-    GifSpec spec;
-    spec.global_bits = 8;
-    spec.min_code_size = 8;
-    const Bytes file = gif_file(im, spec);
+    GifLayout layout;
+    layout.global_bits = 8;
+    layout.min_code_size = 8;
+    const Bytes file = gif_file(im, layout);
     ASSERT_GT(file.size(), 8000u); // enough codes to fill the table more than once
     std::int32_t hs = 0;
     const kv_image block = gif_decode(file, &hs);
@@ -215,11 +215,11 @@ TEST(GifReader, CodeTableGrowsToTwelveBitsAndStartsOverAtTheClearCode) {
 
 TEST(GifReader, FourBitScreenGivesAnEightBitImageWithABlackRest) {
     const IndexImage im = index_pattern(6, 3, 16);
-    GifSpec spec;
-    spec.global_bits = 4;
-    spec.min_code_size = 4;
+    GifLayout layout;
+    layout.global_bits = 4;
+    layout.min_code_size = 4;
     std::int32_t hs = 0;
-    const Bytes file = gif_file(im, spec);
+    const Bytes file = gif_file(im, layout);
     const kv_image block = gif_decode(file, &hs);
     ASSERT_TRUE(block);
     EXPECT_EQ(hs, 40 + 4 * 256);
@@ -236,13 +236,13 @@ TEST(GifReader, FourBitScreenGivesAnEightBitImageWithABlackRest) {
 
 TEST(GifReader, InterlacedTenRowsEqualTheirPlainTwin) {
     const IndexImage im = index_pattern(7, 10, 16);
-    GifSpec spec;
-    spec.global_bits = 4;
-    spec.min_code_size = 4;
+    GifLayout layout;
+    layout.global_bits = 4;
+    layout.min_code_size = 4;
     std::int32_t hs1 = 0, hs2 = 0;
-    const kv_image plain = gif_decode(gif_file(im, spec), &hs1);
-    spec.interlaced = true;
-    const kv_image laced = gif_decode(gif_file(im, spec), &hs2);
+    const kv_image plain = gif_decode(gif_file(im, layout), &hs1);
+    layout.interlaced = true;
+    const kv_image laced = gif_decode(gif_file(im, layout), &hs2);
     ASSERT_TRUE(plain && laced);
     ASSERT_EQ(plain.size, laced.size);
     EXPECT_EQ(0, std::memcmp(plain.bytes.get(), laced.bytes.get(), plain.size));
@@ -265,15 +265,15 @@ TEST(GifReader, InterlacedRowsComeInTheFourPasses) {
 
 TEST(GifReader, OneBitGlobalTableWithAnEightBitLocalTableGivesEightBits) {
     const IndexImage im = index_pattern(10, 6, 64);
-    GifSpec spec;
-    spec.global_bits = 1;
-    spec.global_colors = {{1, 2, 3}, {4, 5, 6}};
-    spec.local = true;
-    spec.local_bits = 8;
-    spec.local_colors = {{200, 100, 50}};
-    spec.min_code_size = 8;
+    GifLayout layout;
+    layout.global_bits = 1;
+    layout.global_colors = {{1, 2, 3}, {4, 5, 6}};
+    layout.local = true;
+    layout.local_bits = 8;
+    layout.local_colors = {{200, 100, 50}};
+    layout.min_code_size = 8;
     std::int32_t hs = 0;
-    const kv_image block = gif_decode(gif_file(im, spec), &hs);
+    const kv_image block = gif_decode(gif_file(im, layout), &hs);
     ASSERT_TRUE(block);
     kv_bitmap_info info;
     image_info_get(block.span(), info);
@@ -288,47 +288,47 @@ TEST(GifReader, OneBitGlobalTableWithAnEightBitLocalTableGivesEightBits) {
 
 TEST(GifReader, RefusesOtherSignaturesAspectAndBlocks) {
     const IndexImage im = index_pattern(5, 5, 4);
-    GifSpec good;
+    GifLayout good;
     good.global_bits = 2;
     std::int32_t hs = 0;
     ASSERT_TRUE(gif_decode(gif_file(im, good), &hs));
     struct Case {
         const char* what;
-        GifSpec spec;
+        GifLayout layout;
     } cases[] = {
         {"GIF89a",
          [&] {
-             GifSpec s = good;
+             GifLayout s = good;
              s.signature = "GIF89a";
              return s;
          }()},
         {"aspect byte",
          [&] {
-             GifSpec s = good;
+             GifLayout s = good;
              s.aspect = 49;
              return s;
          }()},
         {"not an image descriptor",
          [&] {
-             GifSpec s = good;
+             GifLayout s = good;
              s.separator = 0x3B;
              return s;
          }()},
         {"no global table with 2 bits",
          [&] {
-             GifSpec s = good;
+             GifLayout s = good;
              s.global = false;
              return s;
          }()},
         {"code size 0",
          [&] {
-             GifSpec s = good;
+             GifLayout s = good;
              s.min_code_size = 0;
              return s;
          }()},
     };
     for (const Case& c : cases)
-        EXPECT_FALSE(gif_decode(gif_file(im, c.spec), &hs)) << c.what;
+        EXPECT_FALSE(gif_decode(gif_file(im, c.layout), &hs)) << c.what;
     // Code size 9 and 12: the byte is patched, since the encoder cannot write them.
     Bytes b = gif_file(im, good);
     const std::size_t code_size_at = 13 + 3 * 4 + 10;
@@ -341,10 +341,10 @@ TEST(GifReader, RefusesOtherSignaturesAspectAndBlocks) {
 
 TEST(GifReader, BadOrMissingDataEndsDecodingWithTheRestZero) {
     const IndexImage im = index_pattern(40, 10, 16);
-    GifSpec spec;
-    spec.global_bits = 4;
-    spec.min_code_size = 4;
-    Bytes file = gif_file(im, spec);
+    GifLayout layout;
+    layout.global_bits = 4;
+    layout.min_code_size = 4;
+    Bytes file = gif_file(im, layout);
     // Cut inside the data: what was decoded stays, the rest is 0.
     Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(file.size() / 2));
     std::int32_t hs = 0;
@@ -353,13 +353,13 @@ TEST(GifReader, BadOrMissingDataEndsDecodingWithTheRestZero) {
     EXPECT_EQ(pixel(block, hs, 1, 0), im.at(1, 0));
     EXPECT_EQ(pixel(block, hs, 39, 9), 0);
     // Without an end code the decode stops at the last pixel.
-    spec.end_code = false;
-    const kv_image no_end = gif_decode(gif_file(im, spec), &hs);
+    layout.end_code = false;
+    const kv_image no_end = gif_decode(gif_file(im, layout), &hs);
     ASSERT_TRUE(no_end);
     expect_pixels(no_end, hs, im);
     // A first code above the next free one ends decoding at once.
     const IndexImage tiny = index_pattern(3, 1, 4);
-    GifSpec s2;
+    GifLayout s2;
     s2.global_bits = 2;
     Bytes bad = gif_file(tiny, s2);
     const std::size_t data_at = 13 + 3 * 4 + 10 + 2; // code size, block length, then codes
@@ -378,12 +378,12 @@ TEST(ImageReaders, EveryTruncationAnswersNothingOrAConsistentBlock) {
         Bytes file;
         kv_image (*decode)(const Bytes&, std::int32_t*);
     };
-    GifSpec laced;
+    GifLayout laced;
     laced.global_bits = 3;
     laced.min_code_size = 3;
     laced.interlaced = true;
     laced.extension = true;
-    GifSpec local;
+    GifLayout local;
     local.local = true;
     local.local_bits = 8;
     local.min_code_size = 8;
@@ -411,11 +411,11 @@ TEST(ImageReaders, EveryTruncationAnswersNothingOrAConsistentBlock) {
 
 TEST(ImageReaders, PatchedGifFieldsAnswerNothingOrAConsistentBlock) {
     const IndexImage im = index_pattern(9, 7, 16);
-    GifSpec spec;
-    spec.global_bits = 4;
-    spec.min_code_size = 4;
-    spec.extension = true;
-    const Bytes good = gif_file(im, spec);
+    GifLayout layout;
+    layout.global_bits = 4;
+    layout.min_code_size = 4;
+    layout.extension = true;
+    const Bytes good = gif_file(im, layout);
     const std::size_t table_end = 13 + 48;
     const std::size_t descriptor = table_end + 3 + 14 + 1; // after the comment extension
     ASSERT_EQ(good[descriptor], 0x2C);

@@ -51,11 +51,11 @@ protected:
         TypeView::SetUp();
         velmar_test::write_bytes(dir / "marked.bmp",
                                  velmar_test::bmp_file(marked_image(), 8, palette()));
-        velmar_test::GifSpec spec;
-        spec.global_bits = 1;
-        spec.global_colors = {BLACK, {255, 255, 255}};
-        velmar_test::write_bytes(dir / "ones.gif",
-                                 velmar_test::gif_file(velmar_test::index_pattern(16, 8, 1), spec));
+        velmar_test::GifLayout layout;
+        layout.global_bits = 1;
+        layout.global_colors = {BLACK, {255, 255, 255}};
+        velmar_test::write_bytes(
+            dir / "ones.gif", velmar_test::gif_file(velmar_test::index_pattern(16, 8, 1), layout));
         velmar_test::write_bytes(dir / "deep.bmp",
                                  velmar_test::bmp_file(marked_image(4, 4), 8, palette()));
         velmar_test::write_bytes(dir / "pixel.bmp",
