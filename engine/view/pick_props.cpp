@@ -4,6 +4,7 @@
 #include "engine/core/elem_snap.h"
 #include "engine/core/element.h"
 #include "engine/core/element_types.h"
+#include "engine/types/elem_diagram.h"
 #include "engine/types/elem_text.h"
 #include "engine/view/drawing_view.h"
 #include "engine/view/pick_internal.h"
@@ -261,6 +262,25 @@ int pick_text_char_pos(const kv_drawing* drawing, int* index, kv_point cell[4], 
     return elem_text_char_pos(pick_first_element(drawing), drawing->view, *index, cell, *count) != 0
                ? 0
                : 10;
+}
+
+int pick_update_data(const kv_drawing* drawing, int plane, int count, const double* values,
+                     const char* const* labels) {
+    const int pre = pick_precondition(drawing);
+    if (pre >= 0)
+        return pre;
+    return elem_diagram_update_data(pick_first_element(drawing), drawing->view, plane, count,
+                                    values, labels);
+}
+
+int pick_get_data(const kv_drawing* drawing, int plane, int capacity, int* count, double* values,
+                  int word) {
+    if (count != nullptr)
+        *count = 0;
+    const int pre = pick_precondition(drawing);
+    if (pre >= 0)
+        return pre;
+    return elem_diagram_get_data(pick_first_element(drawing), plane, capacity, count, values, word);
 }
 
 int elem_has_circle_or_text(const kv_element* element) {

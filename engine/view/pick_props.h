@@ -82,6 +82,14 @@ int pick_text_char_at(const kv_drawing* drawing, kv_point point, int* index);
 // four world points and their count: 0, or 10 when none.
 int pick_text_char_pos(const kv_drawing* drawing, int* index, kv_point cell[4], int* count);
 
+// Passes the data values to the first picked element with the drawing's view
+// (elem_diagram_update_data): its answer, 0 when it is no diagram.
+int pick_update_data(const kv_drawing* drawing, int plane, int count, const double* values,
+                     const char* const* labels);
+// Reads data values of the first picked element (elem_diagram_get_data): its answer, 0 when it
+// is no diagram (count 0).
+int pick_get_data(const kv_drawing* drawing, int plane, int capacity, int* count, double* values,
+                  int word);
 // 1 when the element is a circle or a text, or holds one in its contents at any depth.
 int elem_has_circle_or_text(const kv_element* element);
 // *flag 1 when a picked element is or holds a circle or a text, else 0; answers 0 (1 without

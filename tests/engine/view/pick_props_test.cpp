@@ -3,6 +3,7 @@
 #include "view_test_support.h"
 
 #include "engine/core/attr_names.h"
+#include "engine/types/elem_diagram.h"
 #include "engine/view/pick_dyna.h"
 #include "engine/view/pick_names.h"
 #include "engine/view/pick_props.h"
@@ -408,6 +409,75 @@ TEST(UtilAttrFormat, NamesTypesAndText) {
     EXPECT_EQ(type, 0);
     EXPECT_EQ(util_attr_format(KV_TEXT_OFFSX, &colour, &name, &type, &text), 999);
     EXPECT_STREQ(text, "");
+}
+
+// A diagram column and data workers that record what reaches them.
+struct diagram_calls {
+    const void* prim = nullptr;
+    kv_view* view = nullptr;
+    int plane = 0, count = 0, capacity = 0;
+    const double* values = nullptr;
+    const char* const* labels = nullptr;
+};
+diagram_calls calls;
+
+TEST_F(Props, DataOperationsReachTheFirstPickedDiagramOnly) {
+    static const kv_diagram_data_workers workers = {
+        .update_data =
+            [](void*, void* p, void*, kv_view* view, int plane, int count, const double* values,
+               const char* const* labels) {
+                calls = {p, view, plane, count, 0, values, labels};
+                return 7;
+            },
+        .get_data =
+            [](void*, void* p, int plane, int capacity, int* count, double* values, int) {
+                calls = {p, nullptr, plane, 0, capacity, values, nullptr};
+                *count = 2;
+                return 0;
+            },
+    };
+    tables.tables().attr[KV_DIAGRAM] = &picture_attr_column;
+    tables.tables().prim[KV_DIAGRAM] = &picture_prim_column;
+    const kv_diagram_data_workers* before = elem_diagram_workers_set(&workers);
+    kv_element* diagram = make(KV_DIAGRAM, {});
+    d()->elements = list_push(d()->elements, v(diagram));
+    const double values[3] = {1, 2, 3};
+    const char* labels[1] = {"a"};
+    double out[6] = {};
+    int count = 9;
+
+    EXPECT_EQ(pick_update_data(nullptr, 0, 1, values, labels), 1);
+    EXPECT_EQ(pick_update_data(d(), 0, 1, values, labels), 52);
+    EXPECT_EQ(pick_get_data(d(), 0, 2, &count, out, 0), 52);
+    EXPECT_EQ(count, 0);
+
+    // Not a diagram first: nothing reaches the workers.
+    pick({f.line, diagram});
+    calls = {};
+    count = 9;
+    EXPECT_EQ(pick_update_data(d(), 1, 1, values, labels), 0);
+    EXPECT_EQ(pick_get_data(d(), 1, 2, &count, out, 0), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(calls.prim, nullptr);
+
+    pick({diagram, f.line});
+    EXPECT_EQ(pick_update_data(d(), 1, 1, values, labels), 7);
+    EXPECT_EQ(calls.prim, elem_get_prim(diagram));
+    EXPECT_EQ(calls.view, d()->view);
+    EXPECT_EQ(calls.plane, 1);
+    EXPECT_EQ(calls.values, values);
+    EXPECT_EQ(calls.labels, labels);
+    EXPECT_EQ(pick_get_data(d(), 3, 2, &count, out, 0), 0);
+    EXPECT_EQ(calls.plane, 3);
+    EXPECT_EQ(calls.capacity, 2);
+    EXPECT_EQ(count, 2);
+
+    // A deleted diagram is no longer valid.
+    elem_delete(diagram);
+    count = 9;
+    EXPECT_EQ(pick_get_data(d(), 3, 2, &count, out, 0), 0);
+    EXPECT_EQ(count, 0);
+    elem_diagram_workers_set(before);
 }
 
 class PropsView : public ViewTest {};
