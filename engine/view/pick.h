@@ -90,10 +90,10 @@ int pick_path_level(kv_drawing* drawing, kv_element** parent, kv_list* parent_li
 // 0 with null when it is not found.
 int pick_unlink_current(kv_drawing* drawing, kv_element** element);
 
-// Links a new element in where the path points: into an empty level or picture that is current,
-// else right after the current element, else at the end of the element list. It is projected,
-// the drawing marked modified and the element becomes the only picked one. 1; 0 (nothing
-// changes, the element stays the caller's) when no list node can be had.
+// Links a new element in where the path points: into an empty level or frame (a picture without
+// file) that is current, else right after the current element, else at the end of the element
+// list. It is projected, the drawing marked modified and the element becomes the only picked
+// one. 1; 0 (nothing changes, the element stays the caller's) when no list node can be had.
 int drawing_insert_element(kv_drawing* drawing, kv_element* element);
 // Inserts the first element as drawing_insert_element does and links the list's further nodes
 // right after it; all are picked, projected and restyled for highlighting (nothing painted).

@@ -134,7 +134,7 @@ int pick_move_level(kv_drawing* drawing) {
         kv_element* unlinked = nullptr;
         if (pick_unlink_current(drawing, &unlinked) == 0)
             continue;
-        // Into the anchor when it is an empty level or picture, else right after it; without a
+        // Into the anchor when it is an empty level or frame, else right after it; without a
         // path to the anchor (it was moved itself) at the end of the element list.
         pick_clear(drawing);
         pick_toggle_element(drawing, anchor, 0);

@@ -59,6 +59,21 @@ kv_list_node* first_existing(kv_list_node* node) {
     return nullptr;
 }
 
+// Whether a new element goes into the container rather than after it: an empty level, or an
+// empty frame; its list (which may hold deleted elements) into *contents. A file picture holds
+// only what its file holds and is stored as the reference alone, so an element put into it
+// would be lost with the next save.
+bool takes_insertion(const kv_element* current, kv_list* contents) {
+    if (current->type != KV_SYMBOL && current->type != KV_PICTURE)
+        return false;
+    if (elem_get_sublist(current, contents, 1, current->type) != -2)
+        return false;
+    std::uint16_t name_length = 0;
+    return current->type == KV_SYMBOL || (elem_get(current, nullptr, nullptr, nullptr, nullptr,
+                                                   &name_length, nullptr, nullptr) != 0 &&
+                                          name_length == 0);
+}
+
 } // namespace
 
 // ---- The stack -------------------------------------------------------------------------------
@@ -218,9 +233,8 @@ int drawing_insert_element(kv_drawing* drawing, kv_element* element) {
         kv_list_node* head = node_of(drawing->pick_path);
         kv_element* current = pick_element_of(head);
         kv_list contents = nullptr;
-        if ((current->type == KV_SYMBOL || current->type == KV_PICTURE) &&
-            elem_get_sublist(current, &contents, 1, current->type) == -2) {
-            // An empty level or picture takes the new element: one level deeper.
+        if (takes_insertion(current, &contents)) {
+            // An empty level or frame takes the new element: one level deeper.
             const kv_list pushed = list_push(contents, pick_value_of(element));
             if (pushed == contents)
                 return 0;
