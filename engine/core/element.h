@@ -14,6 +14,7 @@
 #include "engine/core/element_types.h"
 #include "engine/core/geometry.h"
 #include "engine/core/list.h"
+#include "engine/core/part_pool.h"
 
 #include <cstdint>
 
@@ -59,7 +60,8 @@ enum kv_element_state : int {
     KV_STATE_MODIFIABLE = 256,
 };
 
-struct kv_element {
+// Element records come from the engine's block pool (new and delete as usual).
+struct kv_element : kv_pooled {
     // The head: what the binary encodings store as 20 bytes.
     std::int16_t type;        // 0..20, the column in the operation tables
     std::uint16_t flags;      // kv_element_flags

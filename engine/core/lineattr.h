@@ -3,12 +3,14 @@
 #pragma once
 
 #include "engine/core/elem_ops.h"
+#include "engine/core/part_pool.h"
 
 #include <cstdint>
 
 namespace kelvo {
 
-struct kv_line_attr {
+// Allocated from the engine's block pool.
+struct kv_line_attr : kv_pooled {
     std::uint8_t line_type;
     std::uint8_t line_color;
     std::uint8_t line_width;

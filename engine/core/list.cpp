@@ -1,5 +1,7 @@
 #include "engine/core/list.h"
 
+#include "engine/core/part_pool.h"
+
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -20,7 +22,9 @@ kv_list_node* node_new(std::uintptr_t value, kv_list_node* next) {
         }
         --g_fail_countdown;
     }
-    return new (std::nothrow) kv_list_node{0, value, next};
+    // Nodes come from the engine's block pool: lists of drawings hold millions of them.
+    void* block = pool_alloc(sizeof(kv_list_node));
+    return block != nullptr ? new (block) kv_list_node{0, value, next} : nullptr;
 }
 
 // Up to this many values of a second list are looked up by walking the list once per value;
@@ -144,7 +148,7 @@ kv_list_node* list_pop(kv_list_node* node) {
     if (node == nullptr)
         return nullptr;
     kv_list_node* next = node->next;
-    delete node;
+    pool_free(node, sizeof(kv_list_node));
     return next;
 }
 
