@@ -54,6 +54,13 @@ bool wholeNumber(std::string_view s, long& value) {
 
 } // namespace
 
+void attrClearLayers() {
+    g_mtl.layers.clear();
+    g_mtl.layer_index.clear();
+    g_mtl.last_layer_name.clear();
+    g_mtl.last_layer = kNoLayer;
+}
+
 void attrAddLayer(dxfLayerEntry layer) {
     g_mtl.layer_index.try_emplace(upperAscii(layer.name), g_mtl.layers.size());
     g_mtl.layers.push_back(std::move(layer));
@@ -70,9 +77,16 @@ void attrAddLtype(dxfLtypeEntry ltype) {
 }
 
 int attrLayerNumber(const dxfEntityHeader& header, std::size_t& layer_out) {
+    // Entities in a row mostly share their layer: the last name found is looked up first.
+    if (g_mtl.last_layer != kNoLayer && header.layer == g_mtl.last_layer_name) {
+        layer_out = g_mtl.last_layer;
+        return g_mtl.layers[layer_out].number;
+    }
     const auto it = g_mtl.layer_index.find(upperAscii(header.layer));
     if (it != g_mtl.layer_index.end()) {
         layer_out = it->second;
+        g_mtl.last_layer_name = header.layer;
+        g_mtl.last_layer = layer_out;
         return g_mtl.layers[layer_out].number;
     }
     msgReport(608, header.layer);

@@ -37,6 +37,8 @@ int cfgFontNumber(const std::string& name);
 void attrNumberLayers();
 bool attrLtypeDefined(const dxfLayerEntry& layer);
 
+// Empties the layer list.
+void attrClearLayers();
 // Appends a table entry and keeps its name findable.
 void attrAddLayer(dxfLayerEntry layer);
 void attrAddStyle(dxfStyleEntry style);

@@ -1,5 +1,6 @@
 #include "converter/driver.h"
 
+#include "converter/attributes.h"
 #include "converter/blocks.h"
 #include "converter/dispatch.h"
 #include "converter/dxf_reader.h"
@@ -80,8 +81,7 @@ void closeFiles(bool write_end) {
 }
 
 void freeLists() {
-    g_mtl.layers.clear();
-    g_mtl.layer_index.clear();
+    attrClearLayers();
     g_mtl.styles.clear();
     g_mtl.style_index.clear();
     g_mtl.ltypes.clear();

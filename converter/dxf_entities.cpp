@@ -93,10 +93,16 @@ Taken commonGroup(dxfGroup& g, dxfEntityHeader& h) {
     }
 }
 
+// Every field but the type name back to its default, the texts keeping their memory.
 void resetHeader(dxfEntityHeader& h) {
-    std::string type = std::move(h.type_name);
-    h = dxfEntityHeader{};
-    h.type_name = std::move(type);
+    static const dxfEntityHeader defaults;
+    h.handle.clear();
+    h.layer.clear();
+    h.thickness = defaults.thickness;
+    h.extrusion = defaults.extrusion;
+    h.ltype = defaults.ltype;
+    h.color = defaults.color;
+    h.paper_space = defaults.paper_space;
 }
 
 // The common loop: groups up to the next group 0, the common ones into the header, the others

@@ -62,8 +62,24 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// Lines up to this long are looked at byte by byte before the general search.
+constexpr std::size_t kShortLine = 32;
+
 // The line at the read position, not consumed.
 Line currentLine(DxfInput& d, std::size_t limit) {
+    // Most lines of a drawing are a few bytes long: their end is found by a short scan.
+    if (d.end - d.pos > kShortLine && limit >= kShortLine) {
+        const char* base = bytes(d) + d.pos;
+        for (std::size_t len = 0; len < kShortLine; ++len) {
+            if (base[len] != '\n')
+                continue;
+            Line l;
+            l.line_end = true;
+            l.lf = d.pos + len;
+            l.text = std::string_view(base, len > 0 && base[len - 1] == '\r' ? len - 1 : len);
+            return l;
+        }
+    }
     for (;;) {
         const char* base = bytes(d) + d.pos;
         const std::size_t avail = d.end - d.pos;
@@ -220,6 +236,44 @@ bool isTiny(std::string_view t) {
     return magnitude + exponent < 0;
 }
 
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Exact powers of ten as doubles.
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A plain decimal ("-12.5", "0.125", ".5", "7."), the common form of DXF reals: with at most 19
+// digits, a digit value up to 2^53 and at most 22 digits after the point, the digit value and the
+// power of ten are exact doubles and their quotient is the correctly rounded number, the same
+// the library's conversion gives. False (nothing taken) for every other form.
+bool parsePlainDecimal(const char*& p, const char* e, double& value) {
+    const char* s = p;
+    const bool negative = s < e && *s == '-';
+    if (negative)
+        ++s;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int after_point = 0;
+    for (; s < e && isDigit(*s) && count <= 19; ++s, ++count)
+        digits = digits * 10 + static_cast<std::uint64_t>(*s - '0');
+    if (s < e && *s == '.')
+        for (++s; s < e && isDigit(*s) && count <= 19; ++s, ++count, ++after_point)
+            digits = digits * 10 + static_cast<std::uint64_t>(*s - '0');
+    if (count == 0 || count > 19 || after_point >= static_cast<int>(std::size(kPow10)) ||
+        digits > (std::uint64_t{1} << 53))
+        return false;
+    if (s < e && (isDigit(*s) || *s == '.' || *s == 'e' || *s == 'E'))
+        return false;
+    double v = static_cast<double>(digits);
+    if (after_point > 0)
+        v /= kPow10[after_point];
+    value = negative ? -v : v;
+    p = s;
+    return true;
+}
+
 Parse parseDouble(std::string_view t, double& value) {
     const char* p = t.data();
     const char* e = p + t.size();
@@ -227,6 +281,8 @@ Parse parseDouble(std::string_view t, double& value) {
         ++p;
     if (p < e && *p == '+' && p + 1 < e && (p[1] == '.' || (p[1] >= '0' && p[1] <= '9')))
         ++p;
+    if (parsePlainDecimal(p, e, value))
+        return lineEnd(p, e);
     double v = 0.0;
     const auto r = std::from_chars(p, e, v);
     if (r.ec == std::errc::invalid_argument)
@@ -248,6 +304,25 @@ enum class Read { ok, bad, end };
 // something other than blanks follows the number.
 Read readCodeLine(long& code) {
     DxfInput& d = input();
+    // The common form, leading blanks and up to four digits, is read in one step.
+    if (d.end - d.pos > kShortLine) {
+        const char* base = bytes(d) + d.pos;
+        const char* p = base;
+        while (*p == ' ' && p < base + 8)
+            ++p;
+        long value = 0;
+        const char* digits = p;
+        while (isDigit(*p) && p < digits + 4)
+            value = value * 10 + (*p++ - '0');
+        if (p > digits && *p == '\r')
+            ++p;
+        if (p > digits && *p == '\n') {
+            code = value;
+            d.pos += static_cast<std::size_t>(p - base) + 1;
+            ++d.line;
+            return Read::ok;
+        }
+    }
     for (;;) {
         const Line l = currentLine(d, kCodeLineMax);
         if (l.none) {

@@ -505,8 +505,7 @@ void dxfReadStructure() {
     g_mtl.structure_mode = true;
     klvInitHeader(g_mtl.klv_header, g_mtl.output_name);
     protWriteStructureHeading();
-    g_mtl.layers.clear();
-    g_mtl.layer_index.clear();
+    attrClearLayers();
     g_mtl.styles.clear();
     g_mtl.style_index.clear();
     g_mtl.ltypes.clear();

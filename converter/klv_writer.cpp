@@ -1,13 +1,16 @@
 #include "converter/klv_writer.h"
 
 #include "converter/messages.h"
+#include "converter/real_text.h"
 #include "converter/report.h"
+#include "platform/base/binary_file.h"
 #include "platform/base/c_format.h"
 #include "platform/base/path_resolver.h"
-#include "platform/base/text_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -15,7 +18,9 @@ namespace mtl {
 
 namespace {
 
-constexpr std::size_t kFlushSize = std::size_t{1} << 20;
+constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+// Every piece written through room() is at most this long.
+constexpr std::size_t kPieceMax = 256;
 constexpr std::size_t kDrawingNameMax = 255;
 
 // The info text of the drawing: four lines, 111 bytes.
@@ -30,64 +35,86 @@ KlvOutput& out() {
 }
 
 void flush(KlvOutput& o) {
-    if (o.pending.empty())
+    if (o.used == 0)
         return;
-    if (!o.failed && (o.file == nullptr || !o.file->write(o.pending))) {
+    if (!o.failed && (o.file == nullptr || !o.file->write_bytes(o.buffer.get(), o.used))) {
         o.failed = true;
         msgReportPlain(1020);
     }
-    o.pending.clear();
+    o.used = 0;
 }
 
-void emit(std::string_view text) {
+// The drawing file is a text file of the original's text mode: every line ends in CR LF. The
+// records are put together in the output buffer in that form, so nothing is translated later.
+//
+// The write position with room for a piece of up to kPieceMax bytes; finish() takes the end.
+char* room() {
     KlvOutput& o = out();
-    o.pending += text;
-    if (o.pending.size() >= kFlushSize)
+    if (o.buffer == nullptr)
+        o.buffer = std::make_unique<char[]>(kBufferSize);
+    if (kBufferSize - o.used < kPieceMax)
         flush(o);
+    return o.buffer.get() + o.used;
 }
 
-std::string& buffer() {
-    return out().pending;
+void finish(char* end) {
+    KlvOutput& o = out();
+    o.used = static_cast<std::size_t>(end - o.buffer.get());
 }
 
-void afterFormat() {
-    if (out().pending.size() >= kFlushSize)
-        flush(out());
+char* put(char* p, std::string_view text) {
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+}
+
+char* lineEnd(char* p) {
+    p[0] = '\r';
+    p[1] = '\n';
+    return p + 2;
 }
 
 // The numbers of the element records, formatted as "%1.16e", "%f" and "%ld" would format them
-// (to_chars gives the same digits in the C locale) without going through the format engine,
-// since drawings hold millions of them.
-void appendReal(std::string& b, double v) {
-    char text[48];
-    const auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 16);
-    b.append(text, r.ptr);
+// (in the C locale) without going through the format engine, since drawings hold millions.
+char* putReal(char* p, double v) {
+    return realToText(p, v);
 }
 
-void appendFixed(std::string& b, double v) {
-    char text[64];
-    const auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 6);
+char* putInt(char* p, long v) {
+    return std::to_chars(p, p + 24, v).ptr;
+}
+
+// Text of any length; every LF in it goes out as CR LF.
+void putLines(std::string_view text) {
+    while (!text.empty()) {
+        char* p = room();
+        const std::size_t n = std::min(text.size(), kPieceMax / 2);
+        for (char c : text.substr(0, n)) {
+            if (c == '\n')
+                *p++ = '\r';
+            *p++ = c;
+        }
+        finish(p);
+        text.remove_prefix(n);
+    }
+}
+
+void putFixed(double v) {
+    char* p = room();
+    const auto r = std::to_chars(p, p + 64, v, std::chars_format::fixed, 6);
     if (r.ec == std::errc())
-        b.append(text, r.ptr);
+        finish(r.ptr);
     else
-        platform::format_append(b, "%f", v);
+        putLines(platform::format("%f", v));
 }
 
-void appendInt(std::string& b, long v) {
-    char text[24];
-    const auto r = std::to_chars(text, text + sizeof text, v);
-    b.append(text, r.ptr);
-}
-
+// A tag, x and y: "gp %1.16e %1.16e\n".
 void pair(std::string_view tag, double x, double y) {
-    std::string& b = buffer();
-    b += tag;
-    b += ' ';
-    appendReal(b, x);
-    b += ' ';
-    appendReal(b, y);
-    b += '\n';
-    afterFormat();
+    char* p = put(room(), tag);
+    *p++ = ' ';
+    p = putReal(p, x);
+    *p++ = ' ';
+    p = putReal(p, y);
+    finish(lineEnd(p));
 }
 
 void points(const klvElement& e, std::size_t from, std::size_t count) {
@@ -96,10 +123,10 @@ void points(const klvElement& e, std::size_t from, std::size_t count) {
 }
 
 // A tag and a point count: "gp %ld\n".
-void countLine(std::string& b, std::string_view tag, std::size_t count) {
-    b += tag;
-    appendInt(b, static_cast<long>(count));
-    b += '\n';
+void countLine(std::string_view tag, std::size_t count) {
+    char* p = put(room(), tag);
+    p = putInt(p, static_cast<long>(count));
+    finish(lineEnd(p));
 }
 
 std::array<double, 2> pointAt(const klvElement& e, std::size_t i) {
@@ -153,8 +180,8 @@ bool klvOpenOutput(const std::string& name) {
             return false;
         }
     }
-    o.file = platform::TextFile::open(platform::resolve_for_create(name),
-                                      platform::TextFile::TextMode::write);
+    o.file = platform::BinaryFile::open(platform::resolve_for_create(name),
+                                        platform::BinaryFile::BinaryMode::write);
     if (o.file == nullptr) {
         msgReport(1010, name);
         return false;
@@ -188,69 +215,65 @@ void klvInitHeader(KlvHeaderRecord& header, const std::string& name) {
 }
 
 void klvWriteHeader(const KlvHeaderRecord& h) {
-    std::string& b = buffer();
-    platform::format_append(b, "%s\n%s %s %d %d\n", "parvolinder velstrandomarkeiten (c)", "kelvo",
-                            h.encoding.c_str(), h.version, h.sub_version);
+    putLines(platform::format("%s\n%s %s %d %d\n", "parvolinder velstrandomarkeiten (c)", "kelvo",
+                              h.encoding.c_str(), h.version, h.sub_version));
     const std::string_view name =
         std::string_view(h.name).substr(0, std::min(h.name.size(), kDrawingNameMax));
     klvWriteNameRecord(name, "nd");
-    platform::format_append(b, "dd  %d.%d.%d %d.%d.%d\n", h.created[0], h.created[1], h.created[2],
-                            h.modified[0], h.modified[1], h.modified[2]);
-    platform::format_append(b, "sd %d %d %d\n", h.sd[0], h.sd[1], h.sd[2]);
-    platform::format_append(b, "ad %d 0\n", h.ad);
+    putLines(platform::format("dd  %d.%d.%d %d.%d.%d\n", h.created[0], h.created[1], h.created[2],
+                              h.modified[0], h.modified[1], h.modified[2]));
+    putLines(platform::format("sd %d %d %d\n", h.sd[0], h.sd[1], h.sd[2]));
+    putLines(platform::format("ad %d 0\n", h.ad));
     klvWriteNameRecord(kInfoText, "  ");
     pair("gd", h.gd[0], h.gd[1]);
     pair("  ", h.gd[2], h.gd[3]);
     pair("  ", h.gd[4], h.gd[5]);
     pair("  ", h.gd[6], h.gd[7]);
-    platform::format_append(b, "   %ld\n", h.point_count);
-    afterFormat();
+    putLines(platform::format("   %ld\n", h.point_count));
 }
 
 void klvWriteNameRecord(std::string_view text, std::string_view tag) {
-    std::string& b = buffer();
-    b += tag;
-    b += ' ';
-    appendInt(b, static_cast<long>(text.size()));
-    if (!text.empty()) {
-        b += ' ';
-        b += text;
-    }
-    b += '\n';
-    afterFormat();
+    char* p = put(room(), tag.substr(0, 8));
+    *p++ = ' ';
+    p = putInt(p, static_cast<long>(text.size()));
+    if (!text.empty())
+        *p++ = ' ';
+    finish(p);
+    putLines(text);
+    finish(lineEnd(room()));
 }
 
 void klvWriteAttrList(const std::vector<int>& values) {
-    std::string& b = buffer();
-    b += "ap";
+    char* p = put(room(), "ap");
     for (int v : values) {
-        b += ' ';
-        appendInt(b, v);
+        finish(p);
+        p = room();
+        *p++ = ' ';
+        p = putInt(p, v);
     }
-    b += '\n';
+    finish(lineEnd(p));
 }
 
 void klvWriteCoordPair(const std::array<double, 2>& point, std::string_view tag) {
-    pair(tag, point[0], point[1]);
+    pair(tag.substr(0, 8), point[0], point[1]);
 }
 
-std::string klvElementName(std::string_view handle) {
+std::string_view klvElementName(std::string_view handle) {
     std::size_t i = 0;
     while (i < handle.size() && (handle[i] == ' ' || handle[i] == '\t'))
         ++i;
-    return std::string(handle.substr(i, kKlvNameMax));
+    return handle.substr(i, kKlvNameMax);
 }
 
 void klvWriteElementHead(const klvElement& e) {
-    std::string& b = buffer();
-    b += "ep";
+    char* p = put(room(), "ep");
     for (long v : {static_cast<long>(e.type), e.visibility, e.number, e.mask, e.layer, e.group}) {
-        b += ' ';
-        appendInt(b, v);
+        *p++ = ' ';
+        p = putInt(p, v);
     }
-    b += '\n';
+    finish(lineEnd(p));
     klvWriteNameRecord(klvElementName(e.name), "  ");
-    b += "   0\n";
+    finish(put(room(), "   0\r\n"));
 }
 
 namespace {
@@ -258,7 +281,7 @@ namespace {
 // The attributes, a count line under the tag and every point of the element.
 void writePointList(const klvElement& e, std::string_view tag) {
     klvWriteAttrList(e.attr);
-    countLine(buffer(), tag, e.points.size());
+    countLine(tag, e.points.size());
     points(e, 0, e.points.size());
 }
 
@@ -283,23 +306,21 @@ void klvWriteArc(const klvElement& e) {
     klvWriteCoordPair(pointAt(e, 0), "gp");
     klvWriteCoordPair(pointAt(e, 1), "  ");
     klvWriteCoordPair(pointAt(e, 2), "  ");
-    std::string& b = buffer();
-    b += "   ";
-    appendReal(b, e.radius);
-    b += ' ';
-    appendReal(b, e.start_angle);
-    b += "\n   ";
-    appendReal(b, e.end_angle);
-    b += '\n';
+    char* p = put(room(), "   ");
+    p = putReal(p, e.radius);
+    *p++ = ' ';
+    p = putReal(p, e.start_angle);
+    p = put(lineEnd(p), "   ");
+    p = putReal(p, e.end_angle);
+    finish(lineEnd(p));
 }
 
 void klvWriteCircle(const klvElement& e) {
     klvWriteAttrList(e.attr);
     klvWriteCoordPair(pointAt(e, 0), "gp");
-    std::string& b = buffer();
-    b += "   ";
-    appendReal(b, e.radius);
-    b += '\n';
+    char* p = put(room(), "   ");
+    p = putReal(p, e.radius);
+    finish(lineEnd(p));
 }
 
 void klvWriteRectangle(const klvElement& e) {
@@ -314,56 +335,64 @@ void klvWritePolygon(const klvElement& e) {
 }
 
 void klvWriteText(const klvElement& e) {
-    std::string& b = buffer();
     auto attr = [&e](std::size_t i) { return i < e.attr.size() ? e.attr[i] : 0; };
-    b += "ap";
+    char* p = put(room(), "ap");
     for (std::size_t i = 0; i < 5; ++i) {
-        b += ' ';
-        appendInt(b, attr(i));
+        *p++ = ' ';
+        p = putInt(p, attr(i));
     }
-    b += "\n   ";
-    appendFixed(b, e.scale);
-    b += ' ';
-    appendFixed(b, e.oblique);
-    b += ' ';
-    appendFixed(b, e.width);
-    b += "\n   ";
-    appendInt(b, e.size_code);
-    b += " 0 0\n";
+    finish(put(lineEnd(p), "   "));
+    putFixed(e.scale);
+    putLines(" ");
+    putFixed(e.oblique);
+    putLines(" ");
+    putFixed(e.width);
+    p = put(lineEnd(room()), "   ");
+    p = putInt(p, e.size_code);
+    finish(lineEnd(put(p, " 0 0")));
     klvWriteCoordPair(pointAt(e, 0), "gp");
-    b += "   ";
-    appendFixed(b, e.rotation);
-    b += ' ';
-    appendFixed(b, e.height);
-    b += "\n   ";
-    appendInt(b, e.alignment);
-    b += '\n';
+    finish(put(room(), "   "));
+    putFixed(e.rotation);
+    putLines(" ");
+    putFixed(e.height);
+    p = put(lineEnd(room()), "   ");
+    p = putInt(p, e.alignment);
+    p = put(lineEnd(p), "   ");
     // The engine reads the text back as a quoted token: quotes, backslashes and control bytes
     // other than the line end go as octal escapes.
-    b += "   ";
-    appendInt(b, static_cast<long>(e.text.size()));
-    b += " \"";
-    for (char ch : e.text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\' || (c < 32 && c != '\n'))
-            platform::format_append(b, "\\%03o", c);
-        else
-            b += ch;
+    p = putInt(p, static_cast<long>(e.text.size()));
+    finish(put(p, " \""));
+    std::string_view text = e.text;
+    while (!text.empty()) {
+        p = room();
+        const std::size_t n = std::min(text.size(), kPieceMax / 4);
+        for (char ch : text.substr(0, n)) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (c == '\n') {
+                p = lineEnd(p);
+            } else if (c == '"' || c == '\\' || c < 32) {
+                *p++ = '\\';
+                *p++ = static_cast<char>('0' + (c >> 6));
+                *p++ = static_cast<char>('0' + ((c >> 3) & 7));
+                *p++ = static_cast<char>('0' + (c & 7));
+            } else {
+                *p++ = ch;
+            }
+        }
+        finish(p);
+        text.remove_prefix(n);
     }
-    b += "\"\n";
-    afterFormat();
+    finish(lineEnd(put(room(), "\"")));
 }
 
 void klvWritePictureRef(const klvElement&) {
-    buffer() += "ap 0\n   0\ngp 0\n";
-    afterFormat();
+    finish(put(room(), "ap 0\r\n   0\r\ngp 0\r\n"));
 }
 
 void klvWritePictureFileRef(const klvElement& e) {
-    std::string& b = buffer();
-    b += "ap 0\n   0\n";
-    platform::format_append(b, "gp %1.16e %1.16e\n   %1.16e %1.16e\n   %1.16e %1.16e\n", e.coef[0],
-                            e.coef[1], e.coef[2], e.coef[3], e.coef[4], e.coef[5]);
+    finish(put(room(), "ap 0\r\n   0\r\n"));
+    putLines(platform::format("gp %1.16e %1.16e\n   %1.16e %1.16e\n   %1.16e %1.16e\n", e.coef[0],
+                              e.coef[1], e.coef[2], e.coef[3], e.coef[4], e.coef[5]));
     klvWriteNameRecord(e.picture_dir + "/", "  ");
     klvWriteNameRecord(e.picture_name, "  ");
 }
@@ -404,11 +433,10 @@ void klvWriteElement(const klvElement& e) {
     default:
         break;
     }
-    afterFormat();
 }
 
 void klvWriteEnd() {
-    emit("ee\n");
+    finish(put(room(), "ee\r\n"));
 }
 
 void klvPushOutput(const std::string& name) {

@@ -94,6 +94,6 @@ std::string klvMakePictureFileName(std::string_view block_name);
 std::string klvPictureBaseName(std::string_view name);
 
 // The text of the name record: the handle without leading blanks, at most 81 bytes.
-std::string klvElementName(std::string_view handle);
+std::string_view klvElementName(std::string_view handle);
 
 } // namespace mtl

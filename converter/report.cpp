@@ -210,11 +210,19 @@ std::string_view klvTypeName(int type) {
 }
 
 void protWriteElementLine(std::string_view dxf_type, int output_type) {
-    std::string out = "\nDXF-";
-    out += dxf_type;
-    out += " converted correctly in KELVO-";
-    out += klvTypeName(output_type);
-    protWrite(out);
+    // One line per element written: the text is kept and only made anew for another pair.
+    static std::string line;
+    static std::string line_dxf_type;
+    static int line_output_type = -1;
+    if (output_type != line_output_type || dxf_type != line_dxf_type) {
+        line_dxf_type = dxf_type;
+        line_output_type = output_type;
+        line = "\nDXF-";
+        line += dxf_type;
+        line += " converted correctly in KELVO-";
+        line += klvTypeName(output_type);
+    }
+    protWrite(line);
 }
 
 void protWriteStatistics() {

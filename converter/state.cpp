@@ -1,5 +1,6 @@
 #include "converter/state.h"
 
+#include "platform/base/binary_file.h"
 #include "platform/base/text_file.h"
 
 #include <new>

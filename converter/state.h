@@ -17,8 +17,9 @@
 #include <vector>
 
 namespace platform {
+class BinaryFile;
 class TextFile;
-}
+} // namespace platform
 
 namespace mtl {
 
@@ -111,8 +112,10 @@ struct KlvHeaderRecord {
 };
 
 struct KlvOutput {
-    std::unique_ptr<platform::TextFile> file;
-    std::string pending; // written to the file in large pieces
+    std::unique_ptr<platform::BinaryFile> file;
+    // The bytes as they go to the file, CR LF line ends included, written in large pieces.
+    std::unique_ptr<char[]> buffer;
+    std::size_t used = 0;
     bool failed = false; // a write failed (reported once)
     KlvOutput();
     KlvOutput(KlvOutput&&) noexcept;
@@ -150,6 +153,8 @@ struct SpecialCharacter {
     std::uint16_t code = 0;
 };
 
+inline constexpr std::size_t kNoLayer = static_cast<std::size_t>(-1);
+
 struct ConverterState {
     ConverterSettings settings;
     ConverterHooks hooks;
@@ -180,6 +185,9 @@ struct ConverterState {
     // Tables.
     std::vector<dxfLayerEntry> layers;
     std::unordered_map<std::string, std::size_t> layer_index; // upper-case name
+    // The layer name found last and its index (kNoLayer: none); emptied with the list.
+    std::string last_layer_name;
+    std::size_t last_layer = kNoLayer;
     std::vector<dxfStyleEntry> styles;
     std::unordered_map<std::string, std::size_t> style_index; // upper-case name, first entry
     std::vector<dxfLtypeEntry> ltypes;
