@@ -16,7 +16,7 @@ namespace {
 
 using arc_prim = kv_arc_shape;
 
-struct arc_disp {
+struct arc_disp : kv_pooled {
     std::uint8_t mode = 1;
     std::uint8_t line_type = 0;
     std::int32_t width = 0;

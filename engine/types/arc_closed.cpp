@@ -18,13 +18,13 @@ namespace {
 constexpr std::uint8_t KIND_SEGMENT = 0;
 constexpr std::uint8_t KIND_SECTOR = 1;
 
-struct arc_closed_prim {
+struct arc_closed_prim : kv_pooled {
     kv_arc_shape arc;
     std::uint8_t kind = KIND_SEGMENT; // 0 segment, anything else sector
     bool sector() const { return kind != KIND_SEGMENT; }
 };
 
-struct arc_closed_disp {
+struct arc_closed_disp : kv_pooled {
     std::uint8_t mode = 1;
     std::uint8_t line_type = 0;
     std::uint8_t fill_style = 0;

@@ -12,12 +12,12 @@ namespace kelvo {
 
 namespace {
 
-struct circle_prim {
+struct circle_prim : kv_pooled {
     kv_point centre;
     double radius;
 };
 
-struct circle_disp {
+struct circle_disp : kv_pooled {
     std::uint8_t mode = 1;
     std::uint8_t line_type = 0;
     std::uint8_t fill_style = 0;
@@ -148,7 +148,8 @@ int circle_read(void* p, platform::BinaryFile& file, bool compact) {
     double values[3];
     if (type_doubles_read(file, values, 3, compact) == 0)
         return 0;
-    *prim(p) = {{values[0], values[1]}, values[2]};
+    prim(p)->centre = {values[0], values[1]};
+    prim(p)->radius = values[2];
     return 1;
 }
 
@@ -176,7 +177,8 @@ int circle_prim_read_asc(void* p, platform::TextFile& file, int) {
     double values[3];
     if (!type_record_open(file, "gp") || !type_read_doubles(file, values, 3))
         return 0;
-    *prim(p) = {{values[0], values[1]}, values[2]};
+    prim(p)->centre = {values[0], values[1]};
+    prim(p)->radius = values[2];
     return 1;
 }
 

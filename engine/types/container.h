@@ -15,7 +15,7 @@
 namespace kelvo {
 
 // The display part: the list drawn (not owned).
-struct kv_list_holder {
+struct kv_list_holder : kv_pooled {
     kv_list list = nullptr;
 };
 

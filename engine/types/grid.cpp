@@ -42,7 +42,7 @@ constexpr std::int64_t KV_GRID_DOTS_MAX = 4194304;
 
 // The primitive part. frame[3] holds the steps (x = step x, y = step y), so the four pairs are
 // stored and handed over as prim_new takes them.
-struct kv_grid_prim {
+struct kv_grid_prim : kv_pooled {
     std::uint8_t style;
     kv_point frame[4]; // origin, x-axis point, y-axis point, (step x, step y)
 };
@@ -52,7 +52,7 @@ struct kv_device_segment {
     kv_device_point to;
 };
 
-struct kv_grid_disp {
+struct kv_grid_disp : kv_pooled {
     std::uint8_t mode = 1;
     std::uint8_t style = 0; // the style the arrays were made for
     std::uint8_t line_type = 0;

@@ -30,7 +30,7 @@ constexpr double PICTURE_FIT_THRESHOLD = 5.0;
 constexpr double FRAME_MIN_EXTENT = 0.0001;
 constexpr int PICTURE_SET_REFUSED = 203;
 
-struct picture_prim {
+struct picture_prim : kv_pooled {
     kv_matrix placement = KV_MATRIX_IDENTITY;
     kv_file_ref ref;
     kv_array<kv_point> points;

@@ -37,7 +37,7 @@ namespace kelvo {
 
 namespace {
 
-struct piximage_prim {
+struct piximage_prim : kv_pooled {
     kv_file_ref ref;
     kv_array<kv_point> points; // 1, or 4 corners
     std::int32_t header_size = 0;
@@ -45,7 +45,7 @@ struct piximage_prim {
     kv_image image;                // empty when the image file was missing at reading
 };
 
-struct piximage_disp {
+struct piximage_disp : kv_pooled {
     // Pen and fill as the filled types keep them.
     std::uint8_t mode = 1;
     std::uint8_t line_type = 1;

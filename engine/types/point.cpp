@@ -17,7 +17,7 @@ namespace {
 
 // ---- Marker attribute part ---------------------------------------------------------------------
 
-struct marker_attr {
+struct marker_attr : kv_pooled {
     std::uint8_t marker_type = 0; // 0 a pixel, 1..8 a marker figure, others paint as 0
     std::uint8_t marker_size = 0;
     std::uint8_t marker_color = 0;
@@ -89,11 +89,11 @@ void point_attr_change(void* a, int selector, int value) {
 
 // ---- Primitive and display parts ---------------------------------------------------------------
 
-struct point_prim {
+struct point_prim : kv_pooled {
     kv_array<kv_point> points; // count >= 0
 };
 
-struct point_disp {
+struct point_disp : kv_pooled {
     std::uint8_t mode = 1;
     std::uint8_t marker_type = 0; // refreshed by every update
     kv_array<kv_device_point> points;

@@ -16,11 +16,11 @@ namespace kelvo {
 
 namespace {
 
-struct polygon_prim {
+struct polygon_prim : kv_pooled {
     kv_array<kv_point> points; // the vertices
 };
 
-struct polygon_disp {
+struct polygon_disp : kv_pooled {
     std::uint8_t mode = 1;
     std::uint8_t line_type = 0;
     std::uint8_t fill_index = 0;

@@ -21,12 +21,12 @@ namespace {
 constexpr std::uint8_t ARROW_START = 1;
 constexpr std::uint8_t ARROW_END = 2;
 
-struct polyline_prim {
+struct polyline_prim : kv_pooled {
     std::uint8_t flags = 0;    // 1 start arrowhead, 2 end, 4 filled, 8 wide; others kept
     kv_array<kv_point> points; // count >= 2
 };
 
-struct polyline_disp {
+struct polyline_disp : kv_pooled {
     std::uint8_t mode = 1;
     std::uint8_t line_type = 0;
     std::uint8_t flags = 0; // copied from the primitive part by each update

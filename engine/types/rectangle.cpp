@@ -16,11 +16,11 @@ namespace kelvo {
 
 namespace {
 
-struct rectangle_prim {
+struct rectangle_prim : kv_pooled {
     kv_point corners[4];
 };
 
-struct rectangle_disp {
+struct rectangle_disp : kv_pooled {
     std::uint8_t mode = 1;
     std::uint8_t line_type = 0;
     std::uint8_t fill_style = 0;

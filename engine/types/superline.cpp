@@ -44,7 +44,7 @@ namespace gdi = platform::gdi;
 // ---- Superline attribute part ------------------------------------------------------------------
 
 // The marker bytes, then the bytes of a line-and-fill attribute part.
-struct superline_attr {
+struct superline_attr : kv_pooled {
     std::uint8_t marker_type;
     std::uint8_t marker_color;
     kv_fill_attr pen;
@@ -124,7 +124,7 @@ constexpr std::uint8_t MARKERS = 2;
 constexpr std::uint8_t BAND = 4;
 constexpr std::int32_t TREND_CAPACITY_MAX = 65535;
 
-struct kv_superline_prim {
+struct kv_superline_prim : kv_pooled {
     std::uint8_t flags = 0;
     std::int32_t count = 0;
     double size = 0.0;
@@ -442,7 +442,7 @@ struct band_end {
     kv_device_point side[2];
 };
 
-struct kv_superline_disp {
+struct kv_superline_disp : kv_pooled {
     std::uint8_t flags = 0;
     std::uint8_t mode = 1;
     std::uint8_t line_type = 0;

@@ -25,7 +25,7 @@ constexpr std::uint8_t SYMBOL_LIST_END = 0xDF;
 constexpr double SYMBOL_FIT_THRESHOLD = 10.0;
 constexpr std::size_t NAME_PART_MAX = 255;
 
-struct symbol_prim {
+struct symbol_prim : kv_pooled {
     kv_array<kv_point> points;
     kv_list elements = nullptr;
 };

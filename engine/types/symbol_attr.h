@@ -4,12 +4,13 @@
 #pragma once
 
 #include "engine/core/elem_ops.h"
+#include "engine/core/part_pool.h"
 
 #include <cstdint>
 
 namespace kelvo {
 
-struct kv_symattr {
+struct kv_symattr : kv_pooled {
     std::int32_t code = 0;        // first field: the element's mask
     std::int32_t info_length = 0; // bytes of the info text
     char* info = nullptr;         // info_length bytes and a NUL; null when the length is 0

@@ -76,7 +76,7 @@ constexpr std::uint8_t TEXT_FRAME = 8;
 constexpr int LINE_FEED_VERSION = 35;
 constexpr std::uint8_t OLD_LINE_FEED = 12;
 
-struct kv_text_attr {
+struct kv_text_attr : kv_pooled {
     std::uint8_t b[TA_COUNT];
 };
 
@@ -209,7 +209,7 @@ void text_attr_change(void* a, int selector, int value) {
 
 // ---- Primitive part ----------------------------------------------------------------------------
 
-struct kv_text_prim {
+struct kv_text_prim : kv_pooled {
     kv_point position{0.0, 0.0};
     float angle = 0.0F;
     float factor = 0.0F; // multiplies size, cell width and offsets
@@ -480,7 +480,7 @@ int text_prim_read_asc(void* p, platform::TextFile& file, int) {
 
 // ---- Display -----------------------------------------------------------------------------------
 
-struct kv_text_disp {
+struct kv_text_disp : kv_pooled {
     std::uint8_t mode = 1;
     std::uint8_t text_type = 0;
     std::uint8_t alignment = 0;

@@ -12,11 +12,13 @@
 //   are one of the shared kinds (line kind: line, polyline, arc; line-and-fill kind: polygon,
 //   rectangle, circle, closed arcs) unless the type brings its own (the point type's marker
 //   part).
-// - Parts are heap records owned through the rows: prim_alloc, prim_new and prim_copy make the
-//   primitive part, prim_free frees it; prim_drawable_new and prim_drawable_free do the same for
-//   the display part, which is never stored. Owned arrays are RAII members (kv_array). No
-//   exception leaves a row: allocation uses the non-throwing forms, and a shortage leaves the
-//   out pointer null, answers 0, or keeps the old geometry when prim_set cannot allocate first.
+// - Parts are records owned through the rows, allocated from the engine's block pool (each
+//   part record derives from kv_pooled, so new and delete reach the pool): prim_alloc, prim_new and
+//   prim_copy make the primitive part, prim_free frees it; prim_drawable_new and prim_drawable_free
+//   do the same for the display part, which is never stored. Owned arrays are RAII members
+//   (kv_array). No exception leaves a row: allocation uses the non-throwing forms, and a shortage
+//   leaves the out pointer null, answers 0, or keeps the old geometry when prim_set cannot allocate
+//   first.
 // - Storage: the ASCII "gp" record (and the point type's "ap" record) opens with a word read by
 //   record_word_is; numbers go through the drawing file's number readers and the point-array
 //   operations of klv_points.h. Binary payloads write their padding bytes as zero and ignore
@@ -31,6 +33,7 @@
 
 #include "engine/core/geometry.h"
 #include "engine/core/list.h"
+#include "engine/core/part_pool.h"
 
 #include <cstddef>
 #include <cstdint>
