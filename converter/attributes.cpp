@@ -132,7 +132,7 @@ int attrLineType(const dxfEntityHeader& header, std::size_t layer) {
     const std::string& type = header.type_name;
     if (type != "LINE" && type != "ARC" && type != "CIRCLE" && type != "POLYCURV")
         return KLV_SOLID;
-    std::string name = header.ltype;
+    std::string_view name = header.ltype;
     if (equalNoCase(name, "BYBLOCK"))
         name = g_mtl.byblock_ltype;
     if (equalNoCase(name, "BYLAYER") && layer < g_mtl.layers.size())
