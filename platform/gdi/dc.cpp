@@ -46,7 +46,8 @@ IRect Dc::drawable() const {
     IRect r;
     if (printer()) {
         r = {0, 0, page_pixels.cx, page_pixels.cy};
-    } else if (surface != nullptr && !surface->isNull()) {
+    } else if (surface != nullptr) {
+        // A null image measures 0 x 0.
         r = {0, 0, surface->width(), surface->height()};
     }
     if (has_clip)
@@ -54,11 +55,30 @@ IRect Dc::drawable() const {
     return r;
 }
 
-void Dc::report_damage(const IRect& r) const {
+void Dc::report_damage(const IRect& r) {
     if (!damage || r.empty())
         return;
+    if (damage_holds > 0) {
+        held_damage = held_damage.empty()
+                          ? r
+                          : IRect{std::min(held_damage.l, r.l), std::min(held_damage.t, r.t),
+                                  std::max(held_damage.r, r.r), std::max(held_damage.b, r.b)};
+        return;
+    }
     damage(Rect{static_cast<std::int32_t>(r.l), static_cast<std::int32_t>(r.t),
                 static_cast<std::int32_t>(r.r), static_cast<std::int32_t>(r.b)});
+}
+
+void dc_hold_damage(Dc* dc) {
+    if (dc != nullptr)
+        ++dc->damage_holds;
+}
+
+void dc_release_damage(Dc* dc) {
+    if (dc == nullptr || dc->damage_holds == 0 || --dc->damage_holds > 0)
+        return;
+    const IRect held = std::exchange(dc->held_damage, IRect{});
+    dc->report_damage(held);
 }
 
 Dc* dc_create_memory(const Dc* /*like*/) {

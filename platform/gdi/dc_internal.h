@@ -40,6 +40,8 @@ struct Dc {
     // Raster surfaces: the image drawn on (memory: the selected bitmap's; window: the window's).
     QImage* surface = nullptr;
     std::function<void(const Rect&)> damage;
+    int damage_holds = 0; // dc_hold_damage calls not yet released
+    IRect held_damage;    // union of what was drawn while held
 
     // Printer surfaces: the painter, the page in pixels and millimetres.
     QPagedPaintDevice* device = nullptr;
@@ -77,7 +79,7 @@ struct Dc {
     bool printer() const { return kind == Kind::Printer || kind == Kind::ImagePrinter; }
     // The part of the device that may be drawn on: surface (or page) and clip rectangle.
     IRect drawable() const;
-    void report_damage(const IRect& r) const;
+    void report_damage(const IRect& r);
 };
 
 // 0x00BBGGRR to 0xAARRGGBB, opaque.
@@ -108,9 +110,18 @@ inline Color printer_color(int rop, Color c) {
     return rop == RopXor ? (~c & 0xffffffu) : c;
 }
 
+// Counts a selection of the object (inline: every paint selects a pen and selects it back).
+inline void object_retain(Object* object) {
+    if (object != nullptr && !object->stock)
+        ++object->selections;
+}
 // Releases a selection; deletes an object whose deletion waited for it.
-void object_release(Object* object);
-void object_retain(Object* object);
+inline void object_release(Object* object) {
+    if (object == nullptr || object->stock)
+        return;
+    if (--object->selections == 0 && object->delete_pending)
+        delete object;
+}
 
 // The selected font made for the context's device; null without a Qt application.
 const QFont* dc_font(Dc& dc);

@@ -286,6 +286,12 @@ Dc* dc_create_memory(const Dc* like = nullptr);
 Dc* dc_create_window(QImage* surface, std::function<void(const Rect&)> damage);
 void dc_set_surface(Dc* dc, QImage* surface);
 
+// Holds back the damage calls of a window context, for a run of many small drawing calls:
+// while held, the rectangles drawn are gathered, and the last release reports their union in
+// one call. Holds nest; a context without damage call ignores them.
+void dc_hold_damage(Dc* dc);
+void dc_release_damage(Dc* dc);
+
 // A printer device context painting on a QPdfWriter or QPrinter, which must outlive it.
 // Deleting the context ends the document.
 Dc* dc_create_printer(QPagedPaintDevice* device);

@@ -238,16 +238,4 @@ bool object_delete(Object* object) {
     return true;
 }
 
-void object_retain(Object* object) {
-    if (object != nullptr && !object->stock)
-        ++object->selections;
-}
-
-void object_release(Object* object) {
-    if (object == nullptr || object->stock)
-        return;
-    if (--object->selections == 0 && object->delete_pending)
-        delete object;
-}
-
 } // namespace platform::gdi

@@ -93,7 +93,9 @@ void walk_line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y
     std::int64_t a = a0 + smaj * klo;
     const std::int64_t step = 2 * minor;
     plot.start(klo);
-    // The same steps for both axes; the major one is chosen once, outside the loop.
+    // The same steps for both axes; the major one is chosen once, outside the loop. The minor
+    // step is taken without a branch (it comes at random along most lines): `over` is all ones
+    // where the error term passes 2 n.
     auto walk = [&](auto x_is_major) {
         for (std::int64_t k = klo; k <= khi; ++k) {
             if constexpr (decltype(x_is_major)::value)
@@ -102,10 +104,9 @@ void walk_line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y
                 plot(b, a);
             a += smaj;
             e += step;
-            if (e >= two_n) {
-                e -= two_n;
-                b += smin;
-            }
+            const std::int64_t over = -static_cast<std::int64_t>(e >= two_n);
+            e -= two_n & over;
+            b += smin & over;
         }
     };
     if (xmajor)

@@ -334,26 +334,32 @@ PointF device(const Dc& dc, double x, double y) {
     return {x + dc.origin.x, y + dc.origin.y};
 }
 
-// Thin pen pixels straight onto the surface.
-template <bool SolidCopy>
+// Thin pen pixels straight onto the surface, for the raster operation Rop (known at compile
+// time, so the per-pixel combination is one expression).
+template <int Rop>
 struct DirectPlot : raster::DashCursor {
-    uchar* bits;
-    qsizetype bpl;
+    QRgb* bits;
+    std::int64_t stride;
     QRgb pen;
     QRgb gap;
-    int rop;
     bool gaps;
-    static constexpr bool solid_copy() { return SolidCopy; }
     void operator()(std::int64_t x, std::int64_t y) {
-        QRgb* p = reinterpret_cast<QRgb*>(bits + y * bpl) + x;
-        if constexpr (SolidCopy) {
-            *p = pen;
-        } else if (runs.empty() || next()) {
-            *p = apply_rop(rop, pen, *p);
-        } else if (gaps) {
-            *p = apply_rop(rop, gap, *p);
-        }
+        QRgb* p = bits + y * stride + x;
+        if (runs.empty() || next())
+            *p = apply_rop(Rop, pen, *p);
+        else if (gaps)
+            *p = apply_rop(Rop, gap, *p);
     }
+};
+
+// Solid thin pen pixels copied onto the surface.
+struct SolidPlot {
+    QRgb* bits;
+    std::int64_t stride;
+    QRgb pen;
+    std::int64_t base = 0; // unused: a solid pen has no pattern
+    void start(std::int64_t) {}
+    void operator()(std::int64_t x, std::int64_t y) { bits[y * stride + x] = pen; }
 };
 
 // A pixel of the device.
@@ -362,65 +368,133 @@ struct Pixel {
     std::int64_t y = 0;
 };
 
-// Thin segments from pixel_at(i) to pixel_at(i + 1), i < count - 1; the pattern runs on from
-// style_pos.
-template <class PixelAt>
-void thin_direct(Dc& dc, std::size_t count, PixelAt pixel_at, std::int64_t& style_pos) {
-    const IRect clip = dc.drawable();
-    if (clip.empty())
-        return;
-    const Pen& pen = *dc.pen;
+// Whether v lies in lo .. hi - 1, as one comparison without a branch.
+bool within(std::int64_t v, std::int64_t lo, std::int64_t hi) {
+    return static_cast<std::uint64_t>(v - lo) < static_cast<std::uint64_t>(hi - lo);
+}
+
+// Whether both ends lie inside the rectangle: most segments, whatever their direction, in one
+// test.
+bool ends_inside(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                 const IRect& r) {
+    return within(x0, r.l, r.r) & within(x1, r.l, r.r) & within(y0, r.t, r.b) &
+           within(y1, r.t, r.b);
+}
+
+// The pixels of a raster context and the part of them that may be drawn on.
+struct Raster {
+    QRgb* bits = nullptr;
+    std::int64_t stride = 0; // pixels per row
+    IRect clip;
+};
+
+// False where the device has no pixels to draw on.
+bool raster_of(Dc& dc, Raster& r) {
+    r.clip = dc.drawable();
+    if (r.clip.empty())
+        return false;
     QImage& image = *dc.surface;
-    uchar* bits = image.bits();
-    const qsizetype bpl = image.bytesPerLine();
+    r.bits = reinterpret_cast<QRgb*>(image.bits());
+    r.stride = image.bytesPerLine() / 4;
+    return true;
+}
+
+// Thin segments from pixel_at(i) to pixel_at(i + 1), i < count - 1, on the raster; the pattern
+// runs on from style_pos.
+template <class PixelAt>
+void thin_run(Dc& dc, const Raster& raster, std::size_t count, PixelAt pixel_at,
+              std::int64_t& style_pos) {
+    const Pen& pen = *dc.pen;
+    const IRect& clip = raster.clip;
     const QRgb colour = to_qrgb(pen.color);
-    const QRgb gap = to_qrgb(dc.bk_color);
-    const bool gaps = dc.bk_mode == BkOpaque;
     const bool solid_copy = pen.pixel_runs.empty() && dc.rop == RopCopy;
-    // One solid segment inside the surface, as line_to draws most of them.
-    if (solid_copy && count == 2) {
-        const Pixel a = pixel_at(0);
-        const Pixel b = pixel_at(1);
-        const IRect box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
-                        std::max(a.y, b.y) + 1};
-        if (box.l >= clip.l && box.r <= clip.r && box.t >= clip.t && box.b <= clip.b) {
-            raster::solid_line_inside(reinterpret_cast<QRgb*>(bits), bpl / 4, a.x, a.y, b.x, b.y,
-                                      colour);
-            style_pos += raster::line_steps(a.x, a.y, b.x, b.y);
-            dc.report_damage(box);
-            return;
-        }
-    }
-    IRect touched{clip.r, clip.b, clip.l, clip.t};
     auto run = [&](auto& plot) {
-        Pixel from = count > 0 ? pixel_at(0) : Pixel{};
+        IRect touched{clip.r, clip.b, clip.l, clip.t};
+        Pixel from = pixel_at(0);
         for (std::size_t i = 0; i + 1 < count; ++i) {
             const Pixel to = pixel_at(i + 1);
             const std::int64_t x0 = from.x, y0 = from.y;
             const std::int64_t x1 = to.x, y1 = to.y;
             from = to;
-            plot.base = style_pos;
-            if (plot.solid_copy() && std::min(x0, x1) >= clip.l && std::max(x0, x1) < clip.r &&
-                std::min(y0, y1) >= clip.t && std::max(y0, y1) < clip.b)
-                raster::solid_line_inside(reinterpret_cast<QRgb*>(bits), bpl / 4, x0, y0, x1, y1,
-                                          colour);
-            else
+            if (solid_copy && ends_inside(x0, y0, x1, y1, clip)) {
+                raster::solid_line_inside(raster.bits, raster.stride, x0, y0, x1, y1, colour);
+            } else {
+                plot.base = style_pos;
                 raster::walk_line(x0, y0, x1, y1, clip, plot);
+            }
             style_pos += raster::line_steps(x0, y0, x1, y1);
-            touched.l = std::min(touched.l, std::min(x0, x1));
-            touched.t = std::min(touched.t, std::min(y0, y1));
-            touched.r = std::max(touched.r, std::max(x0, x1) + 1);
-            touched.b = std::max(touched.b, std::max(y0, y1) + 1);
+            touched.l = std::min({touched.l, x0, x1});
+            touched.t = std::min({touched.t, y0, y1});
+            touched.r = std::max({touched.r, x0 + 1, x1 + 1});
+            touched.b = std::max({touched.b, y0 + 1, y1 + 1});
         }
+        dc.report_damage(touched.intersect(clip));
     };
     if (solid_copy) {
-        DirectPlot<true> plot{{pen.pixel_runs}, bits, bpl, colour, gap, dc.rop, gaps};
+        SolidPlot plot{raster.bits, raster.stride, colour};
         run(plot);
-    } else {
-        DirectPlot<false> plot{{pen.pixel_runs}, bits, bpl, colour, gap, dc.rop, gaps};
-        run(plot);
+        return;
     }
-    dc.report_damage(touched.intersect(clip));
+    const QRgb gap = to_qrgb(dc.bk_color);
+    const bool gaps = dc.bk_mode == BkOpaque;
+    auto with_rop = [&](auto rop) {
+        DirectPlot<decltype(rop)::value> plot{{pen.pixel_runs}, raster.bits, raster.stride,
+                                              colour,           gap,         gaps};
+        run(plot);
+    };
+    switch (dc.rop) {
+    case RopXor:
+        with_rop(std::integral_constant<int, RopXor>{});
+        break;
+    case RopNotXor:
+        with_rop(std::integral_constant<int, RopNotXor>{});
+        break;
+    case RopMask:
+        with_rop(std::integral_constant<int, RopMask>{});
+        break;
+    default:
+        with_rop(std::integral_constant<int, RopCopy>{});
+        break;
+    }
+}
+
+// Thin segments of a polyline. Nothing is drawn, and the pattern does not move on, where the
+// device has no pixels to draw on.
+template <class PixelAt>
+void thin_direct(Dc& dc, std::size_t count, PixelAt pixel_at, std::int64_t& style_pos) {
+    Raster raster;
+    if (count > 0 && raster_of(dc, raster))
+        thin_run(dc, raster, count, pixel_at, style_pos);
+}
+
+// The segments thin_segment does not draw itself, out of line so that its common case stays a
+// small function.
+[[gnu::noinline]] void thin_segment_run(Dc& dc, const Raster& raster, Pixel a, Pixel b) {
+    const Pixel ends[2] = {a, b};
+    thin_run(
+        dc, raster, 2, [&](std::size_t i) { return ends[i]; }, dc.thin_style_pos);
+}
+
+// One thin segment of a line_to run, between logical points. A solid pen copied with both ends
+// inside, what most calls draw, goes straight to the pixels. The device ends are worked out
+// after the surface calls, so that they stay in registers.
+void thin_segment(Dc& dc, Point from, Point to) {
+    Raster raster;
+    if (!raster_of(dc, raster))
+        return;
+    const Pixel a{std::int64_t{from.x} + dc.origin.x, std::int64_t{from.y} + dc.origin.y};
+    const Pixel b{std::int64_t{to.x} + dc.origin.x, std::int64_t{to.y} + dc.origin.y};
+    const Pen& pen = *dc.pen;
+    if (pen.pixel_runs.empty() && dc.rop == RopCopy &&
+        ends_inside(a.x, a.y, b.x, b.y, raster.clip)) {
+        raster::solid_line_inside(raster.bits, raster.stride, a.x, a.y, b.x, b.y,
+                                  to_qrgb(pen.color));
+        dc.thin_style_pos += raster::line_steps(a.x, a.y, b.x, b.y);
+        dc.report_damage({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
+                          std::max(a.y, b.y) + 1});
+        return;
+    }
+    thin_segment_run(dc, raster, a, b);
 }
 
 // Lines of a line_to run or a polyline: wide pens through the mask, thin ones straight.
@@ -511,25 +585,27 @@ bool arc_shape(Dc* dc, ArcKind kind, int left, int top, int right, int bottom, i
     return draw_shape(*dc, s);
 }
 
+// line_to with a pen other than a thin one, or on a printer.
+[[gnu::noinline]] bool line_to_shape(Dc& dc, int x, int y) {
+    const PointF pts[2] = {device(dc, dc.position.x, dc.position.y), device(dc, x, y)};
+    dc.position = {x, y};
+    return draw_lines(dc, pts, dc.thin_style_pos, dc.wide_dash_pos);
+}
+
 } // namespace
 
 bool line_to(Dc* dc, int x, int y) {
     if (dc == nullptr)
         return false;
     // A thin pen on a raster surface: the ends are whole pixels already.
-    if (dc->pen->shape == Pen::Shape::Thin && !dc->printer() && dc->surface != nullptr &&
-        !dc->surface->isNull()) {
-        const Pixel ends[2] = {{std::int64_t{dc->position.x} + dc->origin.x,
-                                std::int64_t{dc->position.y} + dc->origin.y},
-                               {std::int64_t{x} + dc->origin.x, std::int64_t{y} + dc->origin.y}};
+    if (dc->pen->shape == Pen::Shape::Thin && !dc->printer()) {
+        const Point from = dc->position;
         dc->position = {x, y};
-        thin_direct(
-            *dc, 2, [&](std::size_t i) { return ends[i]; }, dc->thin_style_pos);
+        if (dc->surface != nullptr)
+            thin_segment(*dc, from, {x, y});
         return true;
     }
-    const PointF pts[2] = {device(*dc, dc->position.x, dc->position.y), device(*dc, x, y)};
-    dc->position = {x, y};
-    return draw_lines(*dc, pts, dc->thin_style_pos, dc->wide_dash_pos);
+    return line_to_shape(*dc, x, y);
 }
 
 bool polyline(Dc* dc, std::span<const Point> points) {
