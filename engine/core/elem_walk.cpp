@@ -2,6 +2,7 @@
 // contained lists, the collection of blinking elements and the painting loop.
 #include "engine/core/element.h"
 
+#include "engine/core/device/view.h"
 #include "engine/core/elem_ops.h"
 #include "engine/core/error_report.h"
 #include "engine/core/geo_measure.h"
@@ -40,6 +41,8 @@ void elem_list_points_moved(kv_list list, kv_list moved) {
     each(list, [moved](kv_element* e) { elem_points_moved(e, moved); });
 }
 void elem_list_update(kv_list list, kv_view* view) {
+    // The view's world box, which every element clips against, is worked out once for the list.
+    const kv_update_pass pass(view);
     each(list, [view](kv_element* e) { elem_update(e, view); });
 }
 void elem_list_delete(kv_list list) {

@@ -7,15 +7,17 @@
 #include "engine/types/type_io.h"
 #include "engine/types/type_paint.h"
 
+#include <cmath>
+
 namespace kelvo {
 
 namespace {
 
-struct line_prim {
+struct line_prim : kv_pooled {
     kv_point points[2]; // start, end
 };
 
-struct line_disp {
+struct line_disp : kv_pooled {
     std::uint8_t mode = 1; // highlight type the colours were resolved under
     std::uint8_t line_type = 0;
     std::int32_t width = 0;
@@ -148,13 +150,22 @@ line_disp* disp(void* d) {
 
 using shown = kv_stroked_display<line_disp>;
 
+// Whether the point lies in the box, its border included (what the clipper takes as inside).
+bool in_box(const kv_point& p, const kv_rect& box) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && p.x >= box.xmin && p.x <= box.xmax &&
+           p.y >= box.ymin && p.y <= box.ymax;
+}
+
 // The visible piece of the segment, clipped to the view's box, projected.
 int line_prim_drawable_update(void* d, const void* p, const void* a, kv_view* view) {
     kv_rect box{};
     if (!type_view_box(view, box))
         return 0;
-    kv_point piece[2];
-    const int visible = clip_segment(prim(p)->points[0], prim(p)->points[1], piece, box);
+    const kv_point* seg = prim(p)->points;
+    // Most segments of a drawing lie wholly in view: the clipper answers them unchanged.
+    kv_point piece[2] = {seg[0], seg[1]};
+    const int visible =
+        in_box(seg[0], box) && in_box(seg[1], box) ? -2 : clip_segment(seg[0], seg[1], piece, box);
     if (visible == 0)
         return 0;
     kv_device_point ends[2];

@@ -9,12 +9,7 @@
 namespace kelvo {
 
 bool type_view_box(const kv_view* view, kv_rect& box) {
-    kv_point a{};
-    kv_point b{};
-    if (dev_view_world_bounds(view, a, b) != 0)
-        return false;
-    box = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-    return true;
+    return dev_view_world_box(view, box) == 0;
 }
 
 void type_project(const kv_view* view, const kv_point* points, std::int32_t n, gdi::Point* out) {

@@ -131,6 +131,7 @@ gdi::Dc* dev_base_buffer_get(const kv_view* view) {
 int dev_elements_draw(kv_view* view, kv_list list, int mode) {
     if (view == nullptr || view->window == nullptr || view->window_dc == nullptr)
         return 0;
+    const kv_damage_hold hold(view->window_dc);
     progress_draw_start(cb_slot_get(0));
     if (mode == KV_DRAW_ALL_BASE || (mode == KV_DRAW_STATIC && view->base_buffer != nullptr))
         view->target = view->base_buffer;
@@ -144,6 +145,7 @@ int dev_elements_draw(kv_view* view, kv_list list, int mode) {
 int dev_area_redraw(kv_view* view, kv_list list, const kv_rect* box, int use_bounds) {
     if (view == nullptr || view->window == nullptr || view->window_dc == nullptr)
         return 0;
+    const kv_damage_hold hold(view->window_dc);
     progress_draw_start(cb_slot_get(0));
     if (view->base_buffer == nullptr) {
         view->target = display_or_window(view);
@@ -175,6 +177,7 @@ int dev_area_redraw(kv_view* view, kv_list list, const kv_rect* box, int use_bou
 int dev_area_restore(kv_view* view, kv_list list, const kv_rect& box) {
     if (view == nullptr || view->window == nullptr || view->base_buffer == nullptr)
         return 0;
+    const kv_damage_hold hold(view->window_dc);
     view->target = display_or_window(view);
     copy_from_base(view, device_area(view, box, KV_REDRAW_MARGIN + KV_RESTORE_MARGIN));
     view->draw_mode = KV_DRAW_ALL;

@@ -15,6 +15,19 @@ inline gdi::Dc* display_or_window(const kv_view* view) {
     return view->display_buffer != nullptr ? view->display_buffer : view->window_dc;
 }
 
+// Holds back the damage calls of the window context for the scope's life, so that a list drawn
+// element by element tells the window once what changed (gdi::dc_hold_damage).
+class kv_damage_hold {
+public:
+    explicit kv_damage_hold(gdi::Dc* dc) : dc_(dc) { gdi::dc_hold_damage(dc_); }
+    ~kv_damage_hold() { gdi::dc_release_damage(dc_); }
+    kv_damage_hold(const kv_damage_hold&) = delete;
+    kv_damage_hold& operator=(const kv_damage_hold&) = delete;
+
+private:
+    gdi::Dc* dc_;
+};
+
 // The device rectangle of a world box (its top-left and bottom-right corners mapped with the
 // current matrix, then ordered), grown by the margin on every side.
 gdi::Rect device_area(const kv_view* view, const kv_rect& box, int margin);

@@ -59,21 +59,35 @@ gdi::Pen* dev_pen_create(kv_view* view, gdi::Color color, int width, int style) 
 gdi::Pen* dev_pen_get(kv_view* view, gdi::Color color, int width, int style) {
     if (view == nullptr)
         return dev_pen_create(view, color, width, style);
-    for (const kv_kept_pen& kept : view->kept_pens) {
-        if (kept.pen == nullptr || kept.color != color || kept.width != width ||
-            kept.style != style)
-            continue;
+    const auto fits = [&](const kv_kept_pen& kept) {
+        return kept.pen != nullptr && kept.color == color && kept.width == width &&
+               kept.style == style;
+    };
+    // The pen of the previous paint first: drawings hold long runs of elements of one look. A
+    // pen is only made when no slot fits, so at most one does.
+    std::size_t hit = view->kept_pen_last;
+    if (!fits(view->kept_pens[hit])) {
+        hit = KV_KEPT_PENS;
+        for (std::size_t i = 0; i < KV_KEPT_PENS; ++i)
+            if (fits(view->kept_pens[i])) {
+                hit = i;
+                break;
+            }
+    }
+    if (hit < KV_KEPT_PENS) {
+        view->kept_pen_last = hit;
         // What dev_pen_create records in the view for these arguments.
         const int used = style < 0 || style >= KV_NLINE_STYLES ? 1 : style;
         if (used != 0 && width < 2 && used < KV_THIN_STYLES)
             view->thin_pen = {kv_line_styles[static_cast<std::size_t>(used)].thin_pen, 1, color};
         else if (used != 0 && view->geometric_pen_brush != nullptr)
             view->geometric_pen_brush->color = color;
-        return kept.pen;
+        return view->kept_pens[hit].pen;
     }
     gdi::Pen* made = dev_pen_create(view, color, width, style);
     if (made == nullptr)
         return nullptr;
+    view->kept_pen_last = view->kept_pen_next;
     kv_kept_pen& slot = view->kept_pens[view->kept_pen_next];
     view->kept_pen_next = (view->kept_pen_next + 1) % KV_KEPT_PENS;
     gdi::object_delete(slot.pen);

@@ -324,6 +324,8 @@ int dev_point_handle_draw(kv_view* view, int x, int y);
 int dev_elem_show(kv_view* view, kv_element* element, const kv_rect& box, int mode, int draw_mode);
 // The world box of the client area plus 20 pixels on every side; 106 without view, else 0.
 int dev_view_world_bounds(const kv_view* view, kv_point& first, kv_point& second);
+// The same box with its smaller coordinates first. Both are worked out once per update pass.
+int dev_view_world_box(const kv_view* view, kv_rect& box);
 
 // ---- Printing and glyphs -------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include "engine/core/device/device_tools.h"
 #include "engine/core/element.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kelvo {
@@ -117,17 +118,42 @@ int dev_elem_show(kv_view* view, kv_element* element, const kv_rect& box, int mo
     return 1;
 }
 
-int dev_view_world_bounds(const kv_view* view, kv_point& first, kv_point& second) {
-    if (view == nullptr)
-        return KV_STATUS_NO_VIEW;
+namespace {
+
+// The world box of the view, worked out again unless an update pass keeps it.
+const kv_world_bounds& world_bounds(const kv_view* view) {
+    kv_world_bounds& b = view->kept_bounds;
+    if (view->bounds_kept)
+        return b;
     const kv_device_point corners[2] = {{view->client_x - KV_BOUNDS_MARGIN,
                                          view->client_y + view->client_height + KV_BOUNDS_MARGIN},
                                         {view->client_x + view->client_width + KV_BOUNDS_MARGIN,
                                          view->client_y - KV_BOUNDS_MARGIN}};
     kv_point world[2];
     geo_points_from_device(corners, 2, view->inverse, world);
-    first = world[0];
-    second = world[1];
+    b.first = world[0];
+    b.second = world[1];
+    b.box = {std::min(world[0].x, world[1].x), std::min(world[0].y, world[1].y),
+             std::max(world[0].x, world[1].x), std::max(world[0].y, world[1].y)};
+    view->bounds_kept = view->update_depth > 0;
+    return b;
+}
+
+} // namespace
+
+int dev_view_world_bounds(const kv_view* view, kv_point& first, kv_point& second) {
+    if (view == nullptr)
+        return KV_STATUS_NO_VIEW;
+    const kv_world_bounds& b = world_bounds(view);
+    first = b.first;
+    second = b.second;
+    return 0;
+}
+
+int dev_view_world_box(const kv_view* view, kv_rect& box) {
+    if (view == nullptr)
+        return KV_STATUS_NO_VIEW;
+    box = world_bounds(view).box;
     return 0;
 }
 

@@ -45,6 +45,7 @@ void restore(kv_view* v, const saved_view& s) {
     v->matrix = s.matrix;
     v->inverse = s.inverse;
     v->current = s.current;
+    view_bounds_changed(v);
 }
 
 int trunc_int(double v) {
@@ -118,6 +119,7 @@ int dev_print(kv_view* view, kv_list list, double xmin, double ymin, double xmax
     view->matrix = layout.matrix;
     geo_matrix_invert(layout.matrix, view->inverse);
     view->current = &view->matrix;
+    view_bounds_changed(view);
 
     elem_list_update(list, view);
     dev_view_clear(view);

@@ -103,6 +103,7 @@ int dev_view_assign(kv_view* view, wnd::Window* window) {
     view->client_width = client.right - client.left;
     view->client_height = client.bottom - client.top;
     view->planes = gdi::device_caps(view->window_dc).planes;
+    view_bounds_changed(view);
     return 1;
 }
 
@@ -127,6 +128,7 @@ int dev_view_resize(kv_view* view, int flags) {
     view->client_x = 0;
     view->client_y = 0;
     view->planes = gdi::device_caps(view->window_dc).planes;
+    view_bounds_changed(view);
     return 1;
 }
 
@@ -186,6 +188,7 @@ int dev_view_matrices_set(kv_view* view, const kv_rect& world) {
     view->matrix = m;
     view->inverse = inverse;
     view->current = &view->matrix;
+    view_bounds_changed(view);
     return 1;
 }
 

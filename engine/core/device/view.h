@@ -71,6 +71,14 @@ struct kv_logbrush {
     int hatch = 0;
 };
 
+// The world box of the client area and the two corners it is made from
+// (dev_view_world_bounds).
+struct kv_world_bounds {
+    kv_point first{};
+    kv_point second{};
+    kv_rect box{};
+};
+
 struct kv_view {
     wnd::Window* window = nullptr;          // 1: the window (print_sentinel() while printing)
     gdi::Dc* window_dc = nullptr;           // 2: the window's device context or the host's
@@ -112,6 +120,37 @@ struct kv_view {
     // Pens of recent paints, owned by the view; the next slot to reuse.
     std::array<kv_kept_pen, KV_KEPT_PENS> kept_pens{};
     std::size_t kept_pen_next = 0;
+    std::size_t kept_pen_last = 0; // the slot the last paint took
+    // The world box, kept while element lists are updated so that a pass over many elements
+    // works it out once: update_depth counts the open passes (kv_update_pass); the box goes at
+    // the end of the outermost one and whenever the client area or the mapping changes.
+    std::int32_t update_depth = 0;
+    mutable bool bounds_kept = false;
+    mutable kv_world_bounds kept_bounds{};
+};
+
+// Drops the kept world box: called wherever the client area or the inverse matrix changes.
+inline void view_bounds_changed(kv_view* view) {
+    if (view != nullptr)
+        view->bounds_kept = false;
+}
+
+// An update pass over elements of the view for the scope's life; passes nest.
+class kv_update_pass {
+public:
+    explicit kv_update_pass(kv_view* view) : view_(view) {
+        if (view_ != nullptr)
+            ++view_->update_depth;
+    }
+    ~kv_update_pass() {
+        if (view_ != nullptr && --view_->update_depth == 0)
+            view_->bounds_kept = false;
+    }
+    kv_update_pass(const kv_update_pass&) = delete;
+    kv_update_pass& operator=(const kv_update_pass&) = delete;
+
+private:
+    kv_view* view_;
 };
 
 // ---- Links of the record (view_links.cpp, no platform needed) --------------------------------

@@ -251,6 +251,40 @@ TEST_F(ViewTest, CurrentMatrixBoxesAndBounds) {
     EXPECT_EQ(h, 48);
 }
 
+// An update pass works the world box out once, but a change of the mapping inside the pass and
+// a change of the client area after it are seen.
+TEST_F(ViewTest, WorldBoxIsKeptOnlyForOnePassAndOneMapping) {
+    form();
+    ASSERT_EQ(dev_view_matrices_set(view, {0, 0, 64, 48}), 1);
+    const auto box_now = [this] {
+        kv_rect box{};
+        EXPECT_EQ(dev_view_world_box(view, box), 0);
+        return box;
+    };
+    kv_rect inside_pass{};
+    {
+        const kv_update_pass pass(view);
+        const kv_rect first = box_now();
+        EXPECT_DOUBLE_EQ(first.xmin, -20.0);
+        EXPECT_DOUBLE_EQ(first.ymin, -20.0);
+        EXPECT_DOUBLE_EQ(first.xmax, 84.0);
+        EXPECT_DOUBLE_EQ(first.ymax, 68.0);
+        { const kv_update_pass nested(view); }
+        ASSERT_EQ(dev_view_matrices_set(view, {0, 0, 128, 96}), 1);
+        inside_pass = box_now();
+    }
+    const kv_rect after_pass = box_now();
+    EXPECT_DOUBLE_EQ(inside_pass.xmin, -40.0);
+    EXPECT_DOUBLE_EQ(inside_pass.xmax, 168.0);
+    EXPECT_DOUBLE_EQ(after_pass.xmax, inside_pass.xmax);
+    EXPECT_DOUBLE_EQ(after_pass.ymax, inside_pass.ymax);
+    // The record changed by hand between passes.
+    view->client_width = 32;
+    EXPECT_DOUBLE_EQ(box_now().xmax, 104.0);
+    kv_rect none{};
+    EXPECT_EQ(dev_view_world_box(nullptr, none), 106);
+}
+
 TEST_F(ViewTest, LinksOfTheRecord) {
     auto* drawing = reinterpret_cast<kv_drawing*>(0x1000);
     EXPECT_EQ(view_ctx_drawing_attach(view, drawing), 1);
