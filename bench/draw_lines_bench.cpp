@@ -1,7 +1,8 @@
 // Redrawing a drawing of 100,000 line elements into a full-HD view must take less than a frame
-// (16 ms): every display part updated (clipping, projection, the normal style), then the paint
-// loop draws every element through the operation tables onto the view's target with a thin
-// solid pen.
+// (16 ms): every display part updated (clipping, projection, the normal style), then the device
+// layer draws the list (dev_elements_draw, as a redraw of the drawing does): the paint loop
+// takes every element through the operation tables onto the view's target with a thin solid
+// pen.
 #include "engine/core/attribs.h"
 #include "engine/core/device/device_tools.h"
 #include "engine/core/device/view.h"
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 
 namespace {
@@ -45,26 +47,46 @@ kv_list walk_of_lines() {
     return list;
 }
 
-void BM_DrawLineElements(benchmark::State& state) {
-    int argc = 1;
-    char name[] = "draw_lines_bench";
-    char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    engine_globals_reset();
-    engine_globals_init();
-    platform::wnd::Window* window = platform::wnd::HeadlessWindow::create({width, height});
+// The bench window and view over a drawing of `lines` line elements, each updated once.
+struct LineScene {
+    std::unique_ptr<QGuiApplication> app;
+    platform::wnd::Window* window = nullptr;
     kv_view* view = nullptr;
-    view_ctx_new(view);
-    dev_view_form(view, window, "/nonexistent");
-    dev_view_assign(view, window);
-    dev_view_matrices_set(view, {0, 0, width, height});
-    dev_view_clear(view);
-    kv_list list = walk_of_lines();
+    kv_list list = nullptr;
+
+    LineScene() {
+        static int argc = 1;
+        static char name[] = "draw_lines_bench";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+        engine_globals_reset();
+        engine_globals_init();
+        window = platform::wnd::HeadlessWindow::create({width, height});
+        view_ctx_new(view);
+        dev_view_form(view, window, "/nonexistent");
+        dev_view_assign(view, window);
+        dev_view_matrices_set(view, {0, 0, width, height});
+        dev_view_clear(view);
+        list = walk_of_lines();
+        elem_list_update(list, view);
+    }
+    ~LineScene() {
+        elem_list_free(list);
+        view_ctx_free(view);
+        engine_globals_reset();
+    }
+    LineScene(const LineScene&) = delete;
+    LineScene& operator=(const LineScene&) = delete;
+};
+
+void BM_DrawLineElements(benchmark::State& state) {
+    LineScene scene;
+    kv_view* view = scene.view;
+    kv_list list = scene.list;
     // What one redraw paints, as a check that the loop draws.
-    elem_list_update(list, view);
-    elem_list_draw_mode(list, view, KV_DRAW_ALL);
-    const QImage& surface = window->surface();
+    dev_elements_draw(view, list, KV_DRAW_ALL);
+    const QImage& surface = scene.window->surface();
     const QRgb background = surface.pixel(0, 0);
     double painted = 0;
     for (int y = 0; y < height; y += 4)
@@ -74,13 +96,27 @@ void BM_DrawLineElements(benchmark::State& state) {
     // A redraw after the view changed: every display part recomputed, then painted.
     for (auto _ : state) {
         elem_list_update(list, view);
-        elem_list_draw_mode(list, view, KV_DRAW_ALL);
+        dev_elements_draw(view, list, KV_DRAW_ALL);
     }
     state.SetItemsProcessed(state.iterations() * lines);
-    elem_list_free(list);
-    view_ctx_free(view);
-    engine_globals_reset();
 }
 BENCHMARK(BM_DrawLineElements)->Unit(benchmark::kMillisecond);
+
+// The two halves of a redraw on their own: the update of every display part, and the paint loop.
+void BM_UpdateLineElements(benchmark::State& state) {
+    LineScene scene;
+    for (auto _ : state)
+        elem_list_update(scene.list, scene.view);
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_UpdateLineElements)->Unit(benchmark::kMillisecond);
+
+void BM_PaintLineElements(benchmark::State& state) {
+    LineScene scene;
+    for (auto _ : state)
+        dev_elements_draw(scene.view, scene.list, KV_DRAW_ALL);
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_PaintLineElements)->Unit(benchmark::kMillisecond);
 
 } // namespace
