@@ -1,13 +1,14 @@
 #include "engine/core/attr_bytes.h"
 
 #include "engine/core/attribs.h"
+#include "engine/core/klv_numbers.h"
 #include "engine/core/record_word.h"
 #include "platform/base/binary_file.h"
-#include "platform/base/c_format.h"
 #include "platform/base/text_file.h"
 
 #include <cstring>
-#include <string>
+#include <limits>
+#include <string_view>
 
 namespace kelvo {
 
@@ -54,8 +55,10 @@ int byte_part_read_asc(std::uint8_t* part, const kv_byte_part_layout& layout,
         return 0;
     std::uint8_t b[MAX_PART];
     for (std::size_t i = 0; i < layout.size; ++i) {
-        int value = 0;
-        if (file.scanf("%d", &value) != 1)
+        // What "%d" takes: a number that fits an int, its low byte kept.
+        std::int64_t value = 0;
+        if (!klv_read_integer_in(file, std::numeric_limits<int>::min(),
+                                 std::numeric_limits<int>::max(), value))
             return 0;
         b[layout.asc_order[i]] = static_cast<std::uint8_t>(value);
     }
@@ -67,11 +70,19 @@ int byte_part_write_asc(const std::uint8_t* part, const kv_byte_part_layout& lay
                         platform::TextFile& file) {
     if (part == nullptr)
         return 0;
-    std::string line = "ap";
-    for (std::size_t i = 0; i < layout.size; ++i)
-        platform::format_append(line, " %d", static_cast<std::int8_t>(part[layout.asc_order[i]]));
-    line += '\n';
-    return file.write(line) ? 1 : 0;
+    if (layout.size > MAX_PART)
+        return 0;
+    // "ap", then " %d" of each byte as a signed byte.
+    char line[2 + MAX_PART * 5 + KV_NUMBER_ROOM];
+    char* p = line;
+    *p++ = 'a';
+    *p++ = 'p';
+    for (std::size_t i = 0; i < layout.size; ++i) {
+        *p++ = ' ';
+        p = klv_put_integer(p, static_cast<std::int8_t>(part[layout.asc_order[i]]));
+    }
+    *p++ = '\n';
+    return file.write(std::string_view(line, static_cast<std::size_t>(p - line))) ? 1 : 0;
 }
 
 } // namespace kelvo

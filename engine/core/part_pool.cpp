@@ -1,5 +1,7 @@
 #include "engine/core/part_pool.h"
 
+#include "platform/base/page_memory.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +43,7 @@ kv_block_pool::~kv_block_pool() {
         KV_UNPOISON(chunk, KV_POOL_CHUNK);
         void* previous = nullptr;
         std::memcpy(&previous, chunk, sizeof previous);
-        std::free(chunk);
+        platform::large_pages_free(chunk, KV_POOL_CHUNK);
         chunk = previous;
     }
 }
@@ -57,7 +59,7 @@ void* kv_block_pool::carve(std::size_t c) noexcept {
     const std::size_t n = block_bytes(c);
     if (static_cast<std::size_t>(end_ - next_) < n) {
         // The rest of the old chunk is too small for this class; it stays unused.
-        char* chunk = static_cast<char*>(std::malloc(KV_POOL_CHUNK));
+        char* chunk = static_cast<char*>(platform::large_pages_alloc(KV_POOL_CHUNK));
         if (chunk == nullptr)
             return nullptr;
         std::memcpy(chunk, &chunk_list_, sizeof chunk_list_);

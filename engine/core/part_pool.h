@@ -1,11 +1,11 @@
 // Small-block pool for the records a drawing holds by the million: element records, their parts
 // and list nodes.
 //
-// Blocks up to KV_POOL_MAX_BLOCK bytes come from large chunks in size classes of 16 bytes; a
-// freed block goes onto the free list of its class and is handed out again by the next request
-// of that class. The engine's pool keeps its chunks for the life of the process, so a drawing
-// loaded after another was freed reuses the memory instead of touching fresh pages. Larger
-// blocks go to the heap.
+// Blocks up to KV_POOL_MAX_BLOCK bytes come from chunks of large pages (one page fault per 2 MiB
+// where the system gives large pages) in size classes of 16 bytes; a freed block goes onto the
+// free list of its class and is handed out again by the next request of that class. The engine's
+// pool keeps its chunks for the life of the process, so a drawing loaded after another was freed
+// reuses the memory instead of touching fresh pages. Larger blocks go to the heap.
 //
 // Builds with AddressSanitizer take the engine's blocks from the heap instead (one heap block per
 // request, with a tag that pool_free checks), so use after free, overflows, leaks and a block
@@ -22,7 +22,7 @@ namespace kelvo {
 
 inline constexpr std::size_t KV_POOL_GRAIN = 16;
 inline constexpr std::size_t KV_POOL_MAX_BLOCK = 256;
-inline constexpr std::size_t KV_POOL_CHUNK = 1 << 20;
+inline constexpr std::size_t KV_POOL_CHUNK = std::size_t{2} << 20;
 
 class kv_block_pool {
 public:

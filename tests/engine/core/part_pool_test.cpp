@@ -36,7 +36,7 @@ TEST(BlockPool, ClassesAlignmentReuseAndChunks) {
     };
     std::vector<Held> held;
     std::set<const void*> seen;
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 800; ++round) {
         for (std::size_t size = 1; size <= KV_POOL_MAX_BLOCK; size += 7) {
             void* b = pool.alloc(size);
             ASSERT_NE(b, nullptr);
@@ -46,7 +46,7 @@ TEST(BlockPool, ClassesAlignmentReuseAndChunks) {
             held.push_back({b, size});
         }
     }
-    EXPECT_GE(pool.chunks(), 2u); // 400 rounds of about 4.6 KiB fill more than one chunk
+    EXPECT_GE(pool.chunks(), 2u); // 800 rounds of about 5 KiB fill more than one chunk
 
     void* const freed = held[5].block;
     const std::size_t size = held[5].size;
