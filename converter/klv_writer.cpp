@@ -51,7 +51,7 @@ void flush(KlvOutput& o) {
 char* room() {
     KlvOutput& o = out();
     if (o.buffer == nullptr)
-        o.buffer = std::make_unique<char[]>(kBufferSize);
+        o.buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
     if (kBufferSize - o.used < kPieceMax)
         flush(o);
     return o.buffer.get() + o.used;
