@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -124,5 +125,14 @@ void BM_DxfThreePasses(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * size);
 }
 BENCHMARK(BM_DxfThreePasses)->Unit(benchmark::kMillisecond);
+
+// Runs last: the drawing is removed, so runs leave no file behind.
+void BM_RemoveDrawing(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(state.iterations());
+    std::error_code ec;
+    std::filesystem::remove(bigDxf(), ec);
+}
+BENCHMARK(BM_RemoveDrawing)->Iterations(1);
 
 } // namespace
