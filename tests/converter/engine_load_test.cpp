@@ -64,6 +64,11 @@ const std::string doors_block =
            "20", "5",     "0",  "LINE",   "8", "0",      "10", "0",         "20", "0",
            "11", "0",     "21", "4",      "0", "ENDBLK", "8",  "0"});
 
+// A second frame whose picture file name, cut to eight characters, would be the first one's.
+const std::string frame2_block = lines(
+    {"0", "BLOCK", "8",  "0", "2",  "DOORFRAME2", "70", "0", "10", "0", "20", "0",      "0", "LINE",
+     "8", "0",     "10", "0", "20", "0",          "11", "0", "21", "7", "0",  "ENDBLK", "8", "0"});
+
 std::string insert(const std::string& name, const std::string& extra = {}) {
     return lines({"0", "INSERT", "8", "0", "2", name, "10", "10", "20", "20"}) + extra;
 }
@@ -75,10 +80,11 @@ TEST(EngineLoad, PictureFilesOfBlockMode2LoadWithTheirContents) {
     ASSERT_EQ(mtlDxfSetBlockConversion(2), MTL_DXF_OK);
     std::filesystem::create_directory(c.path("pics"));
     ASSERT_EQ(mtlDxfSetPictureDir("pics"), MTL_DXF_OK);
-    c.run(dxf(frame_block + doors_block, insert("DOORFRAME") + insert("DOORS")));
+    c.run(dxf(frame_block + doors_block + frame2_block,
+              insert("DOORFRAME") + insert("DOORS") + insert("DOORFRAME2")));
     const auto d = load("plan.klv");
     const std::vector<const kv_element*> top = elements_of(d->elements);
-    ASSERT_EQ(top.size(), 2u);
+    ASSERT_EQ(top.size(), 3u);
     for (const kv_element* e : top)
         EXPECT_EQ(e->type, KV_PICTURE);
     // DOORFRAME: its line of length 2, placed with the block's base point on (10, 20).
@@ -94,7 +100,10 @@ TEST(EngineLoad, PictureFilesOfBlockMode2LoadWithTheirContents) {
     EXPECT_EQ(doors[0]->type, KV_PICTURE);
     EXPECT_EQ(contents_of(doors[0]).size(), 1u);
     EXPECT_DOUBLE_EQ(elem_measure(top[1], 1, nullptr, nullptr), 2.0 + 4.0);
-    EXPECT_GE(list_length(engine_globals().symbol_cache->elements), 2u);
+    // DOORFRAME2: its own file and its own line of length 7, not DOORFRAME's.
+    ASSERT_EQ(contents_of(top[2]).size(), 1u);
+    EXPECT_DOUBLE_EQ(elem_measure(top[2], 1, nullptr, nullptr), 7.0);
+    EXPECT_GE(list_length(engine_globals().symbol_cache->elements), 3u);
     engine_globals_reset();
 }
 
