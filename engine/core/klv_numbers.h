@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace platform {
@@ -39,6 +40,17 @@ char* klv_put_double(char* p, double value);
 // Appends "%d" and "%1.16e" of the value.
 void klv_append_integer(std::string& out, std::int64_t value);
 void klv_append_double(std::string& out, double value);
+
+// A coordinate as compact files store it: the nearest float, with values beyond the float range
+// kept at the largest float of their sign instead of turning infinite.
+inline float klv_compact_float(double value) {
+    constexpr double biggest = std::numeric_limits<float>::max();
+    if (value > biggest)
+        return std::numeric_limits<float>::max();
+    if (value < -biggest)
+        return -std::numeric_limits<float>::max();
+    return static_cast<float>(value);
+}
 
 // Counted texts: the bytes land in `out` first, so a caller allocates their final buffer only
 // after all of them were there.

@@ -94,8 +94,8 @@ int geo_points_write_cmp(const kv_point* points, int n, platform::BinaryFile& fi
     for (int done = 0; done < n;) {
         const int k = n - done < BLOCK ? n - done : BLOCK;
         for (int i = 0; i < k; ++i) {
-            const auto x = static_cast<float>(points[done + i].x);
-            const auto y = static_cast<float>(points[done + i].y);
+            const auto x = klv_compact_float(points[done + i].x);
+            const auto y = klv_compact_float(points[done + i].y);
             put_le(block + 8 * i, std::bit_cast<std::uint32_t>(x), 4);
             put_le(block + 8 * i + 4, std::bit_cast<std::uint32_t>(y), 4);
         }

@@ -173,7 +173,7 @@ int text_attr_read_asc(void* a, platform::TextFile& file, int version) {
     for (double& v : sizes) {
         if (!klv_read_double(file, v))
             return 0;
-        v = static_cast<float>(v);
+        v = klv_compact_float(v);
     }
     if (!read_low_bytes(file, &read.b[TA_LINE_FEED], 3))
         return 0;

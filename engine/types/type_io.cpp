@@ -143,7 +143,7 @@ int type_doubles_read(platform::BinaryFile& file, double* values, int n, bool co
 int type_doubles_write(platform::BinaryFile& file, const double* values, int n, bool compact) {
     for (int i = 0; i < n; ++i) {
         const bool ok =
-            compact ? file.write_f32(static_cast<float>(values[i])) : file.write_f64(values[i]);
+            compact ? file.write_f32(klv_compact_float(values[i])) : file.write_f64(values[i]);
         if (!ok)
             return 0;
     }

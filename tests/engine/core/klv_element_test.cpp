@@ -107,7 +107,7 @@ TEST_F(KlvRecords, IntegerFieldsKeepTheirLowBitsWithinRange) {
 }
 
 TEST_F(KlvRecords, PointArrays) {
-    // Compact: the nearest floats.
+    // Compact: the nearest floats, values beyond their range the largest one.
     const kv_point pts[2] = {{0.1, 0.2}, {-1.5, 1e300}};
     {
         auto out = platform::BinaryFile::open(dir_ / "p.bin", platform::BinaryMode::write);
@@ -121,7 +121,7 @@ TEST_F(KlvRecords, PointArrays) {
     ASSERT_EQ(geo_points_read_cmp(back, 2, *in), 1);
     EXPECT_EQ(back[0].x, 0.10000000149011612);
     EXPECT_EQ(back[0].y, 0.20000000298023224);
-    EXPECT_TRUE(std::isinf(back[1].y));
+    EXPECT_EQ(back[1].y, std::numeric_limits<float>::max()); // not infinity
     ASSERT_EQ(geo_points_read_bin(back, 2, *in), 1);
     EXPECT_EQ(back[1].y, 1e300);
     EXPECT_EQ(geo_points_read_bin(back, 1, *in), 0) << "short read";

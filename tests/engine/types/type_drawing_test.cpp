@@ -12,6 +12,7 @@
 #include "engine/core/klv_file.h"
 #include "engine/core/lineattr.h"
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -186,6 +187,24 @@ TEST_F(TypeDrawings, NineTypesInEveryEncoding) {
         const std::string again = written(back.get(), format, "again.klv");
         EXPECT_EQ(again, with_writer_bytes(saved, again));
     }
+}
+
+// Compact files hold floats: coordinates beyond their range are written as the largest float of
+// their sign, so the file reads back whole.
+TEST_F(TypeDrawings, CompactFilesSaturateCoordinatesBeyondTheFloatRange) {
+    drawing_ptr d = read_bytes(file_bytes(fixture("types/nine_types.klv")));
+    kv_element* point = const_cast<kv_element*>(element_at(d->elements, 0));
+    kv_element* line = const_cast<kv_element*>(element_at(d->elements, 1));
+    elem_translate_geometry(point, 2e272, -4e150);
+    elem_translate_geometry(line, 1e39, 0.0);
+    const std::string saved = written(d.get(), KV_FORMAT_COMPACT, "saved.klv");
+    drawing_ptr back = read_bytes(saved, "saved.klv");
+    ASSERT_EQ(list_length(back->elements), 9u);
+    constexpr double biggest = std::numeric_limits<float>::max();
+    const std::vector<double> p = get_numbers(element_at(back->elements, 0));
+    EXPECT_EQ(p[0], biggest);
+    EXPECT_EQ(p[1], -biggest);
+    EXPECT_EQ(get_numbers(element_at(back->elements, 1))[0], biggest);
 }
 
 // The converter writes version 1.5 with LF line ends, -1 as the visibility of a frozen layer and
