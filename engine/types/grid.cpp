@@ -7,7 +7,9 @@
 //   ASCII:    "gp <style>", then four lines "   x y": origin, x-axis point, y-axis point and
 //             (step x, step y)
 //   binary:   style byte, 7 bytes of padding, the eight values as doubles (72 bytes)
-//   compact:  style byte, the eight values as floats (33 bytes)
+//   compact:  style byte, the eight values as floats (33 bytes); a frame that its floats no
+//             longer carry (a step narrowed to 0, axis points merged with the origin) is not
+//             written in this form
 //
 // Sizes: the node counts follow |step|, so a negative stored step is kept and written back but
 // draws like its positive value. A grid of more than KV_GRID_AXIS_MAX columns or rows, or a dot
@@ -16,6 +18,7 @@
 #include "engine/core/device/device_tools.h"
 #include "engine/core/element_types.h"
 #include "engine/core/geo_intersect.h"
+#include "engine/core/klv_numbers.h"
 #include "engine/core/klv_points.h"
 #include "engine/core/lineattr.h"
 #include "engine/types/type_columns.h"
@@ -253,7 +256,20 @@ kv_list grid_prim_points(void* p, kv_list list) {
 
 // ---- Stored forms ------------------------------------------------------------------------------
 
+// The frame as the compact reader gets it back: every value narrowed to the float written.
+// Narrowing can turn a tiny step into 0, or round or clamp two distinct points into one.
+bool grid_compact_frame_ok(const kv_grid_prim& g) {
+    kv_point narrowed[4];
+    for (int i = 0; i < 4; ++i)
+        narrowed[i] = {klv_compact_float(g.frame[i].x), klv_compact_float(g.frame[i].y)};
+    return grid_frame_ok(narrowed);
+}
+
+// A frame whose floats the compact reader would refuse is not written (0): the record could not
+// be read back.
 int grid_write_payload(const kv_grid_prim& g, platform::BinaryFile& file, bool compact) {
+    if (compact && !grid_compact_frame_ok(g))
+        return 0;
     if (!file.write_u8(g.style))
         return 0;
     if (!compact && type_padding_write(file, 7) == 0)

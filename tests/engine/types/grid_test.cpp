@@ -102,6 +102,36 @@ TEST(GridElement, RecordsRoundTripAndStyleThreeIsKept) {
     EXPECT_EQ(read_element(zero, Encoding::asc), nullptr);
 }
 
+// Frames that are sound as doubles but that floats no longer carry: the compact writer refuses
+// them instead of writing a record its reader refuses; the binary form keeps them.
+TEST(GridElement, CompactWriterRefusesFramesItsFloatsLose) {
+    constexpr double huge = 1e300;
+    struct Case {
+        const char* what;
+        kv_point origin, x_axis, y_axis;
+        double sx, sy;
+    } lost[] = {
+        {"step below the float range", {0, 100}, {0, 1e-300}, {2e272, 5e150}, 1.3e-51, 2.6e185},
+        {"x-axis point rounded onto the origin", {1e8, 0}, {1e8 + 1, 0}, {1e8, 5}, 2, 1},
+        {"axis points clamped onto the origin",
+         {huge, huge},
+         {2 * huge, huge},
+         {huge, 2 * huge},
+         2,
+         1},
+    };
+    for (const Case& c : lost) {
+        element_ptr e = make_grid(2, c.origin, c.x_axis, c.y_axis, c.sx, c.sy);
+        ASSERT_NE(e, nullptr) << c.what;
+        velmar_test::TempDir dir;
+        auto file = platform::BinaryFile::open(dir / "record", platform::BinaryMode::write);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(elem_write_cmp(e.get(), *file), 0) << c.what;
+        EXPECT_NE(read_element(write_element(e.get(), Encoding::bin), Encoding::bin), nullptr)
+            << c.what;
+    }
+}
+
 TEST(GridElement, NearestNodeRoundsOnTheWorldAxes) {
     element_ptr e = example();
     kv_matrix turn;
