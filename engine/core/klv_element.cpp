@@ -10,6 +10,7 @@
 #include "platform/base/binary_file.h"
 #include "platform/base/text_file.h"
 
+#include <bit>
 #include <cstring>
 #include <new>
 #include <string>
@@ -89,23 +90,42 @@ kv_element* finish_element(kv_element* e, kv_elem_stop* stop) {
     return e;
 }
 
+// Little-endian fields of the head. On a little-endian host each is one plain copy, which the
+// compiler turns into a single load or store.
+template <class T>
+T get_le(const unsigned char* p) {
+    T v = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, p, sizeof v);
+    } else {
+        for (std::size_t i = 0; i < sizeof v; ++i)
+            v = static_cast<T>(v | (T{p[i]} << (8 * i)));
+    }
+    return v;
+}
+template <class T>
+void put_le(unsigned char* p, T v) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &v, sizeof v);
+    } else {
+        for (std::size_t i = 0; i < sizeof v; ++i)
+            p[i] = static_cast<unsigned char>(v >> (8 * i));
+    }
+}
 std::int16_t get_i16(const unsigned char* p) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+    return static_cast<std::int16_t>(get_le<std::uint16_t>(p));
 }
 std::uint16_t get_u16(const unsigned char* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+    return get_le<std::uint16_t>(p);
 }
 std::uint32_t get_u32(const unsigned char* p) {
-    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-           (std::uint32_t{p[3]} << 24);
+    return get_le<std::uint32_t>(p);
 }
 void put_u16(unsigned char* p, std::uint16_t v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
+    put_le(p, v);
 }
 void put_u32(unsigned char* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<unsigned char>(v >> (8 * i));
+    put_le(p, v);
 }
 
 kv_element* read_binary(platform::BinaryFile& file, int version, bool compact, kv_elem_stop* stop) {
@@ -201,22 +221,37 @@ int write_binary(const kv_element* e, platform::BinaryFile& file, bool compact) 
         return 1;
     const Encoding enc = compact ? Encoding::cmp : Encoding::bin;
     const int type = e->type;
-    if (!file.write_u8(KV_ELEM_TOKEN))
-        return write_failed(enc, Piece::token, type);
     const int count = asso_list_count_stored(e->asso);
-    if (!name_fits(e))
+    if (!name_fits(e)) {
+        // The token still goes out first, as a reader of the damaged file would meet it.
+        if (!file.write_u8(KV_ELEM_TOKEN))
+            return write_failed(enc, Piece::token, type);
         return write_failed(enc, Piece::name, type);
-    unsigned char head[HEAD_BYTES];
-    put_u16(head, static_cast<std::uint16_t>(e->type));
-    put_u16(head + 2, written_flags(e));
-    put_u16(head + 4, e->layer);
-    put_u16(head + 6, e->group);
-    put_u32(head + 8, e->id);
-    put_u32(head + 12, e->mask);
-    put_u16(head + 16, static_cast<std::uint16_t>(e->name_length));
-    put_u16(head + 18, static_cast<std::uint16_t>(count));
-    if (!file.write_bytes(head, sizeof head))
-        return write_failed(enc, Piece::data, type);
+    }
+    // The token and the head leave in one write, assembled in the file's buffer when it has
+    // room.
+    constexpr std::size_t RECORD_BYTES = 1 + HEAD_BYTES;
+    const auto fill = [&](unsigned char* record) {
+        record[0] = KV_ELEM_TOKEN;
+        unsigned char* head = record + 1;
+        put_u16(head, static_cast<std::uint16_t>(e->type));
+        put_u16(head + 2, written_flags(e));
+        put_u16(head + 4, e->layer);
+        put_u16(head + 6, e->group);
+        put_u32(head + 8, e->id);
+        put_u32(head + 12, e->mask);
+        put_u16(head + 16, static_cast<std::uint16_t>(e->name_length));
+        put_u16(head + 18, static_cast<std::uint16_t>(count));
+    };
+    if (unsigned char* room = file.write_room(RECORD_BYTES)) {
+        fill(room);
+        file.commit_room(RECORD_BYTES);
+    } else {
+        unsigned char record[RECORD_BYTES];
+        fill(record);
+        if (!file.write_bytes(record, sizeof record))
+            return write_failed(enc, Piece::token, type);
+    }
     if (e->name_length > 0 && !file.write_bytes(e->name, static_cast<std::size_t>(e->name_length)))
         return write_failed(enc, Piece::name, type);
     if (asso_list_write_bin(e->asso, file, count) == 0)
@@ -420,8 +455,8 @@ int list_read_binary(platform::BinaryFile& file, int version, bool compact, std:
 
 int list_write_binary(kv_list list, platform::BinaryFile& file, bool compact,
                       std::uint8_t end_byte) {
-    for (kv_list_node* node = list; node != nullptr; node = list_next(node)) {
-        const auto* e = reinterpret_cast<const kv_element*>(list_value(node));
+    for (const kv_list_node* node = list; node != nullptr; node = node->next) {
+        const auto* e = reinterpret_cast<const kv_element*>(node->value);
         if (write_binary(e, file, compact) == 0)
             return 0;
     }

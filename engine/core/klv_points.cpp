@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 namespace kelvo {
 
@@ -16,24 +17,41 @@ namespace {
 // Points moved per block: the stream is asked once per block, not once per number.
 constexpr int BLOCK = 64;
 
-void put_le(unsigned char* p, std::uint64_t bits, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        p[i] = static_cast<unsigned char>(bits >> (8 * i));
+constexpr bool LITTLE = std::endian::native == std::endian::little;
+
+// Numbers stored in the file's byte order. On a little-endian host that is one plain copy,
+// which the compiler turns into a single store or load.
+template <class T>
+void put_le(unsigned char* p, T value) {
+    if constexpr (LITTLE) {
+        std::memcpy(p, &value, sizeof value);
+    } else {
+        using Bits = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
+        const auto bits = std::bit_cast<Bits>(value);
+        for (std::size_t i = 0; i < sizeof value; ++i)
+            p[i] = static_cast<unsigned char>(bits >> (8 * i));
+    }
 }
 
-std::uint64_t get_le(const unsigned char* p, int bytes) {
-    std::uint64_t bits = 0;
-    for (int i = 0; i < bytes; ++i)
-        bits |= std::uint64_t{p[i]} << (8 * i);
-    return bits;
+template <class T>
+T get_le(const unsigned char* p) {
+    using Bits = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
+    Bits bits = 0;
+    if constexpr (LITTLE) {
+        std::memcpy(&bits, p, sizeof bits);
+    } else {
+        for (std::size_t i = 0; i < sizeof bits; ++i)
+            bits = static_cast<Bits>(bits | (Bits{p[i]} << (8 * i)));
+    }
+    return std::bit_cast<T>(bits);
 }
 
 double from_bits64(const unsigned char* p) {
-    return std::bit_cast<double>(get_le(p, 8));
+    return get_le<double>(p);
 }
 
 double from_bits32(const unsigned char* p) {
-    return std::bit_cast<float>(static_cast<std::uint32_t>(get_le(p, 4)));
+    return get_le<float>(p);
 }
 
 } // namespace
@@ -75,12 +93,16 @@ int geo_points_read_asc(kv_point* points, int n, platform::TextFile& file) {
 }
 
 int geo_points_write_bin(const kv_point* points, int n, platform::BinaryFile& file) {
+    if constexpr (LITTLE && sizeof(kv_point) == 16 && std::is_standard_layout_v<kv_point>) {
+        // The points in memory are the bytes of the file.
+        return n < 1 || file.write_bytes(points, static_cast<std::size_t>(n) * 16) ? 1 : 0;
+    }
     unsigned char block[BLOCK * 16];
     for (int done = 0; done < n;) {
         const int k = n - done < BLOCK ? n - done : BLOCK;
         for (int i = 0; i < k; ++i) {
-            put_le(block + 16 * i, std::bit_cast<std::uint64_t>(points[done + i].x), 8);
-            put_le(block + 16 * i + 8, std::bit_cast<std::uint64_t>(points[done + i].y), 8);
+            put_le(block + 16 * i, points[done + i].x);
+            put_le(block + 16 * i + 8, points[done + i].y);
         }
         if (!file.write_bytes(block, static_cast<std::size_t>(k) * 16))
             return 0;
@@ -93,13 +115,17 @@ int geo_points_write_cmp(const kv_point* points, int n, platform::BinaryFile& fi
     unsigned char block[BLOCK * 8];
     for (int done = 0; done < n;) {
         const int k = n - done < BLOCK ? n - done : BLOCK;
+        const auto bytes = static_cast<std::size_t>(k) * 8;
+        // The floats go straight into the file's buffer when it has room.
+        unsigned char* room = file.write_room(bytes);
+        unsigned char* out = room != nullptr ? room : block;
         for (int i = 0; i < k; ++i) {
-            const auto x = klv_compact_float(points[done + i].x);
-            const auto y = klv_compact_float(points[done + i].y);
-            put_le(block + 8 * i, std::bit_cast<std::uint32_t>(x), 4);
-            put_le(block + 8 * i + 4, std::bit_cast<std::uint32_t>(y), 4);
+            put_le(out + 8 * i, klv_compact_float(points[done + i].x));
+            put_le(out + 8 * i + 4, klv_compact_float(points[done + i].y));
         }
-        if (!file.write_bytes(block, static_cast<std::size_t>(k) * 8))
+        if (room != nullptr)
+            file.commit_room(bytes);
+        else if (!file.write_bytes(block, bytes))
             return 0;
         done += k;
     }

@@ -46,6 +46,14 @@ public:
 private:
     template <class T>
     bool read_value(T& v) {
+        if constexpr (std::endian::native == std::endian::little) {
+            // The bytes are the value already: one copy, no assembling.
+            T t;
+            if (!static_cast<Source*>(this)->read_bytes(&t, sizeof t))
+                return false;
+            v = t;
+            return true;
+        }
         unsigned char b[sizeof(T)];
         if (!static_cast<Source*>(this)->read_bytes(b, sizeof b))
             return false;
@@ -73,6 +81,8 @@ public:
 private:
     template <class T>
     bool write_value(T v) {
+        if constexpr (std::endian::native == std::endian::little)
+            return static_cast<Sink*>(this)->write_bytes(&v, sizeof v);
         using Bits = UnsignedOfSize<sizeof(T)>;
         const Bits bits = std::bit_cast<Bits>(v);
         unsigned char b[sizeof(T)];
@@ -117,6 +127,16 @@ public:
         }
         return write_slow(src, n);
     }
+
+    // Room for n more bytes straight in the write buffer, for a caller that assembles a record
+    // in place; null when write_bytes is needed instead (not writing yet, failed, or no room).
+    // The caller fills all n bytes and then calls commit_room(n).
+    unsigned char* write_room(std::size_t n) {
+        if (state_ == State::writing && !failed_ && cap_ - end_ >= n)
+            return reinterpret_cast<unsigned char*>(buf_.get() + end_);
+        return nullptr;
+    }
+    void commit_room(std::size_t n) { end_ += n; }
 
     std::int64_t tell() const;
     // Moves to a byte offset (beyond the end is allowed for writing); false if negative.
