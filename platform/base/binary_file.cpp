@@ -7,7 +7,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = 256 * 1024;
 
 PosixFile::Access access_for(BinaryMode mode) {
     switch (mode) {
