@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -158,10 +159,11 @@ TEST(BinaryFile, LargeFileReadsInOrder) {
     velmar_test::TempDir dir;
     const auto path = dir / "large.bin";
     const int count = 50000;
+    const std::size_t large = 1000000; // several times the stream's buffer
     {
         auto f = BinaryFile::open(path, BinaryMode::write);
         ASSERT_NE(f, nullptr);
-        std::vector<char> block(200000, 'z');
+        std::vector<char> block(large, 'z');
         EXPECT_TRUE(f->write_bytes(block.data(), 3)); // odd start: values straddle buffers
         for (int i = 0; i < count; ++i)
             EXPECT_TRUE(f->write_f64(i * 0.5));
@@ -170,15 +172,17 @@ TEST(BinaryFile, LargeFileReadsInOrder) {
     }
     auto f = BinaryFile::open(path, BinaryMode::read);
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->size(), 3 + count * 8 + 200000);
+    EXPECT_EQ(f->size(), static_cast<std::int64_t>(3 + count * 8 + large));
     ASSERT_TRUE(f->seek(3));
     for (int i = 0; i < count; ++i) {
         double v = -1;
         ASSERT_TRUE(f->read_f64(v));
         ASSERT_EQ(v, i * 0.5);
     }
-    std::vector<char> block(200001);
-    EXPECT_FALSE(f->read_bytes(block.data(), block.size()));
+    std::vector<char> block(large - 1);
+    ASSERT_TRUE(f->read_bytes(block.data(), block.size()));
+    EXPECT_EQ(std::count(block.begin(), block.end(), 'z'), static_cast<std::ptrdiff_t>(large - 1));
+    EXPECT_FALSE(f->read_bytes(block.data(), 2));
     EXPECT_TRUE(f->failed());
 }
 
