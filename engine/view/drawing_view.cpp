@@ -118,12 +118,10 @@ int drawing_get_view_bounds(const kv_drawing* drawing, kv_point* first, kv_point
 int drawing_get_element_bounds(const kv_drawing* drawing, kv_point* first, kv_point* second) {
     if (drawing == nullptr)
         return 1;
-    kv_rect box{};
-    if (elem_list_bounds(drawing->elements, drawing->view, &box) == 0)
+    kv_point p1{};
+    kv_point p2{};
+    if (!drawing_list_box(drawing, drawing->elements, p1, p2))
         return KV_VIEW_NO_ELEMENTS;
-    kv_point p1{box.xmin, box.ymin};
-    kv_point p2{box.xmax, box.ymax};
-    drawing_normalize_box(drawing, p1, p2);
     if (first != nullptr)
         *first = p1;
     if (second != nullptr)
@@ -338,19 +336,26 @@ int drawing_normalize_box(const kv_drawing* drawing, kv_point& first, kv_point& 
     return 0;
 }
 
+bool drawing_list_box(const kv_drawing* drawing, kv_list list, kv_point& first, kv_point& second) {
+    kv_rect box{};
+    if (elem_list_bounds(list, drawing->view, &box) == 0)
+        return false;
+    first = {box.xmin, box.ymin};
+    second = {box.xmax, box.ymax};
+    drawing_normalize_box(drawing, first, second);
+    return true;
+}
+
 int drawing_zoom_pick(kv_drawing* drawing) {
     if (drawing == nullptr)
         return 1;
     if (drawing->pick_set == nullptr)
         return KV_VIEW_NOTHING_PICKED;
-    kv_rect box{};
-    if (elem_list_bounds(drawing->pick_set, drawing->view, &box) == 0)
+    kv_point p1{};
+    kv_point p2{};
+    if (!drawing_list_box(drawing, drawing->pick_set, p1, p2) ||
+        geo_points_moved(p1, p2, KV_ZOOM_MIN_EXTENT) == 0)
         return KV_VIEW_BOX_TOO_SMALL;
-    kv_point p1{box.xmin, box.ymin};
-    kv_point p2{box.xmax, box.ymax};
-    if (geo_points_moved(p1, p2, KV_ZOOM_MIN_EXTENT) == 0)
-        return KV_VIEW_BOX_TOO_SMALL;
-    drawing_normalize_box(drawing, p1, p2);
     drawing->view_window = {p1.x, p1.y, p2.x, p2.y};
     dev_view_matrices_set(drawing->view, drawing->view_window);
     return drawing_clear_and_update(drawing);

@@ -132,6 +132,9 @@ int drawing_zoom(kv_drawing* drawing, double cx, double cy, double factor);
 // With a downward y axis (second bound y below the first) a box whose second y is above its
 // first gets its y values swapped; 1 when it swapped, else 0.
 int drawing_normalize_box(const kv_drawing* drawing, kv_point& first, kv_point& second);
+// The union of the bounds of the list's valid elements as two corners turned like the drawing
+// bounds (drawing_normalize_box); false when no element has bounds.
+bool drawing_list_box(const kv_drawing* drawing, kv_list list, kv_point& first, kv_point& second);
 // The view window becomes the bounding box of the picked elements; 52 nothing picked, 35 when
 // the box is less than 0.001 wide and high (nothing changes), else 0.
 int drawing_zoom_pick(kv_drawing* drawing);

@@ -91,12 +91,15 @@ kv_list moved_list(const kv_drawing* drawing) {
     return list.take();
 }
 
-// Validates the pick points; false when nothing is picked or no pick point is left.
-bool pick_points_ready(kv_drawing* drawing) {
+// Validates the pick points: 1 without drawing, 52 when nothing is picked or no pick point is
+// left, -1 when the pick points may be used.
+int pick_points_precondition(kv_drawing* drawing) {
+    if (drawing == nullptr)
+        return 1;
     if (drawing->pick_set == nullptr)
-        return false;
+        return KV_POINTS_NOTHING;
     pick_points_validate(drawing);
-    return drawing->pick_points != nullptr;
+    return drawing->pick_points != nullptr ? -1 : KV_POINTS_NOTHING;
 }
 
 // The picked elements are told which points moved, projected and the drawing marked modified.
@@ -239,10 +242,8 @@ int pick_points_clear(kv_drawing* drawing) {
 }
 
 int pick_points_move(kv_drawing* drawing, double dx, double dy) {
-    if (drawing == nullptr)
-        return 1;
-    if (!pick_points_ready(drawing))
-        return KV_POINTS_NOTHING;
+    if (const int pre = pick_points_precondition(drawing); pre >= 0)
+        return pre;
     for (kv_list_node* node = drawing->pick_points; node != nullptr; node = list_next(node)) {
         kv_point* p = entry_of(node)->point;
         p->x += dx;
@@ -253,10 +254,8 @@ int pick_points_move(kv_drawing* drawing, double dx, double dy) {
 }
 
 int pick_points_set(kv_drawing* drawing, double x, double y) {
-    if (drawing == nullptr)
-        return 1;
-    if (!pick_points_ready(drawing))
-        return KV_POINTS_NOTHING;
+    if (const int pre = pick_points_precondition(drawing); pre >= 0)
+        return pre;
     for (kv_list_node* node = drawing->pick_points; node != nullptr; node = list_next(node))
         *entry_of(node)->point = {x, y};
     points_changed(drawing);
@@ -264,10 +263,8 @@ int pick_points_set(kv_drawing* drawing, double x, double y) {
 }
 
 int pick_points_set_ex(kv_drawing* drawing, double x, double y, int selector, int flags) {
-    if (drawing == nullptr)
-        return 1;
-    if (!pick_points_ready(drawing))
-        return KV_POINTS_NOTHING;
+    if (const int pre = pick_points_precondition(drawing); pre >= 0)
+        return pre;
     kv_element* first = pick_first_element(drawing);
     int answer = KV_POINTS_OK;
     for (kv_list_node* node = drawing->pick_points; node != nullptr; node = list_next(node))
@@ -280,10 +277,8 @@ int pick_points_set_ex(kv_drawing* drawing, double x, double y, int selector, in
 int pick_points_get(kv_drawing* drawing, kv_point* points, int n, int* count) {
     if (count != nullptr)
         *count = 0;
-    if (drawing == nullptr)
-        return 1;
-    if (!pick_points_ready(drawing))
-        return KV_POINTS_NOTHING;
+    if (const int pre = pick_points_precondition(drawing); pre >= 0)
+        return pre;
     int copied = 0;
     for (kv_list_node* node = drawing->pick_points; node != nullptr && copied < n && points;
          node = list_next(node))

@@ -166,12 +166,10 @@ int pick_inquire_element(const kv_drawing* drawing, int* type, std::uint32_t* id
 int pick_get_bounds(const kv_drawing* drawing, kv_point* first, kv_point* second) {
     if (drawing == nullptr)
         return 1;
-    kv_rect box{};
-    if (elem_list_bounds(drawing->pick_set, drawing->view, &box) == 0)
+    kv_point a{};
+    kv_point b{};
+    if (!drawing_list_box(drawing, drawing->pick_set, a, b))
         return KV_PROPS_NO_BOUNDS;
-    kv_point a{box.xmin, box.ymin};
-    kv_point b{box.xmax, box.ymax};
-    drawing_normalize_box(drawing, a, b);
     if (first != nullptr)
         *first = a;
     if (second != nullptr)

@@ -41,7 +41,7 @@ int pick_snap_nearest_any(kv_drawing* drawing, const kv_rect& pick, const kv_poi
 
 int pick_snap_nearest_any2(kv_drawing* drawing, const kv_rect& pick, const kv_point& reference,
                            kv_point* out) {
-    return elem_list_snap_nearest_all(drawing->elements, drawing->view, pick, reference, out);
+    return pick_snap_nearest_any(drawing, pick, reference, out);
 }
 
 int pick_next_point(kv_drawing* drawing, kv_device_point* device, kv_point* world) {
