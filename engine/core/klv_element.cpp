@@ -90,42 +90,21 @@ kv_element* finish_element(kv_element* e, kv_elem_stop* stop) {
     return e;
 }
 
-// Little-endian fields of the head. On a little-endian host each is one plain copy, which the
-// compiler turns into a single load or store.
-template <class T>
-T get_le(const unsigned char* p) {
-    T v = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(&v, p, sizeof v);
-    } else {
-        for (std::size_t i = 0; i < sizeof v; ++i)
-            v = static_cast<T>(v | (T{p[i]} << (8 * i)));
-    }
-    return v;
-}
-template <class T>
-void put_le(unsigned char* p, T v) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(p, &v, sizeof v);
-    } else {
-        for (std::size_t i = 0; i < sizeof v; ++i)
-            p[i] = static_cast<unsigned char>(v >> (8 * i));
-    }
-}
+// Little-endian fields of the head.
 std::int16_t get_i16(const unsigned char* p) {
-    return static_cast<std::int16_t>(get_le<std::uint16_t>(p));
+    return platform::le_load<std::int16_t>(p);
 }
 std::uint16_t get_u16(const unsigned char* p) {
-    return get_le<std::uint16_t>(p);
+    return platform::le_load<std::uint16_t>(p);
 }
 std::uint32_t get_u32(const unsigned char* p) {
-    return get_le<std::uint32_t>(p);
+    return platform::le_load<std::uint32_t>(p);
 }
 void put_u16(unsigned char* p, std::uint16_t v) {
-    put_le(p, v);
+    platform::le_store(p, v);
 }
 void put_u32(unsigned char* p, std::uint32_t v) {
-    put_le(p, v);
+    platform::le_store(p, v);
 }
 
 kv_element* read_binary(platform::BinaryFile& file, int version, bool compact, kv_elem_stop* stop) {

@@ -17,41 +17,12 @@ namespace {
 // Points moved per block: the stream is asked once per block, not once per number.
 constexpr int BLOCK = 64;
 
-constexpr bool LITTLE = std::endian::native == std::endian::little;
-
-// Numbers stored in the file's byte order. On a little-endian host that is one plain copy,
-// which the compiler turns into a single store or load.
-template <class T>
-void put_le(unsigned char* p, T value) {
-    if constexpr (LITTLE) {
-        std::memcpy(p, &value, sizeof value);
-    } else {
-        using Bits = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
-        const auto bits = std::bit_cast<Bits>(value);
-        for (std::size_t i = 0; i < sizeof value; ++i)
-            p[i] = static_cast<unsigned char>(bits >> (8 * i));
-    }
-}
-
-template <class T>
-T get_le(const unsigned char* p) {
-    using Bits = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
-    Bits bits = 0;
-    if constexpr (LITTLE) {
-        std::memcpy(&bits, p, sizeof bits);
-    } else {
-        for (std::size_t i = 0; i < sizeof bits; ++i)
-            bits = static_cast<Bits>(bits | (Bits{p[i]} << (8 * i)));
-    }
-    return std::bit_cast<T>(bits);
-}
-
 double from_bits64(const unsigned char* p) {
-    return get_le<double>(p);
+    return platform::le_load<double>(p);
 }
 
 double from_bits32(const unsigned char* p) {
-    return get_le<float>(p);
+    return platform::le_load<float>(p);
 }
 
 } // namespace
@@ -93,7 +64,8 @@ int geo_points_read_asc(kv_point* points, int n, platform::TextFile& file) {
 }
 
 int geo_points_write_bin(const kv_point* points, int n, platform::BinaryFile& file) {
-    if constexpr (LITTLE && sizeof(kv_point) == 16 && std::is_standard_layout_v<kv_point>) {
+    if constexpr (std::endian::native == std::endian::little && sizeof(kv_point) == 16 &&
+                  std::is_standard_layout_v<kv_point>) {
         // The points in memory are the bytes of the file.
         return n < 1 || file.write_bytes(points, static_cast<std::size_t>(n) * 16) ? 1 : 0;
     }
@@ -101,8 +73,8 @@ int geo_points_write_bin(const kv_point* points, int n, platform::BinaryFile& fi
     for (int done = 0; done < n;) {
         const int k = n - done < BLOCK ? n - done : BLOCK;
         for (int i = 0; i < k; ++i) {
-            put_le(block + 16 * i, points[done + i].x);
-            put_le(block + 16 * i + 8, points[done + i].y);
+            platform::le_store(block + 16 * i, points[done + i].x);
+            platform::le_store(block + 16 * i + 8, points[done + i].y);
         }
         if (!file.write_bytes(block, static_cast<std::size_t>(k) * 16))
             return 0;
@@ -120,8 +92,8 @@ int geo_points_write_cmp(const kv_point* points, int n, platform::BinaryFile& fi
         unsigned char* room = file.write_room(bytes);
         unsigned char* out = room != nullptr ? room : block;
         for (int i = 0; i < k; ++i) {
-            put_le(out + 8 * i, klv_compact_float(points[done + i].x));
-            put_le(out + 8 * i + 4, klv_compact_float(points[done + i].y));
+            platform::le_store(out + 8 * i, klv_compact_float(points[done + i].x));
+            platform::le_store(out + 8 * i + 4, klv_compact_float(points[done + i].y));
         }
         if (room != nullptr)
             file.commit_room(bytes);

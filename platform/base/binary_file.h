@@ -31,6 +31,36 @@ using UnsignedOfSize = std::conditional_t<
     std::conditional_t<N == 2, std::uint16_t,
                        std::conditional_t<N == 4, std::uint32_t, std::uint64_t>>>;
 
+// A value of 1, 2, 4 or 8 bytes (an integer or a floating-point number) stored in or taken from
+// little-endian bytes. On a little-endian host each is one plain copy, which the compiler turns
+// into a single store or load.
+template <class T>
+void le_store(unsigned char* p, T value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &value, sizeof value);
+    } else {
+        using Bits = UnsignedOfSize<sizeof(T)>;
+        const Bits bits = std::bit_cast<Bits>(value);
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            p[i] = static_cast<unsigned char>(bits >> (8 * i));
+    }
+}
+
+template <class T>
+T le_load(const unsigned char* p) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    using Bits = UnsignedOfSize<sizeof(T)>;
+    Bits bits = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&bits, p, sizeof bits);
+    } else {
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            bits = static_cast<Bits>(bits | static_cast<Bits>(Bits{p[i]} << (8 * i)));
+    }
+    return std::bit_cast<T>(bits);
+}
+
 template <class Source>
 class LittleEndianReader {
 public:
@@ -46,22 +76,10 @@ public:
 private:
     template <class T>
     bool read_value(T& v) {
-        if constexpr (std::endian::native == std::endian::little) {
-            // The bytes are the value already: one copy, no assembling.
-            T t;
-            if (!static_cast<Source*>(this)->read_bytes(&t, sizeof t))
-                return false;
-            v = t;
-            return true;
-        }
         unsigned char b[sizeof(T)];
         if (!static_cast<Source*>(this)->read_bytes(b, sizeof b))
             return false;
-        using Bits = UnsignedOfSize<sizeof(T)>;
-        Bits bits = 0;
-        for (std::size_t i = 0; i < sizeof(T); ++i)
-            bits = static_cast<Bits>(bits | static_cast<Bits>(Bits{b[i]} << (8 * i)));
-        v = std::bit_cast<T>(bits);
+        v = le_load<T>(b);
         return true;
     }
 };
@@ -81,13 +99,8 @@ public:
 private:
     template <class T>
     bool write_value(T v) {
-        if constexpr (std::endian::native == std::endian::little)
-            return static_cast<Sink*>(this)->write_bytes(&v, sizeof v);
-        using Bits = UnsignedOfSize<sizeof(T)>;
-        const Bits bits = std::bit_cast<Bits>(v);
         unsigned char b[sizeof(T)];
-        for (std::size_t i = 0; i < sizeof(T); ++i)
-            b[i] = static_cast<unsigned char>(bits >> (8 * i));
+        le_store(b, v);
         return static_cast<Sink*>(this)->write_bytes(b, sizeof b);
     }
 };
