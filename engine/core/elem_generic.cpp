@@ -82,8 +82,11 @@ int elem_change(kv_element* element, std::uint32_t id, std::uint32_t mask, std::
         return 0;
     element->id = id;
     element->mask = mask;
-    prim_ops(element->type).prim_set(&element->prim, first, second, first_data, second_data);
-    return 1;
+    // A row that refuses the geometry answers its status; the caller learns of it.
+    return prim_ops(element->type)
+                       .prim_set(&element->prim, first, second, first_data, second_data) == 0
+               ? 1
+               : 0;
 }
 
 // ---- Dispatchers -------------------------------------------------------------------------

@@ -144,7 +144,8 @@ void* elem_get_attr(const kv_element* element);
 int elem_get(const kv_element* element, std::int16_t* type, std::uint32_t* id, std::uint32_t* mask,
              std::uint16_t* first, std::uint16_t* second, void* first_buffer, void* second_buffer);
 
-// Sets id and mask, then changes the geometry through prim_set; 1, or 0 for an invalid element.
+// Sets id and mask, then changes the geometry through prim_set; 1, or 0 for an invalid element
+// or when the row refused the change (answered a non-zero status; id and mask are set anyway).
 int elem_change(kv_element* element, std::uint32_t id, std::uint32_t mask, std::uint16_t first,
                 std::uint16_t second, const void* first_data, const void* second_data);
 

@@ -81,8 +81,11 @@ bool cell_strokes(kv_drawing* drawing, int code, kv_point origin, std::vector<do
     char text[512];
     while (buffer_op(drawing, 4) == 0) {
         int type = -1, count = 0, second = 0;
-        pick_inquire_element(drawing, &type, nullptr, nullptr, &count, &second, nullptr, 0, text);
-        points.assign(static_cast<std::size_t>(std::max(count + 3, 4)), kv_point{});
+        kv_data_room room{};
+        pick_inquire_element(drawing, &type, nullptr, nullptr, &count, &second, nullptr, 0, text,
+                             &room);
+        points.assign(static_cast<std::size_t>(std::max(room.points, 1)), kv_point{});
+        second = 0;
         if (pick_inquire_element(drawing, &type, nullptr, nullptr, &count, &second, points.data(),
                                  static_cast<int>(points.size()), text) == 0)
             continue;

@@ -129,26 +129,33 @@ int pick_inquire_attr(const kv_drawing* drawing, kv_attribs* record) {
 
 int pick_inquire_element(const kv_drawing* drawing, int* type, std::uint32_t* id,
                          std::uint32_t* mask, int* count, int* second_count, kv_point* points,
-                         int capacity, char* characters) {
+                         int capacity, char* characters, kv_data_room* needed) {
     if (drawing == nullptr)
         return 1;
     std::int16_t t = -1;
     std::uint32_t i = 0;
     std::uint32_t m = 0;
+    const auto asked = static_cast<std::uint16_t>(second_count != nullptr ? *second_count : 0);
     std::uint16_t first = 0;
     std::uint16_t second = 0;
+    kv_data_room room{};
     int answer = 0;
     if (characters != nullptr)
         characters[0] = '\0';
     const kv_element* element = pick_first_element(drawing);
     if (element != nullptr) {
-        // The counts first: the data is copied only when the buffer has room for it.
+        // The counts first: the data is copied only when the buffers have room for it.
+        second = asked;
         answer = elem_get(element, &t, &i, &m, &first, &second, nullptr, nullptr);
-        const int room = std::max(first + 3, 4);
-        if (answer == 0 || points == nullptr || characters == nullptr || capacity < room)
+        if (answer != 0)
+            room = type_data_room(t, elem_get_prim(element), first, second, asked);
+        if (answer == 0 || points == nullptr || characters == nullptr || capacity < room.points ||
+            room.bytes > KV_DATA_TEXT_ROOM) {
             answer = 0;
-        else
+        } else {
+            second = asked;
             answer = elem_get(element, &t, &i, &m, &first, &second, points, characters);
+        }
     }
     if (type != nullptr)
         *type = t;
@@ -160,6 +167,8 @@ int pick_inquire_element(const kv_drawing* drawing, int* type, std::uint32_t* id
         *count = first;
     if (second_count != nullptr)
         *second_count = second;
+    if (needed != nullptr)
+        *needed = room;
     return answer;
 }
 

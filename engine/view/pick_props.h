@@ -5,6 +5,7 @@
 #include "engine/core/attribs.h"
 #include "engine/core/drawing.h"
 #include "engine/core/geometry.h"
+#include "engine/types/type_room.h"
 
 #include <cstdint>
 
@@ -48,14 +49,17 @@ int pick_change_attr(kv_drawing* drawing, const kv_attribs* record);
 // The first picked element's attribute values into the record.
 int pick_inquire_attr(const kv_drawing* drawing, kv_attribs* record);
 
-// The first picked element's type, id, mask, counts, points and text (elem_get). The point
-// buffer holds `capacity` points and the character buffer 512 bytes; when the element's data
-// needs more than max(count + 3, 4) points of room the counts are given but nothing is copied,
-// answer 0. Nothing picked: type -1, counts, id and mask 0, the character buffer emptied, 0.
-// Else the answer of elem_get (1 when read); 1 without drawing.
+// The first picked element's type, id, mask, counts, points and text (elem_get). The second
+// count goes in and out: the caller's value is handed to both reads (a spline takes it as the
+// representation wanted) and the element's second count comes back. The point buffer holds
+// `capacity` points and the character buffer 512 bytes; the room the element's data needs comes
+// from its type's room entry (type_room.h) and is reported in `needed` when given. When it
+// exceeds either buffer (or a buffer is null) nothing is copied, the counts are given, answer 0.
+// Nothing picked: type -1, counts, id and mask 0, the character buffer emptied, no room, 0. Else
+// the answer of elem_get (1 when read); 1 without drawing.
 int pick_inquire_element(const kv_drawing* drawing, int* type, std::uint32_t* id,
                          std::uint32_t* mask, int* count, int* second_count, kv_point* points,
-                         int capacity, char* characters);
+                         int capacity, char* characters, kv_data_room* needed = nullptr);
 // The union of the bounds of the valid picked elements turned like the drawing bounds: corner 1
 // (xmin, first y), corner 2 (xmax, second y); 49 when no picked element has bounds, else 0.
 int pick_get_bounds(const kv_drawing* drawing, kv_point* first, kv_point* second);

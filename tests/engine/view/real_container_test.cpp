@@ -332,13 +332,16 @@ TEST_F(RealContainers, InquireAFrameAndAFilePictureWithBuffersSizedFromTheCounts
     // is 0; room for three copies nothing.
     pick({fr});
     std::vector<kv_point> three(3, kv_point{-7, -7});
+    kv_data_room room{};
     EXPECT_EQ(pick_inquire_element(f.drawing, &type, &id, &mask, &count, &second, three.data(), 3,
-                                   text.data()),
+                                   text.data(), &room),
               0);
     EXPECT_EQ(type, KV_PICTURE);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(three[0].x, -7);
     EXPECT_EQ(text[0], '\0');
+    EXPECT_EQ(room.points, 4);
+    EXPECT_EQ(room.bytes, 512);
     std::vector<kv_point> four(4);
     EXPECT_EQ(pick_inquire_element(f.drawing, &type, &id, &mask, &count, &second, four.data(), 4,
                                    text.data()),
@@ -399,6 +402,28 @@ TEST_F(RealContainers, InquireAFrameAndAFilePictureWithBuffersSizedFromTheCounts
 int begins_with(const void* data, std::uintptr_t text) {
     const char* t = reinterpret_cast<const char*>(text);
     return std::strncmp(static_cast<const char*>(data), t, std::strlen(t)) == 0 ? 1 : 0;
+}
+
+TEST_F(RealContainers, ARefusedChangeReachesTheCallerWithIdAndMaskSet) {
+    kv_element* fr = frame();
+    append_top(fr);
+    pick({fr});
+    // A frame changes only with four points; two are refused and the frame keeps its corners.
+    const kv_point two[2] = {{1, 1}, {2, 2}};
+    f.drawing->unchanged = 1;
+    EXPECT_EQ(elem_change(fr, 5, 6, 2, 0, two, nullptr), 0);
+    EXPECT_EQ(pick_change_element(f.drawing, 7, 8, 2, 0, two, nullptr), 52);
+    EXPECT_EQ(elem_get_id(fr), 7u);
+    EXPECT_EQ(elem_get_mask(fr), 8u);
+    EXPECT_EQ(f.drawing->unchanged, 0);
+    std::vector<kv_point> four(4);
+    std::vector<char> text(512);
+    int type = 0, count = 0, second = 0;
+    ASSERT_EQ(pick_inquire_element(f.drawing, &type, nullptr, nullptr, &count, &second, four.data(),
+                                   4, text.data()),
+              1);
+    EXPECT_NEAR(four[1].x, 100, 1e-9);
+    EXPECT_NEAR(four[1].y, 50, 1e-9);
 }
 
 TEST_F(RealContainers, SelectingByAssociationEntersLevelsAndFrames) {
