@@ -8,8 +8,6 @@
 #include "engine/types/type_io.h"
 #include "engine/types/type_paint.h"
 
-#include <limits>
-
 namespace kelvo {
 
 namespace {
@@ -21,9 +19,7 @@ struct arc_disp : kv_pooled {
     std::uint8_t line_type = 0;
     std::int32_t width = 0;
     gdi::Color color = 0;
-    // Of (cx - r, cy + r), (cx + r, cy - r), the start point and the end point.
-    gdi::Point points[4];
-    std::int32_t straight = 0; // 1: painted as a straight line from start to end
+    kv_arc_device shape;
 };
 
 arc_prim* prim(void* p) {
@@ -153,41 +149,20 @@ arc_disp* disp(void* d) {
 
 using shown = kv_stroked_display<arc_disp>;
 
-// Below this sweep an arc whose ends fall on one device pixel is painted as a short straight
-// line (the drawing layer paints equal radial points as the whole circle).
-constexpr double STRAIGHT_SWEEP_LIMIT = 5.497787143782137;
-
 int arc_prim_drawable_update(void* d, const void* p, const void* a, kv_view* view) {
     const arc_prim& arc = *prim(p);
     arc_disp* dd = disp(d);
     kv_rect box{};
     if (!type_view_box(view, box) || geo_box_relation(box, arc_shape_bounds(arc, false)) == 0)
         return 0;
-    const kv_point c = arc.points[0];
-    const double r = arc.radius;
-    const kv_point world[4] = {
-        {c.x - r, c.y + r}, {c.x + r, c.y - r}, arc.points[1], arc.points[2]};
-    type_project(view, world, 4, dd->points);
-    dd->straight = 0;
-    gdi::Point& start = dd->points[2];
-    gdi::Point& end = dd->points[3];
-    if (start == end && arc.end_angle - arc.start_angle < STRAIGHT_SWEEP_LIMIT) {
-        end.x = end.x < std::numeric_limits<std::int32_t>::max() ? end.x + 1 : end.x - 1;
-        dd->straight = 1;
-    }
+    arc_device_project(view, arc.points[0], arc.radius, arc.points[1], arc.points[2],
+                       arc.end_angle - arc.start_angle, dd->shape);
     shown::normal_if_own(dd, a, view);
     return -2;
 }
 
 void arc_figure(gdi::Dc* dc, const void* d) {
-    const auto* dd = static_cast<const arc_disp*>(d);
-    const gdi::Point* p = dd->points;
-    if (dd->straight != 0) {
-        gdi::move_to(dc, p[2].x, p[2].y);
-        gdi::line_to(dc, p[3].x, p[3].y);
-    } else {
-        gdi::arc(dc, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y);
-    }
+    arc_device_paint(dc, static_cast<const arc_disp*>(d)->shape);
 }
 
 void arc_prim_draw(void* d, kv_view* view) {

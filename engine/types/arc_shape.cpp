@@ -4,8 +4,10 @@
 #include "engine/core/geo_measure.h"
 #include "engine/core/klv_points.h"
 #include "engine/types/type_io.h"
+#include "engine/types/type_paint.h"
 #include "platform/base/binary_file.h"
 
+#include <limits>
 #include <string>
 
 namespace kelvo {
@@ -40,6 +42,34 @@ void arc_shape_transform(kv_arc_shape& arc, const kv_matrix& m, kv_point fixed) 
     geo_points_transform(arc.points, 3, round);
     geo_point_transform(inner, round);
     geo_arc_transform(arc.points, inner, arc.radius, arc.start_angle, arc.end_angle);
+}
+
+// Below this sweep an arc whose ends fall on one device pixel is painted as a short straight
+// line.
+constexpr double STRAIGHT_SWEEP_LIMIT = 5.497787143782137;
+
+void arc_device_project(const kv_view* view, kv_point centre, double radius, kv_point start,
+                        kv_point end, double sweep, kv_arc_device& out) {
+    const kv_point world[4] = {
+        {centre.x - radius, centre.y + radius}, {centre.x + radius, centre.y - radius}, start, end};
+    type_project(view, world, 4, out.points);
+    out.straight = 0;
+    platform::gdi::Point& first = out.points[2];
+    platform::gdi::Point& last = out.points[3];
+    if (first == last && sweep < STRAIGHT_SWEEP_LIMIT) {
+        last.x = last.x < std::numeric_limits<std::int32_t>::max() ? last.x + 1 : last.x - 1;
+        out.straight = 1;
+    }
+}
+
+void arc_device_paint(platform::gdi::Dc* dc, const kv_arc_device& arc) {
+    const platform::gdi::Point* p = arc.points;
+    if (arc.straight != 0) {
+        platform::gdi::move_to(dc, p[2].x, p[2].y);
+        platform::gdi::line_to(dc, p[3].x, p[3].y);
+    } else {
+        platform::gdi::arc(dc, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y);
+    }
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/geometry.h"
+#include "platform/gdi/gdi.h"
 
 #include <cstdint>
 
@@ -14,6 +15,8 @@ class TextFile;
 } // namespace platform
 
 namespace kelvo {
+
+struct kv_view;
 
 struct kv_arc_shape {
     kv_point points[3]; // centre, start point, end point
@@ -33,6 +36,19 @@ kv_rect arc_shape_bounds(const kv_arc_shape& arc, bool sector);
 // about `fixed`; the arc is rebuilt from its transformed points and midpoint, so a mirroring
 // keeps the sweep on the side where the arc was.
 void arc_shape_transform(kv_arc_shape& arc, const kv_matrix& m, kv_point fixed);
+
+// An arc on the device: the corners (cx - r, cy + r) and (cx + r, cy - r) of its square, its
+// start and end point, and whether it is painted as a short straight line (the drawing layer
+// paints equal radial points as the whole circle).
+struct kv_arc_device {
+    platform::gdi::Point points[4];
+    std::int32_t straight = 0;
+};
+// Projects the arc of the centre, radius, end points and sweep with the view's mapping.
+void arc_device_project(const kv_view* view, kv_point centre, double radius, kv_point start,
+                        kv_point end, double sweep, kv_arc_device& out);
+// Paints it with the pen selected in dc.
+void arc_device_paint(platform::gdi::Dc* dc, const kv_arc_device& arc);
 
 // The payloads: six coordinates, radius, start angle, end angle (binary doubles, compact
 // floats, read as stored); ASCII "gp" with three point lines, then radius and start angle, then

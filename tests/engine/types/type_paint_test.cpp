@@ -1,9 +1,7 @@
 // Painting of the basic types probed by pixels: a view on a headless window with the built-in
 // colours and a chosen world-to-device matrix, elements updated, styled and drawn through the
 // generic operations.
-#include "type_test_support.h"
-
-#include "../core/device/device_test.h"
+#include "paint_view.h"
 
 #include "engine/core/clip.h"
 #include "engine/core/elem_ops.h"
@@ -15,52 +13,11 @@
 
 namespace {
 
-using namespace types_test;
+using namespace paint_view;
 using device_test::pixel;
 
-constexpr int BG = 0;  // background colour index
-constexpr int RED = 9; // line colours
-constexpr int BLUE = 12;
-constexpr int HILITE = 10; // highlight colour index
-
-class TypePaint : public device_test::ViewTest {
+class TypePaint : public paint_view::PaintView {
 protected:
-    void SetUp() override {
-        width = 200;
-        height = 150;
-        ViewTest::SetUp();
-        form();
-        int bg = BG;
-        ASSERT_EQ(dev_background_index_set(view, bg), 0);
-        int hl = HILITE;
-        ASSERT_EQ(dev_hl_color_set(view, hl), 0);
-        scale(1.0);
-        clear();
-    }
-    // World y up: device (x, y) = (s * x, height - s * y).
-    void scale(double s, double sy = 0.0) {
-        view->matrix = {s, 0, 0, 0, -(sy != 0.0 ? sy : s), static_cast<double>(height)};
-        geo_matrix_invert(view->matrix, view->inverse);
-        view->current = &view->matrix;
-    }
-    void clear() { ASSERT_EQ(dev_view_clear(view), 1); }
-    gdi::Color color(int index) const { return dev_color_get(view, index); }
-    gdi::Color bg() const { return color(BG); }
-    // Update, style and draw, as the paint loop does.
-    void paint(kv_element* e) {
-        elem_update(e, view);
-        elem_style(e, view);
-        elem_draw(e, view);
-    }
-    // Device pixels that are not the background.
-    std::set<std::pair<int, int>> painted() const {
-        std::set<std::pair<int, int>> out;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if (at(x, y) != bg())
-                    out.insert({x, y});
-        return out;
-    }
     QImage snapshot() const { return window->surface().copy(); }
 };
 
