@@ -29,6 +29,10 @@ kv_data_room cspline_data_room(const void*, std::uint16_t first, std::uint16_t s
     return {closed ? n : n + 2, 1};
 }
 
+kv_data_room scale_data_room(const void*, std::uint16_t, std::uint16_t second, std::uint16_t) {
+    return {10, second + 1};
+}
+
 constexpr kv_data_room_fn kv_room_table[KV_NTYPES] = {
     &type_room_default, // KV_GRID
     &type_room_default, // KV_POINT
@@ -42,7 +46,7 @@ constexpr kv_data_room_fn kv_room_table[KV_NTYPES] = {
     &type_room_default, // KV_ARC_PIE
     &type_room_default, // KV_ARC_SECTOR
     &type_room_default, // KV_PICTURE
-    &type_room_default, // KV_SCALE
+    &scale_data_room,   // KV_SCALE
     &type_room_default, // KV_GRAF
     &type_room_default, // KV_CURVES
     &type_room_default, // KV_SYMBOL

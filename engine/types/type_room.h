@@ -34,6 +34,11 @@ kv_data_room type_room_default(const void* p, std::uint16_t first, std::uint16_t
 kv_data_room cspline_data_room(const void* p, std::uint16_t first, std::uint16_t second,
                                std::uint16_t asked);
 
+// KV_SCALE: ten points whatever the scale, and the title (its length is the second count) with
+// its terminating zero.
+kv_data_room scale_data_room(const void* p, std::uint16_t first, std::uint16_t second,
+                             std::uint16_t asked);
+
 extern const kv_data_room_fn kv_room_table[KV_NTYPES];
 
 // The room the element data of the type needs; the default entry for a type outside the table.

@@ -7,11 +7,14 @@
 #include "engine/view/pick.h"
 #include "engine/view/pick_hit.h"
 #include "engine/view/pick_points.h"
+#include "engine/view/pick_props.h"
 #include "engine/view/util_attr.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -101,6 +104,49 @@ TEST_F(RealScales, TextAttributeOverAScale) {
     pick({text, straight});
     count = sizeof out;
     EXPECT_EQ(util_attr_get(drawing, 38, nullptr, &count, out, 0), 51);
+}
+
+// A scale's data is ten points whatever its type, and its title: the caller's buffers must hold
+// both, or nothing is copied.
+TEST_F(RealScales, InquiryCopiesOnlyIntoRoomEnough) {
+    int type = 0;
+    int count = -1;
+    int second = 0;
+    std::uint32_t id = 0;
+    std::uint32_t mask = 0;
+    std::vector<char> text(512, 'x');
+    kv_data_room needed{};
+    pick({straight});
+    auto inquire = [&](std::vector<kv_point>& points) {
+        second = 0;
+        return pick_inquire_element(drawing, &type, &id, &mask, &count, &second, points.data(),
+                                    static_cast<int>(points.size()), text.data(), &needed);
+    };
+    std::vector<kv_point> four(4, kv_point{-7, -7});
+    EXPECT_EQ(inquire(four), 0);
+    EXPECT_EQ(count, 0) << "the scale type";
+    EXPECT_EQ(second, 5);
+    EXPECT_EQ(needed.points, 10);
+    EXPECT_EQ(needed.bytes, 6);
+    EXPECT_EQ(four[0].x, -7);
+    EXPECT_EQ(text[0], '\0');
+    std::vector<kv_point> ten(10);
+    EXPECT_EQ(inquire(ten), 1);
+    EXPECT_STREQ(text.data(), "Titel");
+    EXPECT_EQ(ten[1].x, 100.0);
+    EXPECT_EQ(ten[8].x, 100.0) << "the last value";
+
+    // A title of 600 bytes does not fit the 512-byte buffer.
+    scale_spec s;
+    s.title = std::string(600, 't');
+    kv_element* long_title = make_scale(s).release();
+    drawing->elements = list_append(
+        drawing->elements, list_push(nullptr, reinterpret_cast<std::uintptr_t>(long_title)));
+    pick({long_title});
+    EXPECT_EQ(inquire(ten), 0);
+    EXPECT_EQ(second, 600);
+    EXPECT_EQ(needed.bytes, 601);
+    EXPECT_EQ(text[0], '\0');
 }
 
 } // namespace
