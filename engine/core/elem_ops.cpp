@@ -41,7 +41,6 @@ constexpr kv_attr_column attr_cspline = attr_column_build(KV_CSPLINE, fillattr_e
 constexpr kv_prim_column prim_graf = pending_prim(KV_GRAF);
 constexpr kv_prim_column prim_curves = pending_prim(KV_CURVES);
 constexpr kv_prim_column prim_diagram = pending_prim(KV_DIAGRAM);
-constexpr kv_prim_column prim_cspline = pending_prim(KV_CSPLINE);
 
 // Dynamics kinds: every kind module is still to come. Kind 11 shares kind 8's column but for
 // its apply row.
@@ -107,7 +106,7 @@ constexpr kv_op_tables kv_builtin_op_tables = {
      &kv_superline_prim_column,
      &kv_info_prim_column,
      &kv_piximage_prim_column,
-     &prim_cspline},
+     &kv_cspline_prim_column},
     {&dyna_rotate, &dyna_scale, &dyna_move, &dyna_blink, &dyna_color, &dyna_text, &dyna_visible,
      &dyna_append, &dyna_path, &dyna_move_xy, &dyna_fill, &dyna_path_turn}};
 

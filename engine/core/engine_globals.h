@@ -54,6 +54,7 @@ struct kv_globals {
     std::array<char, 3> delimiters{'-', '*', '^'};
     kv_debug_window debug_window{};
     kv_drawing* symbol_cache = nullptr; // the symbol-cache drawing, null until it is made
+    std::int32_t spline_error = 0;      // the spline mathematics' error flag (0 or 1)
 };
 
 // The engine's one globals record.

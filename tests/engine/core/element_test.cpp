@@ -80,10 +80,10 @@ TEST_F(ElementLife, NewReportsEachFailingStepAndLeaksNothing) {
     // A type whose module is not built yet cannot have elements.
     kv_element* e = nullptr;
     const kv_attribs attribs{};
-    EXPECT_EQ(elem_new(&e, KV_CSPLINE, 0, 0, 0, 2, 0, nullptr, nullptr, &attribs), 0);
+    EXPECT_EQ(elem_new(&e, KV_GRAF, 0, 0, 0, 2, 0, nullptr, nullptr, &attribs), 0);
     std::string context;
     EXPECT_EQ(last_error(&context), KV_ERR_CREATE_ELEMENT);
-    EXPECT_EQ(context, "new primitive");
+    EXPECT_EQ(context, "new attribute");
 }
 
 TEST_F(ElementLife, AllocReportsItsFailures) {
