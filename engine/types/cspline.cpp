@@ -844,8 +844,9 @@ int cspline_polyline_build(void* p) {
     return polyline_build(prim(p)) ? 1 : 0;
 }
 
-const double* cspline_conics(const void* p) {
-    return prim(p)->conics.data();
+kv_cspline_arrays cspline_arrays(void* p) {
+    cspline_prim* s = prim(p);
+    return {s->joints.data(), s->shoulders.data(), s->conics.data()};
 }
 
 constexpr kv_prim_column kv_cspline_prim_column =

@@ -334,6 +334,38 @@ TEST(Cspline, MovedControlPoints) {
     EXPECT_EQ(spline_error_get(), 0);
 }
 
+// A moved joint goes onto its leg and takes its parameter there; a moved shoulder goes onto its
+// median and gives its segment the weight of its place there.
+TEST(Cspline, MovedJointsAndShouldersAreProjected) {
+    element_ptr e = open_two();
+    const kv_cspline_arrays arrays = cspline_arrays(e->prim);
+    kv_point* joint = &arrays.joints[1];
+    *joint = {16, 9};
+    kv_list moved = list_push(nullptr, reinterpret_cast<std::uintptr_t>(joint));
+    EXPECT_EQ(prim_ops(KV_CSPLINE).prim_points_moved(&e->prim, moved), 0);
+    list_free(moved);
+    EXPECT_NEAR(joint->x, 13.5, 1e-12);
+    EXPECT_NEAR(joint->y, 6.5, 1e-12);
+    EXPECT_NEAR(get(e.get(), 4)[5].x, 0.65, 1e-12);
+
+    kv_point* shoulder = &arrays.shoulders[0];
+    const kv_point c = get(e.get(), 1)[1];
+    const kv_point m{(0 + joint->x) / 2, (0 + joint->y) / 2};
+    *shoulder = {c.x + 0.3 * (m.x - c.x) + 2.0, c.y + 0.3 * (m.y - c.y) - 1.0};
+    moved = list_push(nullptr, reinterpret_cast<std::uintptr_t>(shoulder));
+    EXPECT_EQ(prim_ops(KV_CSPLINE).prim_points_moved(&e->prim, moved), 0);
+    list_free(moved);
+    const double w = get(e.get(), 4)[7].x;
+    EXPECT_NEAR(shoulder->x, c.x + w * (m.x - c.x), 1e-9);
+    EXPECT_NEAR(shoulder->y, c.y + w * (m.y - c.y), 1e-9);
+    // A pointer into none of the arrays.
+    kv_point stranger{};
+    moved = list_push(nullptr, reinterpret_cast<std::uintptr_t>(&stranger));
+    EXPECT_EQ(prim_ops(KV_CSPLINE).prim_points_moved(&e->prim, moved), 108);
+    list_free(moved);
+    EXPECT_EQ(spline_error_get(), 0);
+}
+
 // Whether the conic vanishes at the point, relative to the size of its terms.
 bool on_conic(const double* k, kv_point p) {
     const double terms[6] = {k[0] * p.x * p.x, k[1] * p.x * p.y, k[2] * p.x,
@@ -369,7 +401,7 @@ TEST(Cspline, TranslateAndTransform) {
         const std::vector<kv_point> r1 = get(e.get(), 1);
         const std::size_t controls = mode == 1 ? n : n + 2u;
         const std::size_t joints = mode == 1 ? n : n + 1u;
-        const double* conics = cspline_conics(e->prim);
+        const double* conics = cspline_arrays(e->prim).conics;
         for (std::size_t i = 0; i < n; ++i) {
             const double* k = conics + 6 * i;
             EXPECT_TRUE(on_conic(k, r1[controls + i])) << i;
