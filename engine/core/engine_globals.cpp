@@ -16,6 +16,7 @@ constexpr int KV_STATUS_ALREADY = 5;
 constexpr int KV_STATUS_NOT_INITIALISED = 11;
 
 kv_globals globals_record;
+void (*reset_hook)() = nullptr;
 
 } // namespace
 
@@ -58,10 +59,16 @@ int engine_globals_exit() {
 }
 
 void engine_globals_reset() {
+    if (reset_hook != nullptr)
+        reset_hook();
     symbol_cache_free();
     Variable_store_exit_global();
     engine_fonts_free();
     globals_record = kv_globals{};
+}
+
+void engine_globals_reset_hook_set(void (*hook)()) {
+    reset_hook = hook;
 }
 
 int assoz_handler_set(kv_assoz_handler handler, std::uintptr_t user) {

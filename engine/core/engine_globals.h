@@ -76,6 +76,10 @@ int engine_globals_exit();
 // engine start, releasing everything they own. For tests and for a host that starts over.
 void engine_globals_reset();
 
+// A part of the engine that keeps state of its own beside the globals (the script interpreter)
+// installs the function that clears it; engine_globals_reset calls it first.
+void engine_globals_reset_hook_set(void (*hook)());
+
 // ---- Association-change handler -------------------------------------------------------------
 
 // Installs the handler and its user word; a null handler reinstalls assoz_handler_default with

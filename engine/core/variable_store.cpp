@@ -154,6 +154,15 @@ int Variable_define(kv_var_store* store, std::string_view name, std::uint32_t fl
                     return KV_VAR_TYPE_MISMATCH;
                 return Variable_value_equals(var, value) != 0 ? KV_VAR_OK : KV_VAR_CONSTANT;
             }
+            // A number replacing a number of the same type is stored in place.
+            if (var->type == type && type == KV_VT_INT) {
+                var->value.i = value != nullptr ? *static_cast<const std::int32_t*>(value) : 0;
+                return KV_VAR_OK;
+            }
+            if (var->type == type && type == KV_VT_DOUBLE) {
+                var->value.d = value != nullptr ? *static_cast<const double*>(value) : 0.0;
+                return KV_VAR_OK;
+            }
         } else {
             var = variable_push(store, name, type, flags);
             if (var == nullptr)
@@ -195,6 +204,8 @@ int Variable_get(kv_var_store* store, std::string_view name, std::uint32_t flags
         return KV_VAR_NULL;
     const kv_variable* var = Variable_find(store, name, flags);
     if (var == nullptr) {
+        if ((flags & KV_VAR_NO_ENV) != 0)
+            return KV_VAR_NOT_FOUND;
         const char* env = std::getenv(std::string(name).c_str());
         if (env == nullptr)
             return KV_VAR_NOT_FOUND;
@@ -224,10 +235,19 @@ int Variable_get(kv_var_store* store, std::string_view name, std::uint32_t flags
     return KV_VAR_OK;
 }
 
-std::optional<std::string> Variable_get_text(kv_var_store* store, std::string_view name) {
+std::optional<std::string> Variable_chain_text(const kv_var_chain& chain, std::string_view name) {
+    for (int i = 0; i + 1 < chain.count; ++i)
+        if (chain.stores[i] != nullptr &&
+            Variable_find(chain.stores[i], name, chain.flags) != nullptr)
+            return Variable_get_text(chain.stores[i], name, chain.flags);
+    return Variable_get_text(chain.stores[chain.count - 1], name, chain.flags);
+}
+
+std::optional<std::string> Variable_get_text(kv_var_store* store, std::string_view name,
+                                             std::uint32_t flags) {
     const void* value = nullptr;
     int type = 0;
-    if (Variable_get(store, name, 0, &value, &type) != KV_VAR_OK || value == nullptr)
+    if (Variable_get(store, name, flags, &value, &type) != KV_VAR_OK || value == nullptr)
         return std::nullopt;
     switch (type) {
     case KV_VT_STRING:
@@ -365,8 +385,14 @@ std::string Variable_type_name(int type) {
 }
 
 void Variable_store_list(kv_var_store* store, int level, std::uint32_t flags) {
-    store = store_or_global(store);
     std::string out;
+    Variable_store_rows(store, level, flags, out);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+}
+
+void Variable_store_rows(kv_var_store* store, int level, std::uint32_t flags, std::string& out) {
+    store = store_or_global(store);
     if ((flags & KV_VAR_LIST_HEADER) != 0) {
         out += "Varname              typ c lv content\n";
         out += std::string(70, '-') + "\n";
@@ -396,20 +422,23 @@ void Variable_store_list(kv_var_store* store, int level, std::uint32_t flags) {
             break;
         }
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
 }
 
 // ---- Expansion ------------------------------------------------------------------------------
 
 int Variable_expand(kv_var_store* store, std::string_view name, std::string& text, std::size_t size,
                     std::string* message) {
+    return Variable_expand(Variable_chain(store), name, text, size, message);
+}
+
+int Variable_expand(const kv_var_chain& chain, std::string_view name, std::string& text,
+                    std::size_t size, std::string* message) {
     std::string msg;
     std::optional<std::string> result;
     if (name.empty())
         result = text;
     int depth = 0;
-    int status = Variable_expand_text(store, name, result, msg, depth);
+    int status = Variable_expand_text(chain, name, result, msg, depth);
 
     const std::size_t limit = size > 0 ? size - 1 : 0;
     if (result && result->size() > limit) {
@@ -429,7 +458,7 @@ int Variable_expand(kv_var_store* store, std::string_view name, std::string& tex
     return status;
 }
 
-int Variable_expand_text(kv_var_store* store, std::string_view name,
+int Variable_expand_text(const kv_var_chain& chain, std::string_view name,
                          std::optional<std::string>& text, std::string& message, int& depth) {
     struct DepthGuard {
         int& depth;
@@ -444,7 +473,7 @@ int Variable_expand_text(kv_var_store* store, std::string_view name,
     std::string work;
     try {
         if (!name.empty()) {
-            std::optional<std::string> value = Variable_get_text(store, name);
+            std::optional<std::string> value = Variable_chain_text(chain, name);
             if (!value) {
                 message = platform::format("unknown referenced variable \"%-.30s\"",
                                            std::string(name).c_str());
@@ -473,11 +502,11 @@ int Variable_expand_text(kv_var_store* store, std::string_view name,
             }
             std::size_t end = i + 1;
             std::string ref;
-            status = Variable_ref_parse(store, work, end, ref, message, depth);
+            status = Variable_ref_parse(chain, work, end, ref, message, depth);
             if (status != KV_VAR_OK || !message.empty())
                 break;
             std::optional<std::string> value;
-            status = Variable_expand_text(store, ref, value, message, depth);
+            status = Variable_expand_text(chain, ref, value, message, depth);
             if (!value)
                 break;
             // The inserted value is not scanned again at this level.
@@ -492,7 +521,7 @@ int Variable_expand_text(kv_var_store* store, std::string_view name,
     }
 }
 
-int Variable_ref_parse(kv_var_store* store, std::string_view text, std::size_t& pos,
+int Variable_ref_parse(const kv_var_chain& chain, std::string_view text, std::size_t& pos,
                        std::string& name, std::string& message, int& depth) {
     char closer = 0;
     if (pos < text.size() && (text[pos] == '(' || text[pos] == '{')) {
@@ -520,15 +549,20 @@ int Variable_ref_parse(kv_var_store* store, std::string_view text, std::size_t& 
         return KV_VAR_OK;
     // A name may itself be built from references.
     std::optional<std::string> expanded = std::move(name);
-    int status = Variable_expand_text(store, {}, expanded, message, depth);
+    int status = Variable_expand_text(chain, {}, expanded, message, depth);
     name = expanded ? std::move(*expanded) : std::string();
     return status;
 }
 
 std::string Variable_expand_static(kv_var_store* store, std::string_view text, int* status,
                                    std::string* message) {
+    return Variable_expand_static(Variable_chain(store), text, status, message);
+}
+
+std::string Variable_expand_static(const kv_var_chain& chain, std::string_view text, int* status,
+                                   std::string* message) {
     std::string buffer(text.substr(0, KV_EXPAND_STATIC_SIZE - 1));
-    int st = Variable_expand(store, {}, buffer, KV_EXPAND_STATIC_SIZE, message);
+    int st = Variable_expand(chain, {}, buffer, KV_EXPAND_STATIC_SIZE, message);
     if (status != nullptr)
         *status = st;
     return buffer;

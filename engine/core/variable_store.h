@@ -50,7 +50,8 @@ enum kv_var_flags : std::uint32_t {
     KV_VAR_WHOLE_NAME = 0x08,    // the whole given name is compared, not only the part before "("
     KV_VAR_CONST = 0x10,         // the new variable is a constant
     KV_VAR_REPLACE_CONST = 0x20, // a constant may be replaced
-    KV_VAR_LIST_HEADER = 0x40    // Variable_store_list prints a header
+    KV_VAR_LIST_HEADER = 0x40,   // Variable_store_list prints a header
+    KV_VAR_NO_ENV = 0x80         // a name no variable has is unknown (the environment is not asked)
 };
 
 // A registered host function; the script interpreter calls it through its own signature.
@@ -132,15 +133,31 @@ int Variable_define(kv_var_store* store, std::string_view name, std::uint32_t fl
 
 // Looks a variable up. *value gets the text (KV_VT_STRING, a NUL-terminated text), the address
 // of the value (KV_VT_INT, KV_VT_DOUBLE) or the stored pointer (13, 14, 15); *type its type.
-// A name no variable has is asked of the process environment: its text is answered as type
-// KV_VT_STRING. Both outs are cleared first. Answers 0, 302 (known nowhere), 304 (no store or an
-// empty name) or 310 (any other type: type 0, value null).
+// A name no variable has is asked of the process environment (not with KV_VAR_NO_ENV): its
+// text is answered as type KV_VT_STRING. Both outs are cleared first. Answers 0, 302 (known
+// nowhere), 304 (no store or an empty name) or 310 (any other type: type 0, value null).
 int Variable_get(kv_var_store* store, std::string_view name, std::uint32_t flags,
                  const void** value, int* type);
 
-// The value as text, looked up as Variable_get does with flags 0: a text itself, an integer
+// The value as text, looked up as Variable_get does with the flags: a text itself, an integer
 // written with "%d", a double with "%g"; none for other types, null pointers and unknown names.
-std::optional<std::string> Variable_get_text(kv_var_store* store, std::string_view name);
+std::optional<std::string> Variable_get_text(kv_var_store* store, std::string_view name,
+                                             std::uint32_t flags = 0);
+
+// Where an expansion looks names up: the stores in order (a null entry is skipped; a chain of one
+// null store is the engine-wide store), the first that has the name, then the environment unless
+// flags hold KV_VAR_NO_ENV.
+struct kv_var_chain {
+    std::array<kv_var_store*, 3> stores{};
+    int count = 1;
+    std::uint32_t flags = 0;
+};
+// The chain of the one store.
+inline kv_var_chain Variable_chain(kv_var_store* store, std::uint32_t flags = 0) {
+    return kv_var_chain{{store, nullptr, nullptr}, 1, flags};
+}
+// The value as text through the chain, as Variable_get_text.
+std::optional<std::string> Variable_chain_text(const kv_var_chain& chain, std::string_view name);
 
 // Releases what the value owns and clears it.
 void Variable_value_clear(kv_variable* var, int type);
@@ -176,6 +193,8 @@ std::string Variable_type_name(int type);
 // Prints the store to the standard output: with KV_VAR_LIST_HEADER a header and a rule, then one
 // row per variable in list order with name, type, constant mark, the level and the content.
 void Variable_store_list(kv_var_store* store, int level, std::uint32_t flags);
+// The same rows, each ending with a line feed, appended to out.
+void Variable_store_rows(kv_var_store* store, int level, std::uint32_t flags, std::string& out);
 
 // ---- Expansion ------------------------------------------------------------------------------
 
@@ -185,21 +204,25 @@ void Variable_store_list(kv_var_store* store, int level, std::uint32_t flags);
 // (with the reason in *message, which may be null), 306 (nested more than 10 deep) or 91.
 int Variable_expand(kv_var_store* store, std::string_view name, std::string& text, std::size_t size,
                     std::string* message);
+int Variable_expand(const kv_var_chain& chain, std::string_view name, std::string& text,
+                    std::size_t size, std::string* message);
 
 // The recursive worker: expands the named variable's value (name not empty) or `text` (name
 // empty) into `text`; nullopt means no result. depth counts the nesting.
-int Variable_expand_text(kv_var_store* store, std::string_view name,
+int Variable_expand_text(const kv_var_chain& chain, std::string_view name,
                          std::optional<std::string>& text, std::string& message, int& depth);
 
 // Parses the reference whose "$" stands just before text[pos]: the name, plain (letters, digits,
 // "_") or in "( )" or "{ }" with nested parentheses; pos moves behind it and its closer. A name
 // that itself holds references is expanded. Answers the status of that expansion.
-int Variable_ref_parse(kv_var_store* store, std::string_view text, std::size_t& pos,
+int Variable_ref_parse(const kv_var_chain& chain, std::string_view text, std::size_t& pos,
                        std::string& name, std::string& message, int& depth);
 
 // Expands at most the first 299 characters of the text within 300 characters and answers the
 // result (the cut text unchanged when the expansion failed); *status gets the status.
 std::string Variable_expand_static(kv_var_store* store, std::string_view text, int* status,
+                                   std::string* message);
+std::string Variable_expand_static(const kv_var_chain& chain, std::string_view text, int* status,
                                    std::string* message);
 
 } // namespace kelvo

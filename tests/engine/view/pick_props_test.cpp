@@ -18,17 +18,8 @@ namespace {
 
 using namespace view_test;
 
-// A text element at the point holding the string (vector font 0, left aligned).
 kv_element* text(const char* s, kv_point at = {10, 10}) {
-    kv_attribs a = attribs();
-    a.bytes[KV_TEXT_SIZE] = 25;
-    a.bytes[KV_TEXT_WIDTH] = 13;
-    const double values[5] = {at.x, at.y, 0.0, 1.0, 11.0};
-    kv_element* e = nullptr;
-    EXPECT_EQ(elem_new(&e, KV_TEXT, 1, 0, 0, 0, static_cast<std::uint16_t>(std::strlen(s)), values,
-                       s, &a),
-              1);
-    return e;
+    return text_element(s, at);
 }
 
 class Props : public DrawingTest {};

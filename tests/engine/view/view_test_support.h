@@ -206,6 +206,19 @@ inline kv_element* rect(kv_point a, kv_point b, int color = 1) {
     return make(KV_RECTANGLE, {a, b}, color);
 }
 
+// A text element at the point holding the string (vector font 0, left aligned).
+inline kv_element* text_element(const char* s, kv_point at) {
+    kv_attribs a = attribs();
+    a.bytes[KV_TEXT_SIZE] = 25;
+    a.bytes[KV_TEXT_WIDTH] = 13;
+    const double values[5] = {at.x, at.y, 0.0, 1.0, 11.0};
+    kv_element* e = nullptr;
+    EXPECT_EQ(elem_new(&e, KV_TEXT, 1, 0, 0, 0, static_cast<std::uint16_t>(std::strlen(s)), values,
+                       s, &a),
+              1);
+    return e;
+}
+
 inline kv_element* named(kv_element* e, const char* name) {
     EXPECT_EQ(elem_set_name(e, name, static_cast<int>(std::strlen(name)), 1), 1);
     return e;
