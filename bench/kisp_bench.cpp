@@ -1,6 +1,7 @@
 // The script interpreter: a text of a million calls of a registered function through scanning,
 // lookups, checks, the call and the write-back of its output; and a channel update that runs the
 // code of every element of the channel in a view (must stay linear in the channel's size).
+#include "engine/core/attribs.h"
 #include "engine/core/device/view.h"
 #include "engine/core/elem_names.h"
 #include "engine/core/element.h"
@@ -74,7 +75,7 @@ kv_view* bench_view() {
         platform::wnd::Window* window = platform::wnd::HeadlessWindow::create({400, 400});
         dev_view_form(v, window, "/nonexistent");
         dev_view_assign(v, window);
-        dev_view_resize(v, KV_BUFFER_BASE);
+        dev_view_resize(v, KV_BUFFER_BASE | KV_BUFFER_DISPLAY);
         return v;
     }();
     return view;

@@ -2,6 +2,7 @@
 // channel, is shown in a headless view: every built-in, a loader, a host for tasks (at most 8
 // ticks), a scratch folder with two script files and a step budget of 10,000. The bytes are also
 // parsed as a prototype. Every run must end with a clean status and the depth back at 0.
+#include "engine/core/attribs.h"
 #include "engine/core/device/view.h"
 #include "engine/core/elem_names.h"
 #include "engine/core/element.h"
@@ -32,7 +33,7 @@ kv_view* fuzz_view() {
         platform::wnd::Window* window = platform::wnd::HeadlessWindow::create({64, 64});
         dev_view_form(v, window, "/nonexistent");
         dev_view_assign(v, window);
-        dev_view_resize(v, KV_BUFFER_BASE);
+        dev_view_resize(v, KV_BUFFER_BASE | KV_BUFFER_DISPLAY);
         return v;
     }();
     return view;
@@ -81,7 +82,6 @@ kv_kisp_callback host_fn(F* fn) {
 }
 
 kv_kisp_context* context = nullptr;
-kv_drawing* current = nullptr;
 std::vector<kv_drawing*> drawings;
 
 int fuzz_load(const char* name, int, kv_drawing** out) {
