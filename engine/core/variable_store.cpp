@@ -154,13 +154,17 @@ int Variable_define(kv_var_store* store, std::string_view name, std::uint32_t fl
                     return KV_VAR_TYPE_MISMATCH;
                 return Variable_value_equals(var, value) != 0 ? KV_VAR_OK : KV_VAR_CONSTANT;
             }
-            // A number replacing a number of the same type is stored in place.
+            // A value replacing one of the same type is stored in place.
             if (var->type == type && type == KV_VT_INT) {
                 var->value.i = value != nullptr ? *static_cast<const std::int32_t*>(value) : 0;
                 return KV_VAR_OK;
             }
             if (var->type == type && type == KV_VT_DOUBLE) {
                 var->value.d = value != nullptr ? *static_cast<const double*>(value) : 0.0;
+                return KV_VAR_OK;
+            }
+            if (var->type == type && type == KV_VT_STRING) {
+                var->value.text.swap(unescaped);
                 return KV_VAR_OK;
             }
         } else {

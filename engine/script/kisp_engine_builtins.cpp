@@ -156,7 +156,8 @@ void bi_attr_get(std::uintptr_t, std::uintptr_t, kv_kisp_args* args) {
     const int type = attr_type(args, id);
     if (type < 0)
         return;
-    char buffer[1000] = {};
+    char buffer[1000];
+    buffer[0] = '\0';
     std::int32_t i = 0;
     double d = 0.0;
     int count = type == KV_ATTR_TEXT ? static_cast<int>(sizeof buffer) : 1;
