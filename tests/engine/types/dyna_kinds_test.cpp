@@ -2,8 +2,13 @@
 // does with a value, and the blink tick.
 #include "type_test_support.h"
 
+#include "hex_fixture.h"
+#include "temp_dir.h"
+
 #include "engine/core/dyna.h"
 #include "engine/core/geometry.h"
+#include "platform/base/binary_file.h"
+#include "platform/base/text_file.h"
 
 #include <cmath>
 #include <cstring>
@@ -576,6 +581,153 @@ TEST(DynaKinds, AppendRedrawsElementsThatDoNotGrow) {
     record r(KV_DYNA_APPEND, {}, 0);
     EXPECT_EQ(r.apply(5, line.get()), 1);
     EXPECT_EQ(r.value(), 0.0); // not stored
+}
+
+// ---- Stored forms
+// ----------------------------------------------------------------------------------
+
+class DynaPayload : public ::testing::Test {
+protected:
+    std::string write_bin(const kv_dyna* d) {
+        auto f = platform::BinaryFile::open(dir_ / "w.bin", platform::BinaryMode::write);
+        EXPECT_EQ(dyna_write_bin(d, *f), 1);
+        EXPECT_TRUE(f->close());
+        return velmar_test::file_bytes(dir_ / "w.bin");
+    }
+    std::string write_asc(const kv_dyna* d) {
+        auto f = platform::TextFile::open(dir_ / "w.asc", platform::TextMode::write);
+        EXPECT_EQ(dyna_write_asc(d, *f), 1);
+        EXPECT_TRUE(f->close());
+        return velmar_test::file_bytes(dir_ / "w.asc");
+    }
+    kv_dyna* read_bin(const std::string& bytes) {
+        velmar_test::put_file(dir_ / "r.bin", bytes);
+        auto f = platform::BinaryFile::open(dir_ / "r.bin", platform::BinaryMode::read);
+        return dyna_read_bin(*f);
+    }
+    kv_dyna* read_asc(const std::string& bytes) {
+        velmar_test::put_file(dir_ / "r.asc", bytes);
+        auto f = platform::TextFile::open(dir_ / "r.asc", platform::TextMode::read);
+        return dyna_read_asc(*f);
+    }
+
+    velmar_test::TempDir dir_;
+};
+
+TEST_F(DynaPayload, HandWrittenRecordsReadAndWriteByteForByte) {
+    // Blink: the phase in memory is not stored.
+    record blink(KV_DYNA_BLINK, {{0, 10}, {4, 0}});
+    blink.apply(5, nullptr, 6); // off phase, 3 ticks left
+    EXPECT_EQ(write_bin(blink.dyna), velmar_test::hex_fixture("types/dyna_blink.bin.hex"));
+    EXPECT_EQ(write_asc(blink.dyna),
+              velmar_test::file_bytes(velmar_test::fixture("types/dyna_blink.asc")));
+    EXPECT_EQ((std::vector<int>{blink.step(), blink.step(), blink.step()}),
+              (std::vector<int>{0, 0, 2})); // memory kept its phase
+    record path(KV_DYNA_PATH, {{0, 0}, {10, 0}, {0, 0}}, 2);
+    EXPECT_EQ(write_bin(path.dyna), velmar_test::hex_fixture("types/dyna_path.bin.hex"));
+    EXPECT_EQ(write_asc(path.dyna),
+              velmar_test::file_bytes(velmar_test::fixture("types/dyna_path.asc")));
+    for (const char* name : {"dyna_blink", "dyna_path"}) {
+        SCOPED_TRACE(name);
+        const std::string bin = velmar_test::hex_fixture(std::string("types/") + name + ".bin.hex");
+        const std::string asc =
+            velmar_test::file_bytes(velmar_test::fixture(std::string("types/") + name + ".asc"));
+        kv_dyna* from_bin = read_bin(bin);
+        kv_dyna* from_asc = read_asc(asc);
+        ASSERT_NE(from_bin, nullptr);
+        ASSERT_NE(from_asc, nullptr);
+        EXPECT_EQ(write_bin(from_bin), bin);
+        EXPECT_EQ(write_bin(from_asc), bin);
+        EXPECT_EQ(write_asc(from_bin), asc);
+        dyna_free(&from_bin);
+        dyna_free(&from_asc);
+    }
+}
+
+TEST_F(DynaPayload, EveryKindRoundTripsAndEveryTruncationFails) {
+    for (const params_case& c : PARAMS) {
+        SCOPED_TRACE(c.name);
+        record r(c.kind, c.in, c.count);
+        const std::string bin = write_bin(r.dyna);
+        const std::string asc = write_asc(r.dyna);
+        kv_dyna* back = read_bin(bin);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(write_bin(back), bin);
+        EXPECT_EQ(write_asc(back), asc);
+        dyna_free(&back);
+        back = read_asc(asc);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(write_bin(back), bin);
+        dyna_free(&back);
+        for (std::size_t n = 0; n < bin.size(); ++n) {
+            kv_dyna* cut = read_bin(bin.substr(0, n));
+            EXPECT_EQ(cut, nullptr) << n;
+            dyna_free(&cut);
+        }
+    }
+}
+
+std::string with_bytes(std::string bytes, std::size_t at, const std::string& patch) {
+    bytes.replace(at, patch.size(), patch);
+    return bytes;
+}
+
+template <class T>
+std::string le(T value) {
+    std::string out(sizeof value, '\0');
+    std::memcpy(out.data(), &value, sizeof value);
+    return out;
+}
+
+TEST_F(DynaPayload, BrokenFieldsFailTheRecord) {
+    const std::string blink = velmar_test::hex_fixture("types/dyna_blink.bin.hex");
+    const std::string path = velmar_test::hex_fixture("types/dyna_path.bin.hex");
+    const struct {
+        const char* name;
+        std::string bytes;
+    } binary[] = {
+        {"range count beyond the bytes", with_bytes(blink, 0x08, "\x02")},
+        {"path of -1 points", with_bytes(path, 0x0C, le<std::int32_t>(-1))},
+        {"path of 0 points", with_bytes(path, 0x0C, le<std::int32_t>(0))},
+        {"path of 10^9 points", with_bytes(path, 0x0C, le<std::int32_t>(1'000'000'000))},
+        {"value NaN", with_bytes(blink, 0x18, le(NaN))},
+        {"max infinite", with_bytes(blink, 0x38, le(std::numeric_limits<double>::infinity()))},
+        {"path point NaN", with_bytes(path, 0x44, le(NaN))},
+        {"kind 12", with_bytes(blink, 0x04, le<std::int32_t>(12))},
+    };
+    for (const auto& c : binary) {
+        SCOPED_TRACE(c.name);
+        kv_dyna* d = read_bin(c.bytes);
+        EXPECT_EQ(d, nullptr);
+        dyna_free(&d);
+    }
+    const std::string asc = velmar_test::file_bytes(velmar_test::fixture("types/dyna_blink.asc"));
+    const std::string path_asc =
+        velmar_test::file_bytes(velmar_test::fixture("types/dyna_path.asc"));
+    const struct {
+        const char* name;
+        std::string text;
+    } ascii[] = {
+        {"a word for a number", velmar_test::replaced(asc, "5.0000000000000000e+00", "abc")},
+        {"nan", velmar_test::replaced(asc, "5.0000000000000000e+00", "nan")},
+        {"more ranges than lines", velmar_test::replaced(asc, "0 1 4 0", "0 2 4 0")},
+        {"path of -1 points", velmar_test::replaced(path_asc, "   2 1.0", "   -1 1.0")},
+        {"path longer than its lines", velmar_test::replaced(path_asc, "   2 1.0", "   9 1.0")},
+    };
+    for (const auto& c : ascii) {
+        SCOPED_TRACE(c.name);
+        kv_dyna* d = read_asc(c.text);
+        EXPECT_EQ(d, nullptr);
+        dyna_free(&d);
+    }
+    // ASCII range counts keep their low 8 bits: 257 ranges read as 1.
+    kv_dyna* d = read_asc(velmar_test::replaced(asc, "0 1 4 0", "0 257 4 0"));
+    ASSERT_NE(d, nullptr);
+    std::int32_t count = 0;
+    kv_point out[2] = {};
+    EXPECT_EQ(dyna_params_get(d, KV_DYNA_BLINK, 2, &count, out), KV_DYNA_PARAMS_DONE);
+    EXPECT_EQ(count, 1);
+    dyna_free(&d);
 }
 
 } // namespace
