@@ -4,6 +4,7 @@
 
 #include "engine/core/elem_ops.h"
 #include "engine/core/record_word.h"
+#include "engine/types/dyna_columns.h"
 #include "platform/base/binary_file.h"
 #include "platform/base/text_file.h"
 
@@ -89,14 +90,19 @@ int dyna_kind_remove(kv_dyna* dyna, int kind) {
     return 1;
 }
 
-int dyna_params_get(const kv_dyna* dyna, int kind, std::int32_t* count, kv_point* parameters) {
+int dyna_params_get(const kv_dyna* dyna, int kind, std::int32_t capacity, std::int32_t* count,
+                    kv_point* parameters) {
     if (dyna_has_kind(dyna, kind) == 0)
-        return 0;
-    dyna_ops(kind).dynop_get(dyna->slots[kind], count, parameters);
-    return 1;
+        return KV_DYNA_PARAMS_ABSENT;
+    std::int32_t n = 0;
+    const int fit = dyna_ops(kind).dynop_get(dyna->slots[kind],
+                                             parameters != nullptr ? capacity : 0, &n, parameters);
+    if (count != nullptr)
+        *count = n;
+    return fit != 0 ? KV_DYNA_PARAMS_DONE : KV_DYNA_PARAMS_NO_ROOM;
 }
 
-int dyna_get_value(const kv_dyna* dyna, double* value) {
+int dyna_get_value(const kv_dyna* dyna, double value[2]) {
     if (dyna == nullptr)
         return 0;
     int kind = -1;
@@ -110,7 +116,10 @@ int dyna_get_value(const kv_dyna* dyna, double* value) {
     }
     if (kind < 0)
         return 0;
-    dyna_ops(kind).dynop_get_value(dyna->slots[kind], value);
+    double pair[2] = {0.0, 0.0};
+    dyna_ops(kind).dynop_get_value(dyna->slots[kind], pair);
+    value[0] = pair[0];
+    value[1] = pair[1];
     return 1;
 }
 
@@ -132,22 +141,51 @@ void dyna_transform(kv_dyna* dyna, const kv_matrix& m) {
     }
 }
 
-int dyna_apply_value(kv_dyna* dyna, const double* value, std::int32_t extra, kv_element* element,
-                     std::int32_t tick) {
-    if (dyna == nullptr)
+int dyna_apply_value(kv_dyna* dyna, const double* value, int values, std::int32_t extra,
+                     kv_element* element, std::int32_t tick) {
+    if (dyna == nullptr || value == nullptr)
         return 0;
     int answer = KV_DYNA_UNCHANGED;
     for (int k = 0; k < KV_DYNA_NKINDS; ++k) {
-        if (dyna->slots[k] != nullptr)
-            answer |= dyna_ops(k).dynop_apply(dyna->slots[k], value, extra, element, tick);
+        if (dyna->slots[k] == nullptr)
+            continue;
+        const kv_dyna_column& ops = dyna_ops(k);
+        if (k == KV_DYNA_MOVE_XY && values < 2) {
+            // One value given: the two-value kind keeps its second one.
+            double pair[2] = {0.0, 0.0};
+            ops.dynop_get_value(dyna->slots[k], pair);
+            pair[0] = value[0];
+            answer |= ops.dynop_apply(dyna->slots[k], pair, extra, element, tick);
+        } else {
+            answer |= ops.dynop_apply(dyna->slots[k], value, extra, element, tick);
+        }
     }
     return answer;
 }
 
-int dyna_blink_step(kv_dyna*) {
-    // Only a blink record steps, through its kind's own tick; no container can hold one until
-    // that kind exists.
-    return 0;
+namespace {
+
+// Whether the kind's column is the built-in one, whose records the extra entries understand
+// (tests may put columns of their own in its place).
+bool builtin_kind(int kind) {
+    return &dyna_ops(kind) == kv_builtin_op_tables.dyna[kind];
+}
+
+} // namespace
+
+int dyna_blink_step(kv_dyna* dyna) {
+    if (dyna_has_kind(dyna, KV_DYNA_BLINK) == 0 || !builtin_kind(KV_DYNA_BLINK))
+        return 0;
+    return dyna3_blink_step(dyna->slots[KV_DYNA_BLINK]);
+}
+
+void dyna_draw_clipped(kv_dyna* dyna, kv_element* element, void* display, kv_view* view,
+                       void (*draw)(void* display, kv_view* view)) {
+    if (dyna_has_kind(dyna, KV_DYNA_FILL) == 0 || !builtin_kind(KV_DYNA_FILL)) {
+        draw(display, view);
+        return;
+    }
+    dyna10_draw(dyna->slots[KV_DYNA_FILL], element, display, view, draw);
 }
 
 // ---- Stored forms ------------------------------------------------------------------------

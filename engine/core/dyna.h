@@ -1,6 +1,6 @@
 // The dynamics container of an element: at most one record of each of the twelve dynamics kinds,
 // each made, copied, moved, applied, stored and freed through the kind's column of
-// kv_dyna_op_table (elem_ops.h). Records of kinds whose module is not built yet cannot be made.
+// kv_dyna_op_table (elem_ops.h).
 #pragma once
 
 #include "engine/core/geometry.h"
@@ -15,6 +15,7 @@ class TextFile;
 namespace kelvo {
 
 struct kv_element;
+struct kv_view;
 
 // Dynamics kinds: the column numbers of kv_dyna_op_table and the slot numbers of kv_dyna.
 enum kv_dyna_kind : int {
@@ -69,24 +70,49 @@ int dyna_kind_set(kv_dyna* dyna, int kind, std::int32_t count, const kv_point* p
 // afterwards, else 0 (also for a kind outside 0..11, an absent kind or a null container).
 int dyna_kind_remove(kv_dyna* dyna, int kind);
 
-// 1 after copying the parameters of the kind's record out, 0 when the kind is absent.
-int dyna_params_get(const kv_dyna* dyna, int kind, std::int32_t* count, kv_point* parameters);
+// Answers of dyna_params_get.
+enum kv_dyna_params : int {
+    KV_DYNA_PARAMS_ABSENT = 0, // the container holds no record of the kind
+    KV_DYNA_PARAMS_DONE = 1,   // count and points written
+    KV_DYNA_PARAMS_NO_ROOM = 2 // only the count written: the points did not fit the capacity
+};
 
-// The current process value of kind 9 when present, else of the lowest present kind. Answers 1,
-// or 0 when the container is empty (value untouched).
-int dyna_get_value(const kv_dyna* dyna, double* value);
+// The room for the parameters of any kind's record of `count`: max(2 * count + 1, 6) points
+// always holds what dyna_params_get writes.
+constexpr std::int32_t dyna_params_room(std::int32_t count) {
+    return 2 * count + 1 > 6 ? 2 * count + 1 : 6;
+}
+
+// The parameters of the kind's record, in the form the kind is made from, into a buffer of
+// `capacity` points: the count is written always, the points only when all of them fit (else
+// nothing is copied). A buffer of dyna_params_room(count) points always suffices.
+int dyna_params_get(const kv_dyna* dyna, int kind, std::int32_t capacity, std::int32_t* count,
+                    kv_point* parameters);
+
+// The current process value of kind 9 when present, else of the lowest present kind, as two
+// doubles: kind 9's two values, or the value and 0.0. Answers 1, or 0 when the container is empty
+// (values untouched).
+int dyna_get_value(const kv_dyna* dyna, double value[2]);
 
 // Moves or transforms the points of every present record.
 void dyna_translate(kv_dyna* dyna, double dx, double dy);
 void dyna_transform(kv_dyna* dyna, const kv_matrix& m);
 
 // Applies a process value to every present record in kind order; answers the OR of their
-// answers (kv_dyna_apply bits).
-int dyna_apply_value(kv_dyna* dyna, const double* value, std::int32_t extra, kv_element* element,
-                     std::int32_t tick);
+// answers (kv_dyna_apply bits). `values` is the number of doubles at value (1 or 2): kind 9 takes
+// two, and with one keeps its second value; the other kinds read the first.
+int dyna_apply_value(kv_dyna* dyna, const double* value, int values, std::int32_t extra,
+                     kv_element* element, std::int32_t tick);
 
-// One blink tick of the blink kind: its answer; 0 without a blink record.
+// One blink tick of the blink kind: its answer (0 no change, 1 hide, 2 show); 0 without a blink
+// record.
 int dyna_blink_step(kv_dyna* dyna);
+
+// Paints the element through its fill-level record (kind 10) with the type's draw entry: the
+// outline everywhere, the fill up to the level. Without a fill-level record of the built-in
+// kind the element is painted directly.
+void dyna_draw_clipped(kv_dyna* dyna, kv_element* element, void* display, kv_view* view,
+                       void (*draw)(void* display, kv_view* view));
 
 // The stored forms. Binary (binary and compact files): the reserved word, then for each present
 // kind in kind order the kind as a 4-byte integer and its payload, then -1. ASCII: "dp <reserved>",

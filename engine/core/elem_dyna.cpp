@@ -48,19 +48,21 @@ int elem_dyna_has(const kv_element* element, int kind) {
     return element != nullptr ? dyna_has_kind(element->dyna, kind) : 0;
 }
 
-int elem_dyna_get(const kv_element* element, int kind, std::int32_t* count, kv_point* parameters) {
-    return element != nullptr ? dyna_params_get(element->dyna, kind, count, parameters) : 0;
+int elem_dyna_get(const kv_element* element, int kind, std::int32_t capacity, std::int32_t* count,
+                  kv_point* parameters) {
+    return element != nullptr ? dyna_params_get(element->dyna, kind, capacity, count, parameters)
+                              : KV_DYNA_PARAMS_ABSENT;
 }
 
-int elem_dyna_get_value(const kv_element* element, double* value) {
+int elem_dyna_get_value(const kv_element* element, double value[2]) {
     return element != nullptr ? dyna_get_value(element->dyna, value) : 0;
 }
 
-int elem_dyna_set_value(kv_element* element, const double* value, std::int32_t extra,
+int elem_dyna_set_value(kv_element* element, const double* value, int values, std::int32_t extra,
                         std::int32_t tick) {
     if (element == nullptr || element->dyna == nullptr)
         return 0;
-    return dyna_apply_value(element->dyna, value, extra, element, tick);
+    return dyna_apply_value(element->dyna, value, values, extra, element, tick);
 }
 
 int elem_dyna_blink(kv_element* element) {

@@ -94,7 +94,12 @@ int elem_change(kv_element* element, std::uint32_t id, std::uint32_t mask, std::
 void elem_draw(kv_element* element, kv_view* view) {
     if (element == nullptr)
         return;
-    prim_ops(element->type).prim_draw(element->disp, view);
+    const kv_prim_draw_fn draw = prim_ops(element->type).prim_draw;
+    // An element with a fill level is painted through it: outline everywhere, fill to the level.
+    if (element->dyna != nullptr && element->dyna->slots[KV_DYNA_FILL] != nullptr)
+        dyna_draw_clipped(element->dyna, element, element->disp, view, draw);
+    else
+        draw(element->disp, view);
 }
 
 void elem_style(kv_element* element, kv_view* view) {

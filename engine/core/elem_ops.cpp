@@ -2,12 +2,13 @@
 //
 // Every type column starts as the builder's pending column, with the shared attribute kinds
 // already in place for the types that use them; a type's module replaces its entry here with the
-// column it builds beside its rows (type_columns.h). Every dynamics kind starts pending the same
-// way.
+// column it builds beside its rows (type_columns.h). The dynamics kinds are the columns their
+// modules build (dyna_columns.h).
 #include "engine/core/elem_ops.h"
 
 #include "engine/core/fillattr.h"
 #include "engine/core/lineattr.h"
+#include "engine/types/dyna_columns.h"
 #include "engine/types/type_columns.h"
 
 namespace kelvo {
@@ -41,22 +42,6 @@ constexpr kv_attr_column attr_cspline = attr_column_build(KV_CSPLINE, fillattr_e
 constexpr kv_prim_column prim_graf = pending_prim(KV_GRAF);
 constexpr kv_prim_column prim_curves = pending_prim(KV_CURVES);
 constexpr kv_prim_column prim_diagram = pending_prim(KV_DIAGRAM);
-
-// Dynamics kinds: every kind module is still to come. Kind 11 shares kind 8's column but for
-// its apply row.
-constexpr kv_dyna_column dyna_rotate = pending_dyna(KV_DYNA_ROTATE);
-constexpr kv_dyna_column dyna_scale = pending_dyna(KV_DYNA_SCALE);
-constexpr kv_dyna_column dyna_move = pending_dyna(KV_DYNA_MOVE);
-constexpr kv_dyna_column dyna_blink = pending_dyna(KV_DYNA_BLINK);
-constexpr kv_dyna_column dyna_color = pending_dyna(KV_DYNA_COLOR);
-constexpr kv_dyna_column dyna_text = pending_dyna(KV_DYNA_TEXT);
-constexpr kv_dyna_column dyna_visible = pending_dyna(KV_DYNA_VISIBLE);
-constexpr kv_dyna_column dyna_append = pending_dyna(KV_DYNA_APPEND);
-constexpr kv_dyna_column dyna_path = pending_dyna(KV_DYNA_PATH);
-constexpr kv_dyna_column dyna_move_xy = pending_dyna(KV_DYNA_MOVE_XY);
-constexpr kv_dyna_column dyna_fill = pending_dyna(KV_DYNA_FILL);
-constexpr kv_dyna_column dyna_path_turn =
-    dyna_column_sharing(dyna_path, op_default_false<kv_dynop_apply_fn>);
 
 } // namespace
 
@@ -107,8 +92,10 @@ constexpr kv_op_tables kv_builtin_op_tables = {
      &kv_info_prim_column,
      &kv_piximage_prim_column,
      &kv_cspline_prim_column},
-    {&dyna_rotate, &dyna_scale, &dyna_move, &dyna_blink, &dyna_color, &dyna_text, &dyna_visible,
-     &dyna_append, &dyna_path, &dyna_move_xy, &dyna_fill, &dyna_path_turn}};
+    {&kv_dyna_rotate_column, &kv_dyna_scale_column, &kv_dyna_move_column, &kv_dyna_blink_column,
+     &kv_dyna_color_column, &kv_dyna_text_column, &kv_dyna_visible_column, &kv_dyna_append_column,
+     &kv_dyna_path_column, &kv_dyna_move_xy_column, &kv_dyna_fill_column,
+     &kv_dyna_path_turn_column}};
 
 namespace detail {
 constinit const kv_op_tables* op_tables_current = &kv_builtin_op_tables;

@@ -101,7 +101,11 @@ using kv_prim_draw_append_fn = int (*)(void* d, void* p, kv_view* view, const kv
 // Dynamics rows (r = the kind's record, slot = the address of the container's slot).
 using kv_dynop_alloc_fn = void (*)(void** slot);
 using kv_dynop_new_fn = void (*)(void** slot, std::int32_t count, const kv_point* parameters);
-using kv_dynop_get_fn = void (*)(const void* r, std::int32_t* count, kv_point* parameters);
+// dynop_get writes the count always and the points only when all of them fit the capacity;
+// it answers 1 when they were written, 0 when they did not fit.
+using kv_dynop_get_fn = int (*)(const void* r, std::int32_t capacity, std::int32_t* count,
+                                kv_point* parameters);
+// dynop_get_value writes the current value; KV_DYNA_MOVE_XY writes its two values.
 using kv_dynop_get_value_fn = void (*)(const void* r, double* value);
 using kv_dynop_free_fn = void (*)(void** slot);
 using kv_dynop_copy_fn = int (*)(void* destination, const void* source);
@@ -548,6 +552,7 @@ constexpr kv_default dyna_pending_default(kv_dyna_row row) {
     switch (row) {
     case KV_DYNA_ROW_ALLOC:
     case KV_DYNA_ROW_NEW:
+    case KV_DYNA_ROW_GET:
     case KV_DYNA_ROW_COPY:
     case KV_DYNA_ROW_APPLY:
     case KV_DYNA_ROW_READ_BIN:

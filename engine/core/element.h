@@ -313,12 +313,16 @@ int elem_dyna_remove(kv_element* element, int kind);
 void elem_dyna_delete(kv_element* element);
 // 1 when the element has a record of the kind.
 int elem_dyna_has(const kv_element* element, int kind);
-// The parameters of the kind's record; 0 when absent.
-int elem_dyna_get(const kv_element* element, int kind, std::int32_t* count, kv_point* parameters);
-// The current process value (dyna_get_value); 0 without dynamics.
-int elem_dyna_get_value(const kv_element* element, double* value);
-// Applies a process value; the OR of the kinds' answers (kv_dyna_apply), 0 without dynamics.
-int elem_dyna_set_value(kv_element* element, const double* value, std::int32_t extra,
+// The parameters of the kind's record into a buffer of `capacity` points (dyna_params_get: the
+// count always, the points only when all fit; dyna_params_room(count) points always suffice).
+// Answers a kv_dyna_params: 0 absent (also without dynamics), 1 done, 2 only the count written.
+int elem_dyna_get(const kv_element* element, int kind, std::int32_t capacity, std::int32_t* count,
+                  kv_point* parameters);
+// The current process value as two doubles (dyna_get_value); 0 without dynamics.
+int elem_dyna_get_value(const kv_element* element, double value[2]);
+// Applies a process value of `values` doubles (1 or 2, dyna_apply_value); the OR of the kinds'
+// answers (kv_dyna_apply), 0 without dynamics.
+int elem_dyna_set_value(kv_element* element, const double* value, int values, std::int32_t extra,
                         std::int32_t tick);
 // One blink tick; 0 without dynamics.
 int elem_dyna_blink(kv_element* element);

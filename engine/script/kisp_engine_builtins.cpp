@@ -210,8 +210,8 @@ void gup(kv_kisp_args* args, int base) {
     kv_kisp_names names;
     int status = kisp_names_begin(names, frame->context, str_arg(args, 3), KV_NAME_PATTERN);
     if (status == 0) {
-        status = base != 0 ? pick_dyna_update_base(names.drawing, &value, 0)
-                           : pick_dyna_update(names.drawing, &value, 0);
+        status = base != 0 ? pick_dyna_update_base(names.drawing, &value, 1, 0)
+                           : pick_dyna_update(names.drawing, &value, 1, 0);
         kisp_names_end(names);
     }
     kisp_frame_status_set(frame, status);
@@ -300,7 +300,7 @@ void bi_channel_update(std::uintptr_t, std::uintptr_t, kv_kisp_args* args) {
                 return;
             }
         } else {
-            pick_dyna_set_value(d, &number, 0);
+            pick_dyna_set_value(d, &number, 1, 0);
         }
         pick_update(d);
         pick_draw(d);

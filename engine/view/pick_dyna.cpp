@@ -16,6 +16,7 @@ namespace kelvo {
 namespace {
 
 inline constexpr int KV_DYNA_REFUSED = 16;
+inline constexpr int KV_DYNA_NO_ROOM = 90;
 inline constexpr int KV_ASSO_NOT_STORED = 91;
 inline constexpr int KV_ASSO_NOT_FOUND = 46;
 inline constexpr int KV_INIT_BLINKING = 2;
@@ -32,7 +33,8 @@ int append_value(kv_element* element, kv_view* view, const double* value, std::i
 }
 
 // The element loop of the value update; the last append answer.
-int update_elements(kv_drawing* drawing, kv_list list, const double* value, std::int32_t extra) {
+int update_elements(kv_drawing* drawing, kv_list list, const double* value, int values,
+                    std::int32_t extra) {
     kv_view* view = drawing->view;
     const bool base = view != nullptr && dev_base_buffer_get(view) != nullptr;
     int appended = 0;
@@ -41,7 +43,8 @@ int update_elements(kv_drawing* drawing, kv_list list, const double* value, std:
         kv_rect old{};
         if (elem_bounds(element, view, &old) == 0)
             continue;
-        const int answer = elem_dyna_set_value(element, value, extra, drawing->blink_counter);
+        const int answer =
+            elem_dyna_set_value(element, value, values, extra, drawing->blink_counter);
         if ((answer & KV_DYNA_CHANGED) != 0) {
             if (!base && view != nullptr) {
                 // Without a static picture the element erases itself in its old shape.
@@ -106,17 +109,22 @@ int pick_dyna_add(kv_drawing* drawing, int kind, std::int32_t count, const kv_po
     return 0;
 }
 
-int pick_dyna_inquire(const kv_drawing* drawing, int kind, std::int32_t* count,
-                      kv_point* parameters) {
+int pick_dyna_inquire(const kv_drawing* drawing, int kind, std::int32_t capacity,
+                      std::int32_t* count, kv_point* parameters) {
     const int pre = pick_precondition(drawing);
     if (pre >= 0)
         return pre;
-    return elem_dyna_get(pick_first_element(drawing), kind, count, parameters) != 0
-               ? 0
-               : KV_DYNA_REFUSED;
+    switch (elem_dyna_get(pick_first_element(drawing), kind, capacity, count, parameters)) {
+    case KV_DYNA_PARAMS_DONE:
+        return 0;
+    case KV_DYNA_PARAMS_NO_ROOM:
+        return KV_DYNA_NO_ROOM;
+    default:
+        return KV_DYNA_REFUSED;
+    }
 }
 
-int pick_dyna_inquire_value(const kv_drawing* drawing, double* value) {
+int pick_dyna_inquire_value(const kv_drawing* drawing, double value[2]) {
     const int pre = pick_precondition(drawing);
     if (pre >= 0)
         return pre;
@@ -160,7 +168,8 @@ int pick_get_assoz(const kv_drawing* drawing, int number, int* flags, void** byt
                : KV_ASSO_NOT_FOUND;
 }
 
-int dyna_update_list(kv_drawing* drawing, kv_list list, const double* value, std::int32_t extra) {
+int dyna_update_list(kv_drawing* drawing, kv_list list, const double* value, int values,
+                     std::int32_t extra) {
     if (drawing == nullptr)
         return 1;
     if (list == nullptr)
@@ -179,17 +188,18 @@ int dyna_update_list(kv_drawing* drawing, kv_list list, const double* value, std
         dev_draw_mode_set(view, mode);
         drawing->needs_redraw = 0;
     }
-    const int appended = update_elements(drawing, list, value, extra);
+    const int appended = update_elements(drawing, list, value, values, extra);
     drawing_mark_modified(drawing);
     return append_status(appended);
 }
 
-int pick_dyna_update(kv_drawing* drawing, const double* value, std::int32_t extra) {
+int pick_dyna_update(kv_drawing* drawing, const double* value, int values, std::int32_t extra) {
     return dyna_update_list(drawing, drawing != nullptr ? drawing->pick_set : nullptr, value,
-                            extra);
+                            values, extra);
 }
 
-int pick_dyna_update_base(kv_drawing* drawing, const double* value, std::int32_t extra) {
+int pick_dyna_update_base(kv_drawing* drawing, const double* value, int values,
+                          std::int32_t extra) {
     const int pre = pick_precondition(drawing);
     if (pre >= 0)
         return pre;
@@ -197,19 +207,20 @@ int pick_dyna_update_base(kv_drawing* drawing, const double* value, std::int32_t
         drawing_render_base(drawing, 0);
         drawing->needs_redraw = 1;
     }
-    const int appended = update_elements(drawing, drawing->pick_set, value, extra);
+    const int appended = update_elements(drawing, drawing->pick_set, value, values, extra);
     drawing_mark_modified(drawing);
     return append_status(appended);
 }
 
-int pick_dyna_set_value(kv_drawing* drawing, const double* value, std::int32_t extra) {
+int pick_dyna_set_value(kv_drawing* drawing, const double* value, int values, std::int32_t extra) {
     const int pre = pick_precondition(drawing);
     if (pre >= 0)
         return pre;
     int appended = 0;
     for (kv_list node = drawing->pick_set; node != nullptr; node = list_next(node)) {
         kv_element* element = pick_element_of(node);
-        const int answer = elem_dyna_set_value(element, value, extra, drawing->blink_counter);
+        const int answer =
+            elem_dyna_set_value(element, value, values, extra, drawing->blink_counter);
         if ((answer & KV_DYNA_CHANGED) != 0)
             elem_update(element, drawing->view);
         if ((answer & KV_DYNA_GREW) != 0)

@@ -165,8 +165,13 @@ int get_one(const kv_element* element, int number, void* value, int size) {
         if (elem_get_type(element) != KV_TEXT)
             return 0;
         return read_text(element, static_cast<char*>(value), size);
-    default: // KV_ELEM_VALUE
-        return elem_dyna_get_value(element, static_cast<double*>(value)) != 0 ? 1 : 0;
+    default: { // KV_ELEM_VALUE: the first of the element's values
+        double pair[2] = {0.0, 0.0};
+        if (elem_dyna_get_value(element, pair) == 0)
+            return 0;
+        *static_cast<double*>(value) = pair[0];
+        return 1;
+    }
     }
 }
 
@@ -213,7 +218,8 @@ int util_attr_set(kv_drawing* drawing, int number, const char* pattern, int inte
     if (number > KV_ELEM_TYP)
         return KV_UA_RANGE;
     if (number == KV_ELEM_VALUE)
-        return dyna_update_list(drawing, elements.list, static_cast<const double*>(value), integer);
+        return dyna_update_list(drawing, elements.list, static_cast<const double*>(value), 1,
+                                integer);
     kv_view* view = drawing->view;
     if (repainting && view != nullptr)
         repaint(drawing, elements.list, KV_UA_HIDDEN);

@@ -224,6 +224,14 @@ bool select_clip_region(Dc* dc, const Region* region) {
     return true;
 }
 
+bool get_clip_rect(const Dc* dc, Rect* out) {
+    if (dc == nullptr || !dc->has_clip)
+        return false;
+    if (out != nullptr)
+        *out = dc->clip;
+    return true;
+}
+
 int set_rop2(Dc* dc, int rop) {
     if (dc == nullptr || (rop != RopCopy && rop != RopNotXor && rop != RopXor && rop != RopMask))
         return 0;

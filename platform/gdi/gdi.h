@@ -319,6 +319,9 @@ Dc* dc_from_id(std::uint32_t id);
 Object* select_object(Dc* dc, Object* object);
 // The clip rectangle in device pixels (a copy of the region's); null removes it.
 bool select_clip_region(Dc* dc, const Region* region);
+// The clip rectangle in force, in device pixels: true and the rectangle when there is one, false
+// (rectangle untouched) when there is none or no context.
+bool get_clip_rect(const Dc* dc, Rect* out);
 
 // Setters answer the previous value, 0 (color_invalid for colours) on failure.
 int set_rop2(Dc* dc, int rop);

@@ -36,10 +36,10 @@ TEST_F(Dyna, AddAndRemoveKeepTheFlagInStepWithTheContainer) {
     EXPECT_EQ(elem_dyna_remove(e, KV_DYNA_FILL), 1); // the last one: the container goes
     EXPECT_TRUE(in_step(e) && e->dyna == nullptr);
     EXPECT_EQ(elem_dyna_remove(e, KV_DYNA_FILL), 0);
-    // Kinds outside 0..11 and kinds without a module change nothing.
+    // Kinds outside 0..11 and records their kind refuses change nothing.
     EXPECT_EQ(elem_dyna_add(e, 12, 1, &p), 0);
     EXPECT_EQ(elem_dyna_add(e, -1, 1, &p), 0);
-    EXPECT_EQ(elem_dyna_add(e, KV_DYNA_PATH, 1, &p), 0);
+    EXPECT_EQ(elem_dyna_add(e, KV_DYNA_PATH, 0, &p), 0);
     EXPECT_TRUE(in_step(e) && e->dyna == nullptr);
     // A record that cannot be made: a container made for it goes again, an old one stays.
     state().fail_dyna_new = true;
@@ -61,23 +61,26 @@ TEST_F(Dyna, ValuesParametersApplyAndMoves) {
     const kv_point p2{2.0, 1}, p9{9.0, 2}, p5{5.0, 0};
     elem_dyna_add(e, KV_DYNA_MOVE, 1, &p2);
     elem_dyna_add(e, KV_DYNA_MOVE_XY, 1, &p9);
-    double value = 0;
-    EXPECT_EQ(elem_dyna_get_value(e, &value), 1);
-    EXPECT_EQ(value, 9.0); // kind 9 first
+    double value[2] = {0, 0};
+    EXPECT_EQ(elem_dyna_get_value(e, value), 1);
+    EXPECT_EQ(value[0], 9.0); // kind 9 first
     elem_dyna_remove(e, KV_DYNA_MOVE_XY);
     elem_dyna_add(e, KV_DYNA_TEXT, 1, &p5);
-    EXPECT_EQ(elem_dyna_get_value(e, &value), 1);
-    EXPECT_EQ(value, 2.0); // else the lowest kind
+    EXPECT_EQ(elem_dyna_get_value(e, value), 1);
+    EXPECT_EQ(value[0], 2.0); // else the lowest kind
+    EXPECT_EQ(value[1], 0.0);
     std::int32_t count = 0;
     kv_point out{};
-    EXPECT_EQ(elem_dyna_get(e, KV_DYNA_TEXT, &count, &out), 1);
+    EXPECT_EQ(elem_dyna_get(e, KV_DYNA_TEXT, 1, &count, &out), KV_DYNA_PARAMS_DONE);
     EXPECT_EQ(out.x, 5.0);
-    EXPECT_EQ(elem_dyna_get(e, KV_DYNA_FILL, &count, &out), 0);
+    EXPECT_EQ(elem_dyna_get(e, KV_DYNA_TEXT, 0, &count, &out), KV_DYNA_PARAMS_NO_ROOM);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(elem_dyna_get(e, KV_DYNA_FILL, 1, &count, &out), KV_DYNA_PARAMS_ABSENT);
     // Answers 1 and 2 join to 3.
     elem_dyna_remove(e, KV_DYNA_TEXT);
     elem_dyna_add(e, KV_DYNA_MOVE_XY, 1, &p9);
     const double v = 7.0;
-    EXPECT_EQ(elem_dyna_set_value(e, &v, 0, 0), 3);
+    EXPECT_EQ(elem_dyna_set_value(e, &v, 1, 0, 0), 3);
     EXPECT_EQ(elem_dyna_blink(e), 0);
     // Moving the element moves its dynamics; moving its geometry alone does not.
     elem_translate(e, {1, 1});
@@ -86,7 +89,7 @@ TEST_F(Dyna, ValuesParametersApplyAndMoves) {
     EXPECT_EQ(static_cast<test_record*>(e->dyna->slots[KV_DYNA_MOVE])->translated, 2);
     elem_free(e);
     kv_dyna empty{};
-    EXPECT_EQ(dyna_get_value(&empty, &value), 0);
+    EXPECT_EQ(dyna_get_value(&empty, value), 0);
     EXPECT_EQ(dyna_kind_remove(&empty, KV_DYNA_MOVE), 0);
     EXPECT_EQ(dyna_kind_set(&empty, 12, 1, &p2), 0);
 }

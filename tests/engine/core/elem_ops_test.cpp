@@ -180,15 +180,6 @@ TEST(ElemOpsTables, KindTableNoOpsAndTheSharedPathColumn) {
             EXPECT_EQ(dyna_cell(path, kv_dyna_row(row)), dyna_cell(turn, kv_dyna_row(row)));
         }
     }
-    // Pending kinds make no record and answer 0.
-    void* slot = reinterpret_cast<void*>(1);
-    path.dynop_alloc(&slot);
-    EXPECT_EQ(slot, nullptr);
-    const kv_point parameter{1, 2};
-    slot = reinterpret_cast<void*>(1);
-    path.dynop_new(&slot, 1, &parameter);
-    EXPECT_EQ(slot, nullptr);
-    EXPECT_EQ(path.dynop_copy(nullptr, nullptr), 0);
 }
 
 // A type's own entry replaces a pending cell; the default cells stay what they were.

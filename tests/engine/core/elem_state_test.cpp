@@ -140,10 +140,10 @@ TEST_F(ElemState, NullElementThroughEveryOperation) {
     EXPECT_EQ(elem_dyna_remove(n, 2), 0);
     elem_dyna_delete(n);
     EXPECT_EQ(elem_dyna_has(n, 2), 0);
-    double value = 0;
-    EXPECT_EQ(elem_dyna_get(n, 2, nullptr, nullptr), 0);
-    EXPECT_EQ(elem_dyna_get_value(n, &value), 0);
-    EXPECT_EQ(elem_dyna_set_value(n, &value, 0, 0), 0);
+    double value[2] = {0, 0};
+    EXPECT_EQ(elem_dyna_get(n, 2, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(elem_dyna_get_value(n, value), 0);
+    EXPECT_EQ(elem_dyna_set_value(n, value, 1, 0, 0), 0);
     EXPECT_EQ(elem_dyna_blink(n), 0);
     elem_free(n);
     // Null values in a list are skipped the same way.

@@ -363,10 +363,13 @@ inline void k_new(void** slot, std::int32_t count, const kv_point* parameters) {
     *slot = new test_record{parameters[0].x, static_cast<int>(parameters[0].y), 0};
     ++state().parts_alive;
 }
-inline void k_get(const void* r, std::int32_t* count, kv_point* parameters) {
+inline int k_get(const void* r, std::int32_t capacity, std::int32_t* count, kv_point* parameters) {
     const auto* t = static_cast<const test_record*>(r);
     *count = 1;
+    if (capacity < 1)
+        return 0;
     parameters[0] = {t->value, static_cast<double>(t->answer)};
+    return 1;
 }
 inline void k_get_value(const void* r, double* value) {
     *value = static_cast<const test_record*>(r)->value;

@@ -152,9 +152,9 @@ TEST_F(ElementLife, CopyIsIndependentAndComplete) {
     ASSERT_NE(c->dyna, nullptr);
     EXPECT_NE(c->dyna, e->dyna);
     EXPECT_NE(c->dyna->slots[KV_DYNA_MOVE], e->dyna->slots[KV_DYNA_MOVE]);
-    double value = 0;
-    EXPECT_EQ(elem_dyna_get_value(c, &value), 1);
-    EXPECT_EQ(value, 2.5);
+    double value[2] = {0, 0};
+    EXPECT_EQ(elem_dyna_get_value(c, value), 1);
+    EXPECT_EQ(value[0], 2.5);
     elem_translate(c, {1, 0});
     EXPECT_EQ(static_cast<test_prim*>(e->prim)->a.x, 1.0); // the source did not move
     elem_free(e);

@@ -304,10 +304,10 @@ void expect_same(const kv_drawing* a, const kv_drawing* b, bool floats) {
             const kv_point q = line_point(y, k);
             EXPECT_EQ(floats ? static_cast<double>(static_cast<float>(p.y)) : p.y, q.y);
         }
-        double vx = 0.0;
-        double vy = 0.0;
-        EXPECT_EQ(elem_dyna_get_value(x, &vx), elem_dyna_get_value(y, &vy));
-        EXPECT_EQ(vx, vy);
+        double vx[2] = {0.0, 0.0};
+        double vy[2] = {0.0, 0.0};
+        EXPECT_EQ(elem_dyna_get_value(x, vx), elem_dyna_get_value(y, vy));
+        EXPECT_EQ(vx[0], vy[0]);
     }
 }
 

@@ -290,32 +290,34 @@ TEST_F(Props, Associations) {
 }
 
 TEST_F(Props, DynamicsRecordsAndTheBlinkList) {
-    double value = 1.5;
+    double value[2] = {1.5, 0.0};
     EXPECT_EQ(pick_dyna_add(d(), KV_DYNA_BLINK, 0, nullptr, 2), 52);
-    EXPECT_EQ(dyna_update_list(nullptr, d()->elements, &value, 0), 1);
-    EXPECT_EQ(pick_dyna_update(d(), &value, 0), 52);
+    EXPECT_EQ(dyna_update_list(nullptr, d()->elements, value, 1, 0), 1);
+    EXPECT_EQ(pick_dyna_update(d(), value, 1, 0), 52);
     pick({f.line});
     d()->unchanged = 1;
     EXPECT_EQ(pick_dyna_add(d(), 12, 0, nullptr, 2), 16); // refused, yet marked
     EXPECT_EQ(d()->unchanged, 0);
     EXPECT_EQ(pick_dyna_remove(d(), KV_DYNA_BLINK), 16);
-    EXPECT_EQ(pick_dyna_inquire_value(d(), &value), 16);
+    EXPECT_EQ(pick_dyna_inquire_value(d(), value), 16);
     std::int32_t count = 0;
-    EXPECT_EQ(pick_dyna_inquire(d(), KV_DYNA_BLINK, &count, nullptr), 16);
+    EXPECT_EQ(pick_dyna_inquire(d(), KV_DYNA_BLINK, 0, &count, nullptr), 16);
     // Elements without dynamics take the value without change.
     d()->unchanged = 1;
-    EXPECT_EQ(pick_dyna_update(d(), &value, 0), 0);
-    EXPECT_EQ(pick_dyna_set_value(d(), &value, 0), 0);
+    EXPECT_EQ(pick_dyna_update(d(), value, 1, 0), 0);
+    EXPECT_EQ(pick_dyna_set_value(d(), value, 1, 0), 0);
     EXPECT_EQ(d()->unchanged, 0);
     // A blinking record joins the blink list once, and leaves it with its record.
     d()->blink_list = list_push(d()->blink_list, v(f.rectangle));
-    const kv_point parameters[2] = {{1, 1}, {1, 1}};
-    if (pick_dyna_add(d(), KV_DYNA_BLINK, 2, parameters, 2) == 0) {
-        EXPECT_EQ(pick_dyna_add(d(), KV_DYNA_BLINK, 2, parameters, 2), 0);
-        EXPECT_EQ(elements_of(d()->blink_list), (std::vector<kv_element*>{f.line, f.rectangle}));
-        EXPECT_EQ(pick_dyna_remove(d(), KV_DYNA_BLINK), 0);
-        EXPECT_EQ(elements_of(d()->blink_list), (std::vector<kv_element*>{f.rectangle}));
-    }
+    const kv_point parameters[2] = {{1, 2}, {1, 1}}; // one range [1, 2) at rate 1
+    ASSERT_EQ(pick_dyna_add(d(), KV_DYNA_BLINK, 1, parameters, 2), 0);
+    EXPECT_EQ(pick_dyna_add(d(), KV_DYNA_BLINK, 1, parameters, 2), 0);
+    EXPECT_EQ(elements_of(d()->blink_list), (std::vector<kv_element*>{f.line, f.rectangle}));
+    EXPECT_EQ(pick_dyna_remove(d(), KV_DYNA_BLINK), 0);
+    EXPECT_EQ(elements_of(d()->blink_list), (std::vector<kv_element*>{f.rectangle}));
+    // Without init flag 2 the element stays out of the blink list.
+    ASSERT_EQ(pick_dyna_add(d(), KV_DYNA_BLINK, 1, parameters, 0), 0);
+    EXPECT_EQ(elements_of(d()->blink_list), (std::vector<kv_element*>{f.rectangle}));
     EXPECT_EQ(pick_dyna_delete(d()), 0);
     EXPECT_EQ(elem_dyna_has(f.line, KV_DYNA_BLINK), 0);
     d()->blink_list = list_free(d()->blink_list);
@@ -484,9 +486,9 @@ TEST_F(PropsView, AttributeChangeRepaintsAndValuesClearTheRedrawFlag) {
 
     double value = 3.0;
     f.drawing->needs_redraw = 1;
-    EXPECT_EQ(pick_dyna_update(f.drawing, &value, 0), 0);
+    EXPECT_EQ(pick_dyna_update(f.drawing, &value, 1, 0), 0);
     EXPECT_EQ(f.drawing->needs_redraw, 0);
-    EXPECT_EQ(pick_dyna_update_base(f.drawing, &value, 0), 0);
+    EXPECT_EQ(pick_dyna_update_base(f.drawing, &value, 1, 0), 0);
     EXPECT_EQ(f.drawing->needs_redraw, 1);
 }
 

@@ -5,6 +5,7 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -365,6 +366,10 @@ TEST(GdiPixelRules, ClippingHoldsForEveryOperation) {
     gdi::select_clip_region(canvas.dc(), clip);
     gdi::object_delete(clip); // the context keeps its own copy
     gdi::set_viewport_origin(canvas.dc(), 4, -3);
+    gdi::Rect in_force;
+    ASSERT_TRUE(gdi::get_clip_rect(canvas.dc(), &in_force));
+    EXPECT_EQ(std::tie(in_force.left, in_force.top, in_force.right, in_force.bottom),
+              std::make_tuple(10, 12, 30, 25));
     gdi::Pen* pen = gdi::pen_create_geometric({6, red, {5, 5}});
     gdi::select_object(canvas.dc(), pen);
     gdi::select_object(canvas.dc(), gdi::stock(gdi::StockObject::BlackBrush));
@@ -390,6 +395,7 @@ TEST(GdiPixelRules, ClippingHoldsForEveryOperation) {
         }
     EXPECT_EQ(inside, 20 * 13);
     gdi::select_clip_region(canvas.dc(), nullptr);
+    EXPECT_FALSE(gdi::get_clip_rect(canvas.dc(), &in_force));
     gdi::set_pixel(canvas.dc(), 0, 0, red);
     EXPECT_EQ(canvas.at(4, 0), white); // (0, 0) + origin (4, -3) lies outside
     gdi::set_pixel(canvas.dc(), 0, 3, red);
