@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -167,6 +168,32 @@ TEST(UserFiles, AnExistingDrawingIsReplacedByACompleteOne) {
         EXPECT_EQ(readBytes(c.path("out.bak")), kPrevious);
         EXPECT_TRUE(c.drawing("out.klv").well_formed);
     }
+}
+
+// Appends a line to the DXF file on every progress call: a reader that follows the file's
+// growth would never end.
+std::filesystem::path g_growing;
+
+int growTheFile(int, int) {
+    std::ofstream(g_growing, std::ios::binary | std::ios::app) << converter_test::lines(
+        {"0", "LINE", "8", "0", "10", "0", "20", "0", "11", "1", "21", "1"});
+    return 0;
+}
+
+TEST(UserFiles, ReadingEndsAtTheSizeTheDxfFileHadWhenOpened) {
+    Conversion c;
+    g_growing = c.path("plan.dxf");
+    // Lines without the section's end: the file ends where the growth goes on.
+    std::string dxf = "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < 3; ++i)
+        dxf += lines({"0", "LINE", "8", "0", "10", "0", "20", "0", "11", "1", "21", "1"});
+    writeBytes(g_growing, dxf);
+    mtlDxfRegisterProgressCB(growTheFile, 0);
+    std::string name = "plan";
+    EXPECT_EQ(mtlDxfToKlv(name.data(), "out.klv"), MTL_DXF_FATAL);
+    EXPECT_EQ(firstMessage(c), "Fatal Error Nr. 1006 DXF : unexpected end of file found!");
+    // The third line runs into the end of the file before the group 0 that would end it.
+    EXPECT_EQ(c.drawing("out.klv").elements.size(), 2u);
 }
 
 } // namespace
