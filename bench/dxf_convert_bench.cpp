@@ -1,6 +1,7 @@
 // Throughput of the whole DXF-to-KLV conversion through the library's interface: a release 12
 // drawing of about 100 MB with lines, lightweight polylines (passed over), texts and inserts of
 // a block, converted into a drawing file with the report at its default level.
+#include "bench/dxf_groups.h"
 #include "converter/dispatch.h"
 #include "include/mtl10.h"
 
@@ -15,12 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void group(std::string& s, const char* code, const std::string& value) {
-    s += code;
-    s += "\r\n";
-    s += value;
-    s += "\r\n";
-}
+using bench_dxf::group;
 
 std::string bigDrawing() {
     std::string s;

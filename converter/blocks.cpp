@@ -402,6 +402,12 @@ void convPrepareBlocks() {
     // Every named block gets its picture file now, in directory order, so that references
     // written before the block's own turn name the right file.
     for (const blockDirEntry& entry : g_mtl.block_dir) {
+        if (!running())
+            return;
+        // Naming the picture files of many blocks takes a while: the caller sees progress and
+        // can cancel.
+        if (g_mtl.hooks.progress_update)
+            g_mtl.hooks.progress_update();
         if (entry.name.empty() || isAnonymous(entry.name))
             continue;
         const std::string key = upperAscii(entry.name);

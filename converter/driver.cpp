@@ -12,10 +12,14 @@
 #include "converter/state.h"
 #include "converter/translation.h"
 #include "platform/base/numeric.h"
+#include "platform/base/path_resolver.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <system_error>
+
+#include <sys/stat.h>
 
 namespace mtl {
 
@@ -71,11 +75,15 @@ void removeScratchFile() {
     g_mtl.scratch.name.clear();
 }
 
-// Closes every file; the output gets its end record when asked.
+// Closes every file; the output gets its end record when asked. An output whose header was not
+// written is dropped: an existing output and its backup stay as they were.
 void closeFiles(bool write_end) {
     dxfCloseInput();
     closeOpenContainers();
-    klvCloseOutput(write_end);
+    if (g_mtl.klv.header_written)
+        klvCloseOutput(write_end);
+    else
+        klvDiscardOutput();
     removeScratchFile();
     protClose();
 }
@@ -115,7 +123,89 @@ void clearTranslationTables() {
     }
 }
 
+// Where a file name leads: the device and inode of the file it names, or the path a new file
+// would get. Only regular files and names of no file can be lost by writing; a device given
+// twice is no clash.
+struct FileIdentity {
+    bool exists = false;
+    bool regular = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::filesystem::path path;
+};
+
+FileIdentity identify(const std::string& name) {
+    FileIdentity id;
+    if (const auto found = platform::resolve_existing(name)) {
+        struct stat st {};
+        if (::stat(found->c_str(), &st) == 0) {
+            id.exists = true;
+            id.regular = S_ISREG(st.st_mode);
+            id.device = st.st_dev;
+            id.inode = st.st_ino;
+            return id;
+        }
+    }
+    id.path = platform::resolve_for_create(name).lexically_normal();
+    return id;
+}
+
+bool sameFile(const FileIdentity& a, const FileIdentity& b) {
+    if (a.exists != b.exists)
+        return false;
+    if (a.exists)
+        return a.regular && a.device == b.device && a.inode == b.inode;
+    return a.path == b.path;
+}
+
+// The files a conversion reads and writes, each named by its caller; null for a name not given.
+struct ConversionFiles {
+    const std::string* input = nullptr;
+    const std::string* output = nullptr;
+    const std::string* report = nullptr;
+    const std::string* scratch = nullptr;
+    const std::string* layer = nullptr;
+};
+
+bool clashes(const std::string* name, std::initializer_list<const std::string*> others) {
+    if (name == nullptr)
+        return false;
+    const FileIdentity id = identify(*name);
+    for (const std::string* other : others)
+        if (other != nullptr && sameFile(id, identify(*other)))
+            return true;
+    return false;
+}
+
+// The report would be written over the input or a file the conversion writes as well.
+bool reportClashes(const ConversionFiles& f) {
+    return clashes(f.report, {f.input, f.output, f.scratch, f.layer});
+}
+
+// A file to be written that is the input or another file to be written: the message of the file
+// that would be written, and nothing is created, renamed or removed.
+void checkWrittenFiles(const ConversionFiles& f) {
+    if (clashes(f.output, {f.input}))
+        msgReport(1010, *f.output);
+    else if (clashes(f.scratch, {f.input, f.output}))
+        msgReport(1009);
+    else if (clashes(f.layer, {f.input, f.output, f.scratch}))
+        msgReport(1010, *f.layer);
+}
+
+ConversionFiles conversionFiles(const char* dxf_name, const char* output_name) {
+    const ConverterSettings& s = g_mtl.settings;
+    ConversionFiles f;
+    f.input = dxf_name != nullptr ? &g_mtl.dxf_name : nullptr;
+    f.output = output_name != nullptr ? &g_mtl.output_name : nullptr;
+    f.report = &s.protocol_file;
+    f.scratch = &s.scratch_file;
+    f.layer = &s.layer_file;
+    return f;
+}
+
 // Opens the files and reads the translation tables, each step only while the state is not 3.
+// The output comes last, so a conversion that cannot start leaves an existing output alone.
 void openFiles(const char* dxf_name, const char* output_name) {
     const ConverterSettings& s = g_mtl.settings;
     if (dxf_name == nullptr)
@@ -123,12 +213,8 @@ void openFiles(const char* dxf_name, const char* output_name) {
     else
         dxfOpenInput(g_mtl.dxf_name);
     g_mtl.run.dxf_size = g_mtl.input.size;
-    if (!stopped()) {
-        if (output_name == nullptr)
-            msgReport(1010, "");
-        else
-            klvOpenOutput(g_mtl.output_name);
-    }
+    if (!stopped())
+        checkWrittenFiles(conversionFiles(dxf_name, output_name));
     if (!stopped())
         scrOpen(s.scratch_file);
     if (!stopped())
@@ -141,6 +227,12 @@ void openFiles(const char* dxf_name, const char* output_name) {
         cfgReadFontTranslation(s.font_file);
     if (!stopped())
         cfgReadAsciiTable(s.ascii_file);
+    if (!stopped()) {
+        if (output_name == nullptr)
+            msgReport(1010, "");
+        else
+            klvOpenOutput(g_mtl.output_name);
+    }
 }
 
 void installHooks() {
@@ -241,10 +333,15 @@ int dxfConvert(char* dxf_name, const char* output_name) {
     }
     g_mtl.output_name = output_name != nullptr ? output_name : "";
 
-    // A new conversion starts running, also after one that stopped while opening its files.
+    // A new conversion starts running, also after one that stopped while opening its files. The
+    // picture folder is listed afresh (the listing stays after the run for a look at it).
     g_mtl.dxfState = DXF_RUNNING;
+    g_mtl.picture_listing.reset();
     run.cancelled = false;
-    if (!protOpen(g_mtl.settings.protocol_file))
+    // A report that would be written over the input or another file of the conversion is one
+    // that cannot be opened.
+    if (reportClashes(conversionFiles(dxf_name, output_name)) ||
+        !protOpen(g_mtl.settings.protocol_file))
         return 6;
 
     int result = 3;

@@ -4,20 +4,26 @@
 #include "converter/state.h"
 #include "platform/base/cp1252.h"
 #include "platform/base/path_resolver.h"
+#include "platform/base/posix_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <system_error>
+#include <unistd.h>
 
 namespace mtl {
 
 namespace {
 
 constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+// Room for the longest value line and its end, and then some.
+constexpr std::size_t kMinBufferSize = 4096;
 // Code lines are short; anything past this is looked at no further.
 constexpr std::size_t kCodeLineMax = kDxfValueMax;
 
@@ -26,7 +32,7 @@ DxfInput& input() {
 }
 
 const char* bytes(const DxfInput& d) {
-    return d.memory != nullptr ? d.memory : d.buffer.data();
+    return d.memory != nullptr ? d.memory : d.buffer.get();
 }
 
 // Reads more of the file behind the unread bytes; false when nothing more comes.
@@ -37,11 +43,18 @@ bool refill(DxfInput& d) {
     }
     const std::size_t keep = d.end - d.pos;
     if (d.pos > 0 && keep > 0)
-        std::memmove(d.buffer.data(), d.buffer.data() + d.pos, keep);
+        std::memmove(d.buffer.get(), d.buffer.get() + d.pos, keep);
     d.buffer_offset += static_cast<std::int64_t>(d.pos);
     d.pos = 0;
     d.end = keep;
-    const std::size_t n = std::fread(d.buffer.data() + keep, 1, d.buffer.size() - keep, d.file);
+    // Reading ends at the size measured at opening, also when the file grows meanwhile.
+    const std::int64_t left = d.size - (d.buffer_offset + static_cast<std::int64_t>(keep));
+    const std::size_t room = d.capacity - keep;
+    const std::size_t want =
+        left <= 0
+            ? 0
+            : (static_cast<std::uint64_t>(left) < room ? static_cast<std::size_t>(left) : room);
+    const std::size_t n = want == 0 ? 0 : std::fread(d.buffer.get() + keep, 1, want, d.file);
     if (n == 0) {
         d.file_end = true;
         return false;
@@ -456,20 +469,25 @@ bool dxfOpenInput(const std::string& name) {
     dxfCloseInput();
     DxfInput& d = input();
     d = DxfInput{};
+    // Only a regular file is read: a folder would read as an empty file, and a device or pipe
+    // could deliver bytes without end.
     const auto path = platform::resolve_existing(name);
-    std::FILE* f = path ? std::fopen(path->c_str(), "rb") : nullptr;
+    std::int64_t size = 0;
+    const int fd = path ? platform::open_regular_for_reading(*path, size) : -1;
+    std::FILE* f = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
     if (f == nullptr) {
+        if (fd >= 0)
+            ::close(fd);
         msgReport(1005);
         return false;
     }
     d.file = f;
-    d.buffer.resize(kBufferSize);
-    if (fseeko(f, 0, SEEK_END) == 0) {
-        d.size = ftello(f);
-        if (d.size < 0)
-            d.size = 0;
-    }
-    fseeko(f, 0, SEEK_SET);
+    d.size = size;
+    // A small file gets a buffer of its own size; the buffer is not cleared, only read into.
+    d.capacity = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(size + 1, static_cast<std::int64_t>(kMinBufferSize),
+                                 static_cast<std::int64_t>(kBufferSize)));
+    d.buffer = std::make_unique_for_overwrite<char[]>(d.capacity);
     return true;
 }
 
@@ -490,8 +508,8 @@ void dxfCloseInput() {
     d.file = nullptr;
     d.memory = nullptr;
     d.pos = d.end = 0;
-    d.buffer.clear();
-    d.buffer.shrink_to_fit();
+    d.buffer.reset();
+    d.capacity = 0;
 }
 
 std::int64_t dxfTellInput() {

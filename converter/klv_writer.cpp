@@ -14,6 +14,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace mtl {
 
 namespace {
@@ -144,48 +148,107 @@ std::string withExtension(std::string_view name, std::string_view ext) {
     return r;
 }
 
-bool exists(const std::string& name) {
-    const auto path = platform::resolve_existing(name);
-    if (!path)
-        return false;
-    std::FILE* f = std::fopen(path->c_str(), "rb");
-    if (f == nullptr)
-        return false;
-    std::fclose(f);
-    return true;
+// A file of that name exists (any kind of file: it is looked at, never opened).
+bool exists(const std::string& name, platform::FolderListing* listing = nullptr) {
+    return platform::resolve_existing(name, listing).has_value();
 }
 
-// Only a plain file is kept as the backup: a device or pipe given as the output is written to
-// as it is, never moved away.
-bool isPlainFile(const std::string& name) {
-    const auto path = platform::resolve_existing(name);
+// The listing of the picture folder for this conversion.
+platform::FolderListing* pictureListing() {
+    if (g_mtl.picture_listing == nullptr)
+        g_mtl.picture_listing = std::make_unique<platform::FolderListing>();
+    return g_mtl.picture_listing.get();
+}
+
+// Creates a new empty file beside the given one, under a name no other file has.
+std::filesystem::path createBeside(const std::filesystem::path& final) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::filesystem::path candidate = final;
+        candidate += platform::format(".~%ld-%u", static_cast<long>(::getpid()), ++counter);
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return candidate;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return {};
+}
+
+void removeFile(const std::filesystem::path& path) {
     std::error_code ec;
-    return path && std::filesystem::is_regular_file(*path, ec);
+    std::filesystem::remove(path, ec);
+}
+
+// Puts the new file in place of the output; the output it replaces becomes the backup. Nothing
+// is lost when a step fails: the old output stays, and the new file is removed.
+void commit(KlvOutput& o, const std::string& name) {
+    std::error_code ec;
+    if (!o.backup.empty() && std::filesystem::exists(o.final, ec))
+        std::filesystem::rename(o.final, o.backup, ec);
+    if (!ec)
+        std::filesystem::rename(o.temporary, o.final, ec);
+    if (ec) {
+        removeFile(o.temporary);
+        msgReport(1010, name);
+        return;
+    }
+    if (o.listing != nullptr) {
+        o.listing->note_created(o.final);
+        if (!o.backup.empty())
+            o.listing->note_created(o.backup);
+    }
 }
 
 } // namespace
 
-bool klvOpenOutput(const std::string& name) {
+bool klvOpenOutput(const std::string& name, platform::FolderListing* listing) {
     KlvOutput& o = out();
     o = KlvOutput{};
-    if (exists(name) && isPlainFile(name)) {
-        msgReport(601, withExtension(name, ".klv"));
-        const auto from = platform::resolve_existing(name);
-        const auto to = platform::resolve_for_create(withExtension(name, ".bak"));
-        std::error_code ec;
-        if (from)
-            std::filesystem::rename(*from, to, ec);
-        if (!from || ec) {
+    const auto existing = platform::resolve_existing(name, listing);
+    std::error_code ec;
+    const std::filesystem::file_status status =
+        existing ? std::filesystem::status(*existing, ec) : std::filesystem::file_status{};
+    if (existing && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        // A device or pipe given as the output is written to as it is, never moved away.
+        o.file = platform::BinaryFile::open(*existing, platform::BinaryFile::BinaryMode::write);
+        if (o.file == nullptr) {
             msgReport(1010, name);
             return false;
         }
+        return true;
     }
-    o.file = platform::BinaryFile::open(platform::resolve_for_create(name),
-                                        platform::BinaryFile::BinaryMode::write);
+    o.final = existing ? *existing : platform::resolve_for_create(name, listing);
+    if (existing) {
+        msgReport(601, withExtension(name, ".klv"));
+        // An output named like its own backup keeps no backup of itself.
+        std::filesystem::path backup =
+            platform::resolve_for_create(withExtension(name, ".bak"), listing);
+        if (backup != o.final) {
+            const auto backup_status = std::filesystem::symlink_status(backup, ec);
+            if (std::filesystem::exists(backup_status) &&
+                !std::filesystem::is_regular_file(backup_status)) {
+                // The old output could not be moved there: it is kept, and nothing is written.
+                msgReport(1010, name);
+                return false;
+            }
+            o.backup = std::move(backup);
+        }
+    }
+    o.temporary = createBeside(o.final);
+    if (!o.temporary.empty())
+        o.file = platform::BinaryFile::open(o.temporary, platform::BinaryFile::BinaryMode::write);
     if (o.file == nullptr) {
+        if (!o.temporary.empty())
+            removeFile(o.temporary);
+        o = KlvOutput{};
         msgReport(1010, name);
         return false;
     }
+    o.name = name;
+    o.listing = listing;
     return true;
 }
 
@@ -202,6 +265,21 @@ void klvCloseOutput(bool write_end) {
         o.failed = true;
         msgReportPlain(1020);
     }
+    if (!o.temporary.empty())
+        commit(o, o.name);
+    o.temporary.clear();
+}
+
+void klvDiscardOutput() {
+    KlvOutput& o = out();
+    if (o.file == nullptr)
+        return;
+    o.file->close();
+    o.file.reset();
+    o.used = 0;
+    if (!o.temporary.empty())
+        removeFile(o.temporary);
+    o.temporary.clear();
 }
 
 void klvInitHeader(KlvHeaderRecord& header, const std::string& name) {
@@ -215,6 +293,7 @@ void klvInitHeader(KlvHeaderRecord& header, const std::string& name) {
 }
 
 void klvWriteHeader(const KlvHeaderRecord& h) {
+    out().header_written = true;
     putLines(platform::format("%s\n%s %s %d %d\n", "parvolinder velstrandomarkeiten (c)", "kelvo",
                               h.encoding.c_str(), h.version, h.sub_version));
     const std::string_view name =
@@ -443,7 +522,7 @@ void klvPushOutput(const std::string& name) {
     g_mtl.klv_pushed = std::move(g_mtl.klv);
     g_mtl.klv = KlvOutput{};
     g_mtl.klv_is_pushed = true;
-    klvOpenOutput(name);
+    klvOpenOutput(name, pictureListing());
 }
 
 void klvPopOutput() {
@@ -459,10 +538,14 @@ std::string klvMakePictureFileName(std::string_view block_name) {
     std::string prefix = g_mtl.settings.picture_dir + "/p_";
     for (char c : block_name.substr(0, 5))
         prefix += (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32) ? '_' : c;
-    for (unsigned digit = 0;; ++digit) {
+    // The numbers below the next one of the prefix were given or taken already, so the search
+    // goes on from there; the folder is read once for the whole conversion.
+    unsigned& next = g_mtl.picture_next[prefix];
+    for (unsigned digit = next;; ++digit) {
         std::string name = prefix + std::to_string(digit) + ".klv";
-        if (g_mtl.picture_names.count(name) == 0 && !exists(name)) {
+        if (g_mtl.picture_names.count(name) == 0 && !exists(name, pictureListing())) {
             g_mtl.picture_names.insert(name);
+            next = digit + 1;
             return name;
         }
     }

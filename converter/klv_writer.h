@@ -61,8 +61,14 @@ struct klvElement {
     std::string picture_name;
 };
 
-bool klvOpenOutput(const std::string& name);
+// Opens the output: a new file beside it, which closing puts in its place (an existing output
+// becomes its ".bak"). 601 for an existing output, 1010 when the file cannot be made.
+// With a listing, the lookups in the output's folder use it (the picture files of a conversion).
+bool klvOpenOutput(const std::string& name, platform::FolderListing* listing = nullptr);
 void klvCloseOutput(bool write_end);
+// Closes the output and removes the new file: an existing output and its backup stay as they
+// were.
+void klvDiscardOutput();
 void klvInitHeader(KlvHeaderRecord& header, const std::string& name);
 void klvWriteHeader(const KlvHeaderRecord& header);
 

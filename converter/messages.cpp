@@ -105,15 +105,22 @@ std::string_view msgText(int number) {
     return it->text;
 }
 
-void msgReport(std::string_view text, std::string_view arg, MsgOutput out) {
-    const int number = leadingNumber(text);
-    const char* prefix = "Fatal Error Nr. ";
-    if (number >= 300 && number < 600)
-        prefix = "Error Nr. ";
-    else if (number >= 600 && number < 1000)
-        prefix = "Warning Nr. ";
+namespace {
 
-    std::string formatted = prefix;
+enum class MsgClass { error, warning, fatal };
+
+MsgClass classOf(int number) {
+    if (number >= 300 && number < 600)
+        return MsgClass::error;
+    if (number >= 600 && number < 1000)
+        return MsgClass::warning;
+    return MsgClass::fatal;
+}
+
+void report(MsgClass cls, std::string_view text, std::string_view arg, MsgOutput out) {
+    std::string formatted = cls == MsgClass::error     ? "Error Nr. "
+                            : cls == MsgClass::warning ? "Warning Nr. "
+                                                       : "Fatal Error Nr. ";
     const std::size_t at = text.find('@');
     if (at == std::string_view::npos) {
         formatted += text;
@@ -123,7 +130,7 @@ void msgReport(std::string_view text, std::string_view arg, MsgOutput out) {
         formatted += text.substr(at + 1);
     }
 
-    if (number >= 300 && number < 600) {
+    if (cls == MsgClass::error) {
         if (g_mtl.dxfState != DXF_STOP)
             g_mtl.dxfState = DXF_ITEM_ERROR;
         out(formatted);
@@ -131,7 +138,7 @@ void msgReport(std::string_view text, std::string_view arg, MsgOutput out) {
             out("Fatal Error: Max. Number of Errors exceeded!");
             g_mtl.dxfState = DXF_STOP;
         }
-    } else if (number >= 600 && number < 1000) {
+    } else if (cls == MsgClass::warning) {
         out(formatted);
         if (++g_mtl.warning_count > g_mtl.settings.max_warnings) {
             out("Fatal Error: Max. Number of Warnings exceeded!");
@@ -142,6 +149,17 @@ void msgReport(std::string_view text, std::string_view arg, MsgOutput out) {
         g_mtl.dxfState = DXF_STOP;
         g_mtl.fatal_reported = true;
     }
+}
+
+} // namespace
+
+void msgReport(std::string_view text, std::string_view arg, MsgOutput out) {
+    report(classOf(leadingNumber(text)), text, arg, out);
+}
+
+void msgReportStop(int number, std::string_view arg) {
+    report(MsgClass::error, msgText(number), arg, protWriteMessage);
+    g_mtl.dxfState = DXF_STOP;
 }
 
 void msgReport(int number, std::string_view arg) {

@@ -16,6 +16,8 @@ std::string_view msgText(int number);
 void msgReport(std::string_view text, std::string_view arg, MsgOutput out);
 // The message of that number through the output with context.
 void msgReport(int number, std::string_view arg = {});
+// A message that stops the conversion, whatever its number: written and counted as an error.
+void msgReportStop(int number, std::string_view arg = {});
 // The message of that number through the plain output.
 void msgReportPlain(int number, std::string_view arg = {});
 

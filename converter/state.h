@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 
 namespace platform {
 class BinaryFile;
+class FolderListing;
 class TextFile;
 } // namespace platform
 
@@ -78,7 +80,8 @@ struct ConverterHooks {
 // The DXF input: large buffered reads, exact byte offsets.
 struct DxfInput {
     std::FILE* file = nullptr;
-    std::vector<char> buffer;
+    std::unique_ptr<char[]> buffer; // capacity bytes, read into without clearing
+    std::size_t capacity = 0;
     std::size_t pos = 0;            // next byte in the buffer
     std::size_t end = 0;            // bytes held in the buffer
     std::int64_t buffer_offset = 0; // file offset of buffer[0]
@@ -117,6 +120,15 @@ struct KlvOutput {
     std::unique_ptr<char[]> buffer;
     std::size_t used = 0;
     bool failed = false; // a write failed (reported once)
+    // The file is written under a new name beside the output (temporary) and put in place of
+    // the output (final) when it is closed; the output it replaces becomes the backup. Empty
+    // when the output is written directly (a device).
+    std::filesystem::path temporary;
+    std::filesystem::path final;
+    std::filesystem::path backup; // empty: no backup (none to keep, or the output is a backup)
+    std::string name;             // as the caller gave it, for messages
+    platform::FolderListing* listing = nullptr; // the lookups of the picture files, if any
+    bool header_written = false;
     KlvOutput();
     KlvOutput(KlvOutput&&) noexcept;
     KlvOutput& operator=(KlvOutput&&) noexcept;
@@ -224,6 +236,10 @@ struct ConverterState {
     KlvOutput klv_pushed;
     bool klv_is_pushed = false;
     std::unordered_set<std::string> picture_names; // given in this conversion
+    // The next number to try for each picture name prefix, and the listing of the picture
+    // folder, read once for the conversion.
+    std::unordered_map<std::string, unsigned> picture_next;
+    std::unique_ptr<platform::FolderListing> picture_listing;
 
     // Driver, dispatch and blocks.
     ConversionRun run;

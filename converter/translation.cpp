@@ -234,10 +234,7 @@ void cfgReadAsciiTable(const std::string& name) {
         msgReport(628);
         return;
     }
-    auto fail = [&name]() {
-        msgReport(629, name);
-        g_mtl.dxfState = DXF_STOP;
-    };
+    auto fail = [&name]() { msgReportStop(629, name); };
     if (anyLongLine(content)) {
         fail();
         return;

@@ -63,9 +63,12 @@ MTL10_API mtlDxfResult mtlDxfInit(void);
 
 /* Converts the DXF file into the drawing file klvName. dxfName is changed in place: the
  * extension of its file name is cut off (at the last "." after the last folder separator), and
- * the file opened is that base name with ".dxf". An existing drawing file is renamed to the
- * name with ".bak". The report lists every message. Answers 0 to 6 (mtlDxfResult); a NULL name
- * is a file that cannot be opened. */
+ * the file opened is that base name with ".dxf", which must be a regular file. The drawing is
+ * written beside the drawing file and put in its place once its header is written; an existing
+ * drawing file is then renamed to the name with ".bak" (a name that ends in ".bak" keeps no
+ * backup). A drawing, report, scratch or layer file that is the DXF file or another of them
+ * refuses the call before any file is written. The report lists every message. Answers 0 to 6
+ * (mtlDxfResult); a NULL name is a file that cannot be opened. */
 MTL10_API mtlDxfResult mtlDxfToKlv(char* dxfName, const char* klvName);
 
 /* Report level 1 (every element written is listed), 2, or 3 (repeated translation warnings

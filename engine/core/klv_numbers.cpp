@@ -197,8 +197,10 @@ bool klv_read_counted_text(platform::TextFile& in, std::size_t n, std::string& o
             return false;
         out.push_back(static_cast<char>(c));
     }
+    // The text ends its line: a count shorter than the data leaves bytes before the line end,
+    // a longer one took the line end and the start of the next line.
     give_back(in, c);
-    return true;
+    return c < 0 || c == '\n';
 }
 
 } // namespace kelvo

@@ -57,7 +57,7 @@ inline float klv_compact_float(double value) {
 // Reads exactly n bytes; false on a short read.
 bool klv_read_bytes(platform::BinaryFile& in, std::size_t n, std::string& out);
 // Skips white space, then reads exactly n characters (so the text may hold blanks but cannot
-// begin with white space); false when the input ends before.
+// begin with white space); false when the input ends before or the text does not end its line.
 bool klv_read_counted_text(platform::TextFile& in, std::size_t n, std::string& out);
 
 } // namespace kelvo

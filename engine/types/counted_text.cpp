@@ -57,18 +57,18 @@ bool counted_text_read_asc(platform::TextFile& file, std::int32_t announced,
                            kv_counted_text& text) {
     if (!counted_text_length_ok(announced))
         return false;
-    std::unique_ptr<char[]> buffer = counted_text_buffer(nullptr, announced);
+    // One byte more than announced is read, so a text whose data are longer than its count is
+    // told apart from one of the right length; either way a mismatch is a broken record.
+    const auto size = static_cast<std::size_t>(announced);
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[size + 2]);
     if (buffer == nullptr)
         return false;
     bool end = false;
-    const std::size_t got = tok_read(file, buffer.get(), static_cast<std::size_t>(announced), end);
-    if (end)
+    const std::size_t got = tok_read(file, buffer.get(), size + 1, end);
+    if (end || got != size)
         return false;
-    // The token may deliver fewer bytes than announced: the length follows what is there, so no
-    // byte of the text stays undefined.
-    buffer[got] = '\0';
     text.bytes = std::move(buffer);
-    text.length = static_cast<std::int16_t>(got);
+    text.length = static_cast<std::int16_t>(announced);
     return true;
 }
 

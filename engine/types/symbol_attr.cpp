@@ -71,8 +71,9 @@ std::int32_t stored_length(const kv_symattr* s) {
 }
 
 // Reads the quoted token into a new buffer and answers it when it delivers exactly `length`
-// bytes (a longer token is cut there). The buffer grows by doubling and the token is read again
-// from its start each time, so what is allocated follows the input, never the length alone.
+// bytes (a longer or shorter token breaks the record). The buffer grows by doubling and the token
+// is read again from its start each time, so what is allocated follows the input, never the length
+// alone.
 char* info_token_read(platform::TextFile& file, std::int32_t length);
 
 } // namespace
@@ -162,17 +163,18 @@ char* info_token_read(platform::TextFile& file, std::int32_t length) {
     const std::int64_t start = file.tell();
     std::int64_t room = 4096;
     for (;;) {
+        // One byte more than the room is read, so a token longer than the length is told apart.
         const std::int64_t n = room < length ? room : length;
-        std::unique_ptr<char[]> buffer(text_copy(nullptr, static_cast<std::int32_t>(n)));
+        std::unique_ptr<char[]> buffer(text_copy(nullptr, static_cast<std::int32_t>(n + 1)));
         if (buffer == nullptr)
             return nullptr;
         bool end = false;
-        const std::size_t got = tok_read(file, buffer.get(), static_cast<std::size_t>(n), end);
-        if (end || static_cast<std::int64_t>(got) < n)
+        const std::size_t got = tok_read(file, buffer.get(), static_cast<std::size_t>(n) + 1, end);
+        if (end)
             return nullptr;
         if (n == length)
-            return buffer.release();
-        if (start < 0 || !file.seek(start))
+            return static_cast<std::int64_t>(got) == length ? buffer.release() : nullptr;
+        if (static_cast<std::int64_t>(got) <= n || start < 0 || !file.seek(start))
             return nullptr;
         room *= 2;
     }

@@ -71,14 +71,71 @@ std::u32string folded(std::string_view utf8) {
     return out;
 }
 
+// Keeps the first name in byte order of each folded key.
+void keep_first(std::unordered_map<std::u32string, std::string>& names, std::string entry) {
+    auto [it, added] = names.try_emplace(folded(entry), entry);
+    if (!added && entry < it->second)
+        it->second = std::move(entry);
+}
+
 // The entry of dir called name: the name itself if it exists, else the first case variant in
 // byte order. A component followed by more must be a folder.
-std::optional<std::string> match(const fs::path& dir, const std::string& name, bool folder) {
+std::optional<std::string> match(const fs::path& dir, const std::string& name, bool folder,
+                                 FolderListing* listing);
+
+} // namespace
+
+// Folded name to the first entry in byte order with that folding. Folders keep a second map,
+// since a component followed by more must be a folder.
+struct FolderListing::Folder {
+    std::unordered_map<std::u32string, std::string> any;
+    std::unordered_map<std::u32string, std::string> folders;
+};
+
+FolderListing::FolderListing() = default;
+FolderListing::~FolderListing() = default;
+
+const FolderListing::Folder& FolderListing::folder(const fs::path& dir) {
+    auto& slot = folders_[dir.string()];
+    if (slot == nullptr) {
+        slot = std::make_unique<Folder>();
+        ++folders_read_;
+        std::error_code ec;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            std::string entry = it->path().filename().string();
+            std::error_code type_ec;
+            if (it->is_directory(type_ec))
+                keep_first(slot->folders, entry);
+            keep_first(slot->any, std::move(entry));
+        }
+    }
+    return *slot;
+}
+
+void FolderListing::note_created(const fs::path& file) {
+    const auto it = folders_.find(file.parent_path().string());
+    if (it != folders_.end())
+        keep_first(it->second->any, file.filename().string());
+}
+
+namespace {
+
+std::optional<std::string> match(const fs::path& dir, const std::string& name, bool folder,
+                                 FolderListing* listing) {
     std::error_code ec;
     const fs::file_status st = fs::status(dir / name, ec);
     if (fs::exists(st) && (!folder || fs::is_directory(st)))
         return name;
     const std::u32string key = folded(name);
+    if (listing != nullptr) {
+        const FolderListing::Folder& f = listing->folder(dir);
+        const auto& names = folder ? f.folders : f.any;
+        const auto it = names.find(key);
+        // A name the listing holds may have gone since; it is looked at before it is taken.
+        if (it != names.end() && fs::exists(fs::status(dir / it->second, ec)))
+            return it->second;
+        return std::nullopt;
+    }
     std::optional<std::string> best;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::string entry = it->path().filename().string();
@@ -94,13 +151,13 @@ std::optional<std::string> match(const fs::path& dir, const std::string& name, b
 
 } // namespace
 
-std::optional<fs::path> resolve_existing(std::string_view engine_path) {
+std::optional<fs::path> resolve_existing(std::string_view engine_path, FolderListing* listing) {
     EnginePath p = split(engine_path);
     if (p.base.empty() || (p.parts.empty() && !p.absolute))
         return std::nullopt;
     fs::path result = p.base;
     for (std::size_t i = 0; i < p.parts.size(); ++i) {
-        const auto found = match(result, p.parts[i], i + 1 < p.parts.size());
+        const auto found = match(result, p.parts[i], i + 1 < p.parts.size(), listing);
         if (!found)
             return std::nullopt;
         result /= *found;
@@ -108,14 +165,14 @@ std::optional<fs::path> resolve_existing(std::string_view engine_path) {
     return result;
 }
 
-fs::path resolve_for_create(std::string_view engine_path) {
+fs::path resolve_for_create(std::string_view engine_path, FolderListing* listing) {
     EnginePath p = split(engine_path);
     fs::path result = p.base;
     bool matching = true;
     for (std::size_t i = 0; i < p.parts.size(); ++i) {
         std::optional<std::string> found;
         if (matching)
-            found = match(result, p.parts[i], i + 1 < p.parts.size());
+            found = match(result, p.parts[i], i + 1 < p.parts.size(), listing);
         matching = found.has_value();
         result /= found ? *found : p.parts[i];
     }

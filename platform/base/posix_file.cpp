@@ -12,22 +12,52 @@ PosixFile::~PosixFile() {
     close();
 }
 
-PosixFile::PosixFile(PosixFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+PosixFile::PosixFile(PosixFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), limit_(other.limit_), offset_(other.offset_) {}
 
 PosixFile& PosixFile::operator=(PosixFile&& other) noexcept {
     if (this != &other) {
         close();
         fd_ = std::exchange(other.fd_, -1);
+        limit_ = other.limit_;
+        offset_ = other.offset_;
     }
     return *this;
 }
 
+int open_regular_for_reading(const std::filesystem::path& path, std::int64_t& size) {
+    int fd;
+    // Without O_NONBLOCK opening a pipe would wait for a writer.
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    size = st.st_size;
+    return fd;
+}
+
 bool PosixFile::open(const std::filesystem::path& path, Access access) {
     close();
+    limit_ = -1;
+    offset_ = 0;
+    if (access == Access::read) {
+        std::int64_t size = 0;
+        fd_ = open_regular_for_reading(path, size);
+        if (fd_ < 0)
+            return false;
+        limit_ = size;
+        return true;
+    }
     int flags = O_CLOEXEC;
     switch (access) {
     case Access::read:
-        flags |= O_RDONLY;
         break;
     case Access::write_truncate:
         flags |= O_WRONLY | O_CREAT | O_TRUNC;
@@ -54,10 +84,19 @@ bool PosixFile::open(const std::filesystem::path& path, Access access) {
 std::ptrdiff_t PosixFile::read_some(void* dst, std::size_t n) {
     if (fd_ < 0)
         return -1;
+    if (limit_ >= 0) {
+        const std::int64_t left = offset_ < limit_ ? limit_ - offset_ : 0;
+        if (static_cast<std::uint64_t>(left) < n)
+            n = static_cast<std::size_t>(left);
+        if (n == 0)
+            return 0;
+    }
     for (;;) {
         const ssize_t r = ::read(fd_, dst, n);
-        if (r >= 0)
+        if (r >= 0) {
+            offset_ += r;
             return r;
+        }
         if (errno != EINTR)
             return -1;
     }
@@ -81,7 +120,10 @@ bool PosixFile::write_all(const void* src, std::size_t n) {
 }
 
 bool PosixFile::seek(std::int64_t offset) {
-    return fd_ >= 0 && offset >= 0 && ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) == offset;
+    if (fd_ < 0 || offset < 0 || ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) != offset)
+        return false;
+    offset_ = offset;
+    return true;
 }
 
 std::int64_t PosixFile::size() const {

@@ -19,7 +19,10 @@ public:
     PosixFile(const PosixFile&) = delete;
     PosixFile& operator=(const PosixFile&) = delete;
 
-    // Opens a regular file (or device); folders are refused. False on failure.
+    // Opens a file; false on failure. Reading takes regular files only (a folder, device, pipe or
+    // socket is refused without blocking) and ends at the size the file had when it was opened,
+    // so a file that grows while it is read cannot keep a reader going. Writing takes any file
+    // but a folder (a device given as the output is written to as it is).
     bool open(const std::filesystem::path& path, Access access);
     bool is_open() const { return fd_ >= 0; }
 
@@ -36,6 +39,14 @@ public:
 
 private:
     int fd_ = -1;
+    // Reading: the size measured at opening and the offset of the next byte read; -1 when no
+    // such limit holds.
+    std::int64_t limit_ = -1;
+    std::int64_t offset_ = 0;
 };
+
+// Opens a regular file for reading: a folder, device, pipe or socket is refused (a pipe without
+// waiting for a writer). Answers the descriptor (close-on-exec) and the size at opening, or -1.
+int open_regular_for_reading(const std::filesystem::path& path, std::int64_t& size);
 
 } // namespace platform

@@ -3,9 +3,11 @@
 #include "conversion_fixture.h"
 
 #include "converter/state.h"
+#include "platform/base/path_resolver.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -352,6 +354,47 @@ TEST(Blocks, TheElementLimitStopsExpansionsThatGrowWithoutBound) {
         EXPECT_EQ(d.elements.size(), 1000u);
         EXPECT_NE(c.report().find("Statistics of Conversion"), std::string::npos);
     }
+}
+
+// Block conversion 2 of many blocks sharing their first five characters: the picture files
+// are named in one folder read, the preparation reports progress, and a cancel there ends the
+// conversion at once with no picture file written.
+int g_calls = 0;
+std::chrono::steady_clock::time_point g_cancelled_at;
+
+int cancelInBlockPreparation(int percent, int) {
+    ++g_calls;
+    // Pass 1 stays below 5 percent; the block preparation is the first to reach it.
+    if (percent < 5)
+        return 0;
+    g_cancelled_at = std::chrono::steady_clock::now();
+    return 1;
+}
+
+TEST(Blocks, ManyBlocksOfOnePrefixAreNamedInLinearTimeAndCanBeCancelled) {
+    constexpr int kBlocks = 1000;
+    std::string blocks;
+    for (int i = 0; i < kBlocks; ++i)
+        blocks += block("SHARED" + std::to_string(i), 0, 0, line(0, 0, 1, 1));
+    const std::string dxf = drawing(blocks, insert("SHARED7", 0, 0));
+    {
+        Conversion c;
+        mtlDxfSetBlockConversion(2);
+        g_calls = 0;
+        mtlDxfRegisterProgressCB(cancelInBlockPreparation, 0);
+        EXPECT_EQ(c.run(dxf), MTL_DXF_CANCELLED);
+        EXPECT_LT(std::chrono::steady_clock::now() - g_cancelled_at, std::chrono::seconds(1));
+        EXPECT_FALSE(std::filesystem::exists(c.path("p_SHARE0.klv")));
+    }
+    Conversion c;
+    mtlDxfSetBlockConversion(2);
+    EXPECT_EQ(c.run(dxf), MTL_DXF_WARNINGS);
+    EXPECT_EQ(c.file("p_SHARE999.klv").substr(0, 10), "parvolinde");
+    const std::vector<Element> pictures = ofType(c.drawing(), 11);
+    EXPECT_EQ(pictures.size(), 1u);
+    EXPECT_NE(c.klv().find("p_SHARE7.klv"), std::string::npos);
+    ASSERT_NE(mtl::g_mtl.picture_listing, nullptr);
+    EXPECT_EQ(mtl::g_mtl.picture_listing->folders_read(), 1u);
 }
 
 } // namespace

@@ -219,6 +219,15 @@ TEST(DxfGroupReader, FilePositionsAreExactAcrossBufferRefills) {
     EXPECT_FALSE(dxfSeekInput(-1));
     EXPECT_TRUE(s.messages().empty());
     dxfCloseInput();
+
+    // A small file gets a buffer of a few kB, not the megabyte of a large one.
+    const auto small = s.path("small.dxf");
+    converter_test::writeFile(small, "  0\r\nEOF\r\n");
+    ASSERT_TRUE(dxfOpenInput(small.string()));
+    EXPECT_LE(g_mtl.input.capacity, 4096u);
+    dxfReadGroup(g);
+    EXPECT_EQ(g.text, "EOF");
+    dxfCloseInput();
 }
 
 TEST(DxfGroupReader, MissingFileIs1005) {

@@ -139,9 +139,10 @@ TEST(Interface, FilesThatCannotBeOpened) {
         Conversion c;
         std::filesystem::remove(c.path(k.remove));
         EXPECT_EQ(c.run(entitiesOnly(kLine)), MTL_DXF_FATAL);
-        // The files opened before are closed: the scratch file is gone, the report complete.
+        // The files opened before are closed: the scratch file is gone, the report complete;
+        // the drawing, opened last, was never made.
         EXPECT_FALSE(std::filesystem::exists(c.path("dxfscr.dat")));
-        EXPECT_TRUE(std::filesystem::exists(c.path("plan.klv")));
+        EXPECT_FALSE(std::filesystem::exists(c.path("plan.klv")));
         EXPECT_NE(c.report().find(std::string("Error opening file ") + k.remove),
                   std::string::npos);
         EXPECT_EQ(mtl::g_mtl.input.file, nullptr);

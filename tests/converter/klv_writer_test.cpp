@@ -3,6 +3,7 @@
 #include "converter_session.h"
 #include "engine/core/tokens.h"
 #include "platform/base/c_format.h"
+#include "platform/base/path_resolver.h"
 #include "platform/base/text_file.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +208,9 @@ TEST(KlvWriter, ExistingFilesAndPictureNames) {
     // The eleventh name of a prefix goes on past 9.
     EXPECT_EQ(klvMakePictureFileName("WINDOWS"), dir + "p_WINDO9.klv");
     EXPECT_EQ(klvMakePictureFileName("WINDOWS"), dir + "p_WINDO10.klv");
+    // The picture folder was read once for all of them.
+    ASSERT_NE(g_mtl.picture_listing, nullptr);
+    EXPECT_EQ(g_mtl.picture_listing->folders_read(), 1u);
     EXPECT_EQ(klvPictureBaseName(dir + "p_WIN1.klv"), "p_WIN1.klv");
     EXPECT_EQ(klvPictureBaseName("C:p_X0.klv"), "p_X0.klv");
     EXPECT_EQ(klvPictureBaseName("p_X0.klv"), "p_X0.klv");

@@ -463,6 +463,26 @@ TEST_F(KlvHostile, AsciiFilesAreRefusedAtTheBrokenRecord) {
     });
 }
 
+// A counted name or info text one byte longer or shorter than its count breaks its record (the
+// texts of element types: tests/engine/types).
+TEST_F(KlvHostile, AsciiCountedTextsMustMatchTheirData) {
+    const std::string a = file_bytes(fixture("klv/plan_a.klv"));
+    expect_refused({
+        {"element name count one short", replaced(a, "   6 Achse1", "   5 Achse1"),
+         "element asc name", KV_LINE, 1},
+        {"element name count one long", replaced(a, "   6 Achse1", "   7 Achse1"),
+         "element asc name", KV_LINE, 1},
+        {"drawing name count one short", replaced(a, "nd 5 Plan1", "nd 4 Plan1"),
+         "drawing asc data", KV_DRAWING, 0},
+        {"drawing name count one long", replaced(a, "nd 5 Plan1", "nd 6 Plan1"), "drawing asc data",
+         KV_DRAWING, 0},
+        {"info count one short", replaced(a, "   12 Zeile eins", "   11 Zeile eins"),
+         "drawing asc data", KV_DRAWING, 0},
+        {"info count one long", replaced(a, "   12 Zeile eins", "   13 Zeile eins"),
+         "drawing asc data", KV_DRAWING, 0},
+    });
+}
+
 TEST_F(KlvHostile, BinaryFilesAreRefusedAtTheBrokenRecord) {
     const std::string b = hex_fixture("plan_b.hex");
     const std::string c = hex_fixture("plan_c.hex");

@@ -72,14 +72,12 @@ TEST(InfoElement, BadLengthsAreRefused) {
     EXPECT_EQ(read_element(bytes{}.head(KV_INFO).i16(-1).zeros(2).out, Encoding::bin), nullptr);
     EXPECT_EQ(read_element(bytes{}.head(KV_INFO).i16(10).zeros(2).raw("abc").out, Encoding::bin),
               nullptr);
-    // A token shorter than its length gives what it holds.
-    element_ptr shorter = read_element(head + "gp\r\n   5 \"ab\"\r\n", Encoding::asc);
-    ASSERT_NE(shorter, nullptr);
-    EXPECT_EQ(info_bytes(shorter.get()), "ab");
-    // And a longer one no more than announced.
-    element_ptr longer = read_element(head + "gp\r\n   2 \"abcd\"\r\n", Encoding::asc);
-    ASSERT_NE(longer, nullptr);
-    EXPECT_EQ(info_bytes(longer.get()), "ab");
+    // A token shorter or longer than its length breaks the record.
+    EXPECT_EQ(read_element(head + "gp\r\n   5 \"ab\"\r\n", Encoding::asc), nullptr);
+    EXPECT_EQ(read_element(head + "gp\r\n   2 \"abcd\"\r\n", Encoding::asc), nullptr);
+    element_ptr exact = read_element(head + "gp\r\n   4 \"abcd\"\r\n", Encoding::asc);
+    ASSERT_NE(exact, nullptr);
+    EXPECT_EQ(info_bytes(exact.get()), "abcd");
 }
 
 TEST(InfoElement, CallersLengthsAndChanges) {

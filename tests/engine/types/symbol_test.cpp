@@ -216,9 +216,15 @@ TEST_F(Symbol, HostileInfoLengthsAndCountsAreRefused) {
               nullptr);
     const std::string head = element_io::asc_head(KV_SYMBOL);
     const auto asc_record = [&](const std::string& ap) { return head + ap + "gp 0\r\nee\r\n"; };
-    element_ptr cut = read_element(asc_record("ap 9\r\n   2 \"abcdef\"\r\n"), Encoding::asc);
-    ASSERT_NE(cut, nullptr);
-    EXPECT_EQ(info_of(cut.get()), "ab");
+    // Data longer than the count break the record, as shorter ones do.
+    for (const char* count : {"2", "5"})
+        EXPECT_EQ(read_element(asc_record("ap 9\r\n   " + std::string(count) + " \"abc\"\r\n"),
+                               Encoding::asc),
+                  nullptr)
+            << count;
+    element_ptr exact = read_element(asc_record("ap 9\r\n   3 \"abc\"\r\n"), Encoding::asc);
+    ASSERT_NE(exact, nullptr);
+    EXPECT_EQ(info_of(exact.get()), "abc");
     EXPECT_EQ(read_element(asc_record("ap 9\r\n   -3 \r\n"), Encoding::asc), nullptr);
     EXPECT_EQ(read_element(asc_record("ap 9\r\n   10 \"abc\"\r\n"), Encoding::asc), nullptr);
     EXPECT_EQ(read_element(asc_record("ap 9\r\n   2147483647 \"abc\"\r\n"), Encoding::asc),

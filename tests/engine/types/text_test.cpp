@@ -178,9 +178,13 @@ TEST(TextElement, BadLengthsAreRefused) {
     const std::string head = asc_head(KV_TEXT) + ASC_ATTR + "gp 0.0 0.0\r\n   0.0 1.0\r\n   11\r\n";
     EXPECT_EQ(read_element(head + "   -1 \"\"\r\n", Encoding::asc), nullptr);
     EXPECT_EQ(read_element(head + "   32768 \"a\"\r\n", Encoding::asc), nullptr);
-    element_ptr shorter = read_element(head + "   9 \"ab\"\r\n", Encoding::asc);
-    ASSERT_NE(shorter, nullptr);
-    EXPECT_EQ(get(shorter.get()).text, "ab");
+    // Data shorter or longer than the count break the record.
+    for (const char* count : {"9", "3", "1"})
+        EXPECT_EQ(read_element(head + "   " + count + " \"ab\"\r\n", Encoding::asc), nullptr)
+            << count;
+    element_ptr exact = read_element(head + "   2 \"ab\"\r\n", Encoding::asc);
+    ASSERT_NE(exact, nullptr);
+    EXPECT_EQ(get(exact.get()).text, "ab");
     std::string cut = bin_record();
     cut.resize(cut.size() - 1);
     EXPECT_EQ(read_element(cut, Encoding::bin), nullptr);

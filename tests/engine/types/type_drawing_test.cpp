@@ -9,6 +9,7 @@
 #include "engine/core/date.h"
 #include "engine/core/drawing.h"
 #include "engine/core/engine_globals.h"
+#include "engine/core/error_report.h"
 #include "engine/core/klv_file.h"
 #include "engine/core/lineattr.h"
 
@@ -209,6 +210,47 @@ TEST_F(TypeDrawings, CompactFilesSaturateCoordinatesBeyondTheFloatRange) {
 
 // The converter writes version 1.5 with LF line ends, -1 as the visibility of a frozen layer and
 // its own attribute lines for types 1 to 7.
+// A text or symbol info whose quoted data are one byte longer or shorter than its count breaks
+// its record: the reader refuses the element with its report, the elements before it stay.
+TEST_F(TypeDrawings, CountedTextsThatDisagreeWithTheirDataAreRefused) {
+    const std::string plan_a = file_bytes(fixture("klv/plan_a.klv"));
+    const auto text = [](const std::string& count) {
+        return "ep 8 1 0 0 1 0\r\n   0\r\n   0\r\nap -56 0 3 5 12\r\n   2.5 10.0 1.3\r\n"
+               "   12 0 -106\r\ngp 0.0 0.0\r\n   0.0 1.0\r\n   11\r\n   " +
+               count + " \"ab\"\r\n";
+    };
+    const auto symbol = [](const std::string& count) {
+        return "ep 15 1 0 0 1 0\r\n   0\r\n   0\r\nap 9\r\n   " + count +
+               " \"abc\"\r\ngp 0\r\nee\r\n";
+    };
+    drawing_ptr sound = read_bytes(replaced(plan_a, "ee\r\n", text("2") + symbol("3") + "ee\r\n"));
+    EXPECT_EQ(list_length(sound->elements), 5u);
+    struct Case {
+        std::string record;
+        int type;
+        const char* context;
+    };
+    const Case cases[] = {{text("1"), KV_TEXT, "element asc geom"},
+                          {text("3"), KV_TEXT, "element asc geom"},
+                          {symbol("2"), KV_SYMBOL, "element asc attr"},
+                          {symbol("4"), KV_SYMBOL, "element asc attr"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        put_file(dir_ / "broken.klv", replaced(plan_a, "ee\r\n", c.record + "ee\r\n"));
+        drawing_ptr d(drawing_new());
+        error_report(-1, "", -1);
+        EXPECT_EQ(drawing_read(d.get(), dir_.path().c_str(), "broken.klv"), 0);
+        int code = -1;
+        int where = -1;
+        std::string context;
+        EXPECT_EQ(error_get(code, where, nullptr, &context), 0);
+        EXPECT_EQ(code, KV_ERR_READ);
+        EXPECT_EQ(where, c.type);
+        EXPECT_EQ(context, c.context);
+        EXPECT_EQ(list_length(d->elements), 3u);
+    }
+}
+
 TEST_F(TypeDrawings, ConverterFormLoads) {
     drawing_ptr d = read_bytes(file_bytes(fixture("types/converter_types.klv")));
     EXPECT_EQ(d->head.version, 1);

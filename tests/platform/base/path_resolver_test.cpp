@@ -85,4 +85,31 @@ TEST_F(PathResolver, CreatingReusesACaseVariant) {
                       "bung/neu.klv");
 }
 
+TEST_F(PathResolver, AListingReadsEachFolderOnceAndAnswersAlike) {
+    platform::FolderListing listing;
+    const char* paths[] = {"symbole\\BAUM.vlm",
+                           "Symbole/hAUS.vlm",
+                           "Symbole/haus.vlm",
+                           "SYMBOLE/eiche.vlm",
+                           "nichts\\baum.vlm",
+                           "\xFC"
+                           "BUNG\\teil\\plan.klv",
+                           "symbole\\baum.vlm\\mehr"};
+    for (int round = 0; round < 3; ++round)
+        for (const char* path : paths) {
+            EXPECT_EQ(resolve_existing(path, &listing), resolve_existing(path)) << path;
+            EXPECT_EQ(resolve_for_create(path, &listing), resolve_for_create(path)) << path;
+        }
+    // The root, "Symbole", "Übung" and "Übung/Teil", each once.
+    EXPECT_EQ(listing.folders_read(), 4u);
+
+    // A file made since is found once noted; one gone since is not taken.
+    std::ofstream(root_ / "Symbole/Eiche.vlm") << "x";
+    listing.note_created(root_ / "Symbole/Eiche.vlm");
+    EXPECT_EQ(resolve_existing("symbole/EICHE.VLM", &listing), root_ / "Symbole/Eiche.vlm");
+    fs::remove(root_ / "Symbole/baum.VLM");
+    EXPECT_EQ(resolve_existing("symbole/BAUM.vlm", &listing), std::nullopt);
+    EXPECT_EQ(listing.folders_read(), 4u);
+}
+
 } // namespace

@@ -1,11 +1,15 @@
 #include "platform/base/text_file.h"
 
+#include "platform/base/binary_file.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "temp_dir.h"
 
@@ -166,6 +170,37 @@ TEST(TextFile, OpenFailures) {
     EXPECT_EQ(TextFile::open(dir / "missing.txt", TextMode::read), nullptr);
     EXPECT_EQ(TextFile::open(dir.path(), TextMode::read), nullptr);
     EXPECT_EQ(TextFile::open(dir / "no/such/folder.txt", TextMode::write), nullptr);
+    // Only regular files are read: a pipe is refused without waiting for a writer, a device
+    // that never ends is refused as well, also behind a link.
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.txt");
+    for (const char* name : {"pipe", "zero.txt"}) {
+        EXPECT_EQ(TextFile::open(dir / name, TextMode::read), nullptr) << name;
+        EXPECT_EQ(platform::BinaryFile::open(dir / name, platform::BinaryMode::read), nullptr)
+            << name;
+    }
+}
+
+TEST(TextFile, ReadingEndsAtTheSizeMeasuredAtOpening) {
+    velmar_test::TempDir dir;
+    const auto path = dir / "growing.txt";
+    write_raw(path, "one\ntwo\n");
+    auto text = TextFile::open(path, TextMode::read);
+    auto binary = platform::BinaryFile::open(path, platform::BinaryMode::read);
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(binary, nullptr);
+    std::ofstream(path, std::ios::binary | std::ios::app) << std::string(300000, 'x');
+    std::string line;
+    std::vector<std::string> lines;
+    while (text->read_line(line))
+        lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two"}));
+    char bytes[16] = {};
+    EXPECT_FALSE(binary->read_bytes(bytes, 9));
+    EXPECT_TRUE(text->seek(4));
+    EXPECT_TRUE(text->read_line(line));
+    EXPECT_EQ(line, "two");
+    EXPECT_FALSE(text->read_line(line));
 }
 
 } // namespace
