@@ -36,7 +36,7 @@ namespace kelvo {
 
 // The line kind's colour change writes kv_line_attr::line_color.
 static_assert(offsetof(kv_scale_attr, line_color) == offsetof(kv_line_attr, line_color));
-static_assert(sizeof(kv_scale_attr) == 7);
+static_assert(sizeof(kv_scale_attr) == 7 && offsetof(kv_scale_attr, line_width) == 0);
 
 namespace {
 
@@ -46,11 +46,12 @@ constexpr int ATTR_ID[7] = {KV_LINE_WIDTH, KV_LINE_COLOR, KV_GRID_COLOR, KV_TEXT
                             KV_TEXT_SIZE,  KV_TEXT_FONT,  KV_TEXT_TYPE};
 constexpr int SIZE_BYTE = 4;
 
+// The part as its seven bytes, in the order of the table above.
 std::uint8_t* bytes(void* a) {
-    return reinterpret_cast<std::uint8_t*>(&static_cast<kv_scale_attr*>(a)->line_width);
+    return reinterpret_cast<std::uint8_t*>(static_cast<kv_scale_attr*>(a));
 }
 const std::uint8_t* bytes(const void* a) {
-    return reinterpret_cast<const std::uint8_t*>(&static_cast<const kv_scale_attr*>(a)->line_width);
+    return reinterpret_cast<const std::uint8_t*>(static_cast<const kv_scale_attr*>(a));
 }
 
 void scale_attr_set(void* a, const kv_attribs* record) {
