@@ -126,8 +126,12 @@ public:
     void warp_pointer(Point screen);
     KeyModifiers modifiers() const;
 
-    // The input handler gets the window's events as deliver() passes them on.
-    void set_input_handler(InputHandler handler) { input_handler_ = std::move(handler); }
+    // The input handler gets the window's events as deliver() passes them on; a new handler
+    // gets an enter before the next pointer event inside, as it has seen none.
+    void set_input_handler(InputHandler handler) {
+        input_handler_ = std::move(handler);
+        pointer_inside_ = false;
+    }
     // The one way in for the backends' input events:
     // - an enter goes before the first pointer event inside the client area, a leave follows
     //   when a pointer event lies outside it (also while the mouse is captured) or the backend

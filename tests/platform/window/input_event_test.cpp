@@ -110,6 +110,15 @@ TEST(InputEventTest, WarpDeliversAMotion) {
     EXPECT_EQ(seen, (std::vector<std::string>{"M1,1"}));
 }
 
+// A handler set while the pointer is inside gets an enter before its first pointer event.
+TEST(InputEventTest, NewHandlerGetsAnEnter) {
+    wnd::Window* w = wnd::HeadlessWindow::create({40, 30});
+    wnd::HeadlessWindow::of(w)->send(ev(InputKind::Motion, 5, 5));
+    Recorder r(w);
+    wnd::HeadlessWindow::of(w)->send(ev(InputKind::Motion, 6, 5));
+    EXPECT_EQ(r.take(), "E6,5 M6,5");
+}
+
 // Setting the cursor already set leaves the backend alone.
 TEST(InputEventTest, SameCursorSkipsTheBackend) {
     wnd::Window* w = wnd::HeadlessWindow::create({10, 10});
