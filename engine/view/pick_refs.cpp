@@ -3,6 +3,9 @@
 // which they let go of an element that is about to be freed.
 #include "engine/view/pick.h"
 #include "engine/view/pick_internal.h"
+#include "engine/view/state.h"
+
+#include "engine/core/device/view.h"
 
 #include <new>
 #include <vector>
@@ -105,6 +108,10 @@ void pick_purge_elements(kv_drawing* drawing, const kv_element_set& set) {
         delete entry;
         return true;
     });
+    // The input state of the drawing's view lets go of its hit element.
+    if (kv_state* state = view_ctx_state_get(drawing->view);
+        state != nullptr && state->hit.element != nullptr && set.count(state->hit.element) != 0)
+        state_forget_element(state, state->hit.element);
 }
 
 void pick_purge_element(kv_drawing* drawing, kv_element* element) {

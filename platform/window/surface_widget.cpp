@@ -1,12 +1,17 @@
 // The widget side of a window record, and the look at waiting events for the drawing break.
 #include "platform/window/surface_widget.h"
 
+#include "platform/base/cp1252.h"
+
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+
+#include <cmath>
 
 namespace platform::wnd {
 
@@ -66,10 +71,62 @@ private:
     std::vector<std::pair<QPointer<QWidget>, QRegion>> repaints_;
 };
 
+Point client_point(const QPointF& p) {
+    return {static_cast<std::int32_t>(std::floor(p.x())),
+            static_cast<std::int32_t>(std::floor(p.y()))};
+}
+
+std::uint32_t time_of(const QInputEvent* event) {
+    return static_cast<std::uint32_t>(event->timestamp());
+}
+
 } // namespace
+
+int virtual_key_of(int qt_key) {
+    if ((qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9) ||
+        (qt_key >= Qt::Key_A && qt_key <= Qt::Key_Z))
+        return qt_key; // the same numbers
+    if (qt_key >= Qt::Key_F1 && qt_key <= Qt::Key_F12)
+        return 112 + (qt_key - Qt::Key_F1);
+    switch (qt_key) {
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        return 0;
+    }
+}
 
 SurfaceWidget::SurfaceWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     record_ = Window::create(this, {width(), height()});
 }
 
@@ -94,6 +151,72 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
 void SurfaceWidget::resizeEvent(QResizeEvent* event) {
     record_->resize_surface({width(), height()});
     QWidget::resizeEvent(event);
+}
+
+void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
+    InputKind kind = InputKind::LeftDown;
+    switch (event->button()) {
+    case Qt::LeftButton:
+        break;
+    case Qt::MiddleButton:
+        kind = InputKind::MiddleDown;
+        break;
+    case Qt::RightButton:
+        kind = InputKind::RightDown;
+        break;
+    default:
+        return;
+    }
+    record_->deliver({kind, client_point(event->position()), time_of(event), 0, false});
+}
+
+void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event) {
+    InputKind kind = InputKind::LeftUp;
+    switch (event->button()) {
+    case Qt::LeftButton:
+        break;
+    case Qt::MiddleButton:
+        kind = InputKind::MiddleUp;
+        break;
+    case Qt::RightButton:
+        kind = InputKind::RightUp;
+        break;
+    default:
+        return;
+    }
+    record_->deliver({kind, client_point(event->position()), time_of(event), 0, false});
+}
+
+void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
+    record_->deliver(
+        {InputKind::Motion, client_point(event->position()), time_of(event), 0, false});
+}
+
+void SurfaceWidget::keyPressEvent(QKeyEvent* event) {
+    const std::uint32_t time = time_of(event);
+    const bool repeat = event->isAutoRepeat();
+    if (const int key = virtual_key_of(event->key()); key != 0)
+        record_->deliver({InputKind::KeyDown, {}, time, key, repeat});
+    // The typed text, one character event per character the code page holds from 32 on (not the
+    // delete control some systems give the delete key).
+    for (const char32_t c : event->text().toUcs4()) {
+        const int byte = cp1252_encode(c);
+        if (byte >= 32 && byte != 127)
+            record_->deliver({InputKind::Char, {}, time, byte, repeat});
+    }
+}
+
+void SurfaceWidget::keyReleaseEvent(QKeyEvent* event) {
+    if (const int key = virtual_key_of(event->key()); key != 0)
+        record_->deliver({InputKind::KeyUp, {}, time_of(event), key, event->isAutoRepeat()});
+}
+
+void SurfaceWidget::enterEvent(QEnterEvent* event) {
+    record_->deliver({InputKind::Enter, client_point(event->position()), time_of(event), 0, false});
+}
+
+void SurfaceWidget::leaveEvent(QEvent* /*event*/) {
+    record_->deliver({InputKind::Leave, {}, 0, 0, false});
 }
 
 Rect SurfaceWidget::backend_window_rect() const {

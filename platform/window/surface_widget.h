@@ -1,5 +1,6 @@
-// The widget that backs a window record: it shows the record's image and gives the record the
-// window system's capture, cursor, pointer and keyboard.
+// The widget that backs a window record: it shows the record's image, gives the record the
+// window system's capture, cursor, pointer and keyboard, and hands its mouse, key, enter and
+// leave events to the record (Window::deliver).
 #pragma once
 
 #include "platform/window/window.h"
@@ -7,6 +8,10 @@
 #include <QWidget>
 
 namespace platform::wnd {
+
+// The system's virtual-key number of a Qt key, for the keys the engine acts on (both enter keys
+// are 13), digits, letters and F1 to F12; 0 for other keys, which send only their characters.
+int virtual_key_of(int qt_key);
 
 class SurfaceWidget : public QWidget, public Backend {
 public:
@@ -21,6 +26,13 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     Rect backend_window_rect() const override;

@@ -73,7 +73,7 @@ bool Window::has_capture() const {
 
 const Cursor* Window::set_cursor(const Cursor* cursor) {
     const Cursor* previous = cursor_;
-    if (backend_ == nullptr)
+    if (backend_ == nullptr || cursor == previous)
         return previous;
     cursor_ = cursor;
     backend_->backend_cursor(cursor);
@@ -85,8 +85,84 @@ Point Window::pointer() const {
 }
 
 void Window::warp_pointer(Point screen) {
-    if (backend_ != nullptr)
-        backend_->backend_warp(screen);
+    if (backend_ == nullptr)
+        return;
+    backend_->backend_warp(screen);
+    const Point o = backend_->backend_client_origin();
+    warp_point_ = {screen.x - o.x, screen.y - o.y};
+    warped_ = true;
+    if (delivering_ == 0)
+        deliver({InputKind::Motion, warp_point_, 0, 0, false});
+}
+
+namespace {
+
+bool is_pointer_event(InputKind kind) {
+    switch (kind) {
+    case InputKind::LeftDown:
+    case InputKind::MiddleDown:
+    case InputKind::RightDown:
+    case InputKind::LeftUp:
+    case InputKind::MiddleUp:
+    case InputKind::RightUp:
+    case InputKind::Motion:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool is_release(InputKind kind) {
+    return kind == InputKind::LeftUp || kind == InputKind::MiddleUp || kind == InputKind::RightUp;
+}
+
+} // namespace
+
+void Window::deliver(const InputEvent& event) {
+    if (backend_ == nullptr)
+        return;
+    ++delivering_;
+    const auto pass = [this](const InputEvent& e) {
+        if (input_handler_)
+            input_handler_(e);
+    };
+    InputEvent e = event;
+    if (e.kind == InputKind::Motion)
+        warped_ = false; // this motion reports the pointer's place
+    if (is_pointer_event(e.kind)) {
+        const Rect c = client_rect();
+        const bool inside = e.point.x >= c.left && e.point.x < c.right && e.point.y >= c.top &&
+                            e.point.y < c.bottom;
+        last_point_ = e.point;
+        if (inside && !pointer_inside_) {
+            pointer_inside_ = true;
+            pass({InputKind::Enter, e.point, e.time, 0, false});
+        } else if (!inside && pointer_inside_) {
+            pointer_inside_ = false;
+            pass({InputKind::Leave, e.point, e.time, 0, false});
+        }
+        if (inside || is_release(e.kind))
+            pass(e);
+    } else if (e.kind == InputKind::Enter) {
+        last_point_ = e.point;
+        if (!pointer_inside_) {
+            pointer_inside_ = true;
+            pass(e);
+        }
+    } else if (e.kind == InputKind::Leave) {
+        if (pointer_inside_) {
+            pointer_inside_ = false;
+            e.point = last_point_;
+            pass(e);
+        }
+    } else if (!(e.kind == InputKind::KeyUp && e.autorepeat)) {
+        e.point = last_point_;
+        pass(e);
+    }
+    --delivering_;
+    // The motion a warp owes follows the delivery that warped.
+    if (delivering_ == 0 && warped_ && backend_ != nullptr)
+        deliver({InputKind::Motion, warp_point_, event.time, 0, false});
 }
 
 KeyModifiers Window::modifiers() const {
@@ -191,6 +267,12 @@ Rect HeadlessWindow::backend_window_rect() const {
     const Rect c = window_->client_rect();
     return {client_origin.x - frame, client_origin.y - frame, client_origin.x + c.right + frame,
             client_origin.y + c.bottom + frame};
+}
+
+void HeadlessWindow::send(const InputEvent& event) {
+    if (is_pointer_event(event.kind) || event.kind == InputKind::Enter)
+        pointer = window_->client_to_screen(event.point);
+    window_->deliver(event);
 }
 
 void HeadlessWindow::backend_warp(Point screen) {

@@ -12,6 +12,7 @@
 #include <QCursor>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -47,9 +48,35 @@ Cursor* cursor_create(int hot_x, int hot_y, std::span<const std::uint8_t, 128> a
 // Standard cursors ignore it.
 void cursor_destroy(Cursor* cursor);
 
+// ---- Input events -------------------------------------------------------------------------
+
+enum class InputKind {
+    LeftDown,
+    MiddleDown,
+    RightDown,
+    LeftUp,
+    MiddleUp,
+    RightUp,
+    Motion,
+    KeyDown, // key: the system's virtual-key number
+    Char,    // key: the character's CP1252 byte (32 or more)
+    KeyUp,
+    Enter,
+    Leave,
+};
+
+struct InputEvent {
+    InputKind kind = InputKind::Motion;
+    Point point;             // in the client area
+    std::uint32_t time = 0;  // ms
+    int key = 0;             // see InputKind
+    bool autorepeat = false; // a key event the keyboard repeats
+};
+
 // ---- Windows ------------------------------------------------------------------------------
 
 class Window;
+using InputHandler = std::function<void(const InputEvent&)>;
 
 // What a window system gives a window record.
 class Backend {
@@ -91,11 +118,27 @@ public:
 
     void set_capture();
     bool has_capture() const;
-    // Answers the cursor it replaces.
+    // Answers the cursor it replaces; the cursor already set is not handed to the backend again.
     const Cursor* set_cursor(const Cursor* cursor);
     Point pointer() const;
+    // After a warp the pointer's new place is delivered as a motion once the current delivery
+    // has returned (at once when none runs), also where the window system moves no pointer.
     void warp_pointer(Point screen);
     KeyModifiers modifiers() const;
+
+    // The input handler gets the window's events as deliver() passes them on; a new handler
+    // gets an enter before the next pointer event inside, as it has seen none.
+    void set_input_handler(InputHandler handler) {
+        input_handler_ = std::move(handler);
+        pointer_inside_ = false;
+    }
+    // The one way in for the backends' input events:
+    // - an enter goes before the first pointer event inside the client area, a leave follows
+    //   when a pointer event lies outside it (also while the mouse is captured) or the backend
+    //   says the pointer left; motion and presses outside are dropped, releases never are;
+    // - key and character events carry the last client position of the pointer;
+    // - key-ups the keyboard repeats are dropped (the repeated key-downs are kept).
+    void deliver(const InputEvent& event);
 
     // Asks for the whole surface to be shown again; input_pending() then answers true until it
     // has been.
@@ -124,6 +167,12 @@ private:
     gdi::Dc* dc_ = nullptr;
     const Cursor* cursor_ = nullptr;
     bool repaint_requested_ = false;
+    InputHandler input_handler_;
+    bool pointer_inside_ = false;
+    Point last_point_;    // of the last pointer event
+    int delivering_ = 0;  // nesting of deliver()
+    bool warped_ = false; // a motion at warp_point_ is owed
+    Point warp_point_;    // in the client area
 };
 
 // The window that has the mouse capture, or null; release_capture releases it.
@@ -151,6 +200,8 @@ public:
     static HeadlessWindow* of(const Window* window);
 
     void resize(Size client) { window_->resize_surface(client); }
+    // Delivers the event as the window system would; a pointer event also moves the pointer.
+    void send(const InputEvent& event);
     void destroy() { window_->detach(); }
 
     Point client_origin; // on the screen
