@@ -15,6 +15,8 @@ PosixFile::Access access_for(BinaryMode mode) {
         return PosixFile::Access::write_truncate;
     case BinaryMode::update:
         return PosixFile::Access::read_write_existing;
+    case BinaryMode::append:
+        return PosixFile::Access::write_create;
     default:
         return PosixFile::Access::read;
     }
@@ -26,7 +28,15 @@ std::unique_ptr<BinaryFile> BinaryFile::open(const std::filesystem::path& path, 
     PosixFile file;
     if (!file.open(path, access_for(mode)))
         return nullptr;
-    return std::unique_ptr<BinaryFile>(new BinaryFile(std::move(file), mode));
+    std::int64_t start = 0;
+    if (mode == BinaryMode::append) {
+        start = file.size();
+        if (start < 0 || !file.seek(start))
+            return nullptr;
+    }
+    std::unique_ptr<BinaryFile> f(new BinaryFile(std::move(file), mode));
+    f->buf_off_ = start;
+    return f;
 }
 
 BinaryFile::BinaryFile(PosixFile file, BinaryMode mode)
@@ -67,7 +77,7 @@ bool BinaryFile::settle() {
 }
 
 bool BinaryFile::read_slow(void* dst, std::size_t n) {
-    if (failed_ || mode_ == BinaryMode::write || !file_.is_open()) {
+    if (failed_ || mode_ == BinaryMode::write || mode_ == BinaryMode::append || !file_.is_open()) {
         failed_ = true;
         return false;
     }

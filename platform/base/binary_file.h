@@ -109,13 +109,15 @@ enum class BinaryMode {
     read,   // an existing file, read only
     write,  // a new or emptied file, write only
     update, // an existing file, read and write
+    append, // a new or existing file, write only, starting at its end
 };
 
 class BinaryFile : public LittleEndianReader<BinaryFile>, public LittleEndianWriter<BinaryFile> {
 public:
     using BinaryMode = platform::BinaryMode;
 
-    // Null if the file cannot be opened (read and update need an existing file).
+    // Null if the file cannot be opened (read and update need an existing file). Append starts
+    // at the end of the file; seek() may move it elsewhere.
     static std::unique_ptr<BinaryFile> open(const std::filesystem::path& path, BinaryMode mode);
 
     ~BinaryFile();

@@ -123,4 +123,42 @@ std::string utf16_to_cp1252(std::u16string_view utf16) {
     return out;
 }
 
+char32_t cp1252_lower(char32_t c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return c + 32;
+    switch (c) {
+    case 0x0160: // Š
+    case 0x0152: // Œ
+    case 0x017D: // Ž
+        return c + 1;
+    case 0x0178: // Ÿ
+        return 0xFF;
+    default:
+        return c;
+    }
+}
+
+char32_t cp1252_upper(char32_t c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+        return c - 32;
+    switch (c) {
+    case 0x0161: // š
+    case 0x0153: // œ
+    case 0x017E: // ž
+        return c - 1;
+    case 0xFF: // ÿ
+        return 0x0178;
+    default:
+        return c;
+    }
+}
+
+unsigned char cp1252_lower_byte(unsigned char byte) {
+    return static_cast<unsigned char>(cp1252_encode(cp1252_lower(cp1252_decode(byte))));
+}
+
+unsigned char cp1252_upper_byte(unsigned char byte) {
+    return static_cast<unsigned char>(cp1252_encode(cp1252_upper(cp1252_decode(byte))));
+}
+
 } // namespace platform

@@ -19,6 +19,15 @@ int cp1252_encode(char32_t ch);
 
 std::string cp1252_to_utf8(std::string_view bytes);
 
+// Letter case of the characters the code page holds: the ASCII letters, the Latin-1 letters
+// (not "ß", "×", "÷", "µ") and "Š", "Œ", "Ž", "Ÿ" with their small forms. Any other character
+// is answered unchanged.
+char32_t cp1252_lower(char32_t ch);
+char32_t cp1252_upper(char32_t ch);
+// The same on bytes of the code page.
+unsigned char cp1252_lower_byte(unsigned char byte);
+unsigned char cp1252_upper_byte(unsigned char byte);
+
 // Decodes the UTF-8 character at utf8[i] (i < size) and moves i behind it. A byte that does not
 // start a well-formed character (cut, overlong, surrogate) answers kMalformedUtf8 and i moves by
 // one byte.

@@ -17,7 +17,7 @@ struct EnginePath {
     std::vector<std::string> parts; // UTF-8 components
 };
 
-EnginePath split(std::string_view engine_path) {
+EnginePath split(std::string_view engine_path, const fs::path& base) {
     // The engine's strings end at a NUL; nothing behind one may reach the file system.
     engine_path = engine_path.substr(0, engine_path.find('\0'));
     std::string s = cp1252_to_utf8(engine_path);
@@ -30,7 +30,7 @@ EnginePath split(std::string_view engine_path) {
     EnginePath p;
     std::error_code ec;
     p.absolute = !s.empty() && s[0] == '/';
-    p.base = p.absolute ? fs::path("/") : fs::current_path(ec);
+    p.base = p.absolute ? fs::path("/") : !base.empty() ? base : fs::current_path(ec);
     std::size_t start = 0;
     while (start <= s.size()) {
         std::size_t end = s.find('/', start);
@@ -44,29 +44,14 @@ EnginePath split(std::string_view engine_path) {
     return p;
 }
 
-// Lower case of the ASCII and CP1252 letters.
-char32_t fold(char32_t c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-        return c + 32;
-    switch (c) {
-    case 0x0160: // Š
-    case 0x0152: // Œ
-    case 0x017D: // Ž
-        return c + 1;
-    case 0x0178: // Ÿ
-        return 0xFF;
-    default:
-        return c;
-    }
-}
-
 // The name as folded code points; bytes that are not UTF-8 stay distinct values of their own.
 std::u32string folded(std::string_view utf8) {
     std::u32string out;
     for (std::size_t i = 0; i < utf8.size();) {
         const std::size_t at = i;
         const char32_t c = utf8_decode_one(utf8, i);
-        out += c == kMalformedUtf8 ? 0x110000 + static_cast<unsigned char>(utf8[at]) : fold(c);
+        out +=
+            c == kMalformedUtf8 ? 0x110000 + static_cast<unsigned char>(utf8[at]) : cp1252_lower(c);
     }
     return out;
 }
@@ -152,7 +137,12 @@ std::optional<std::string> match(const fs::path& dir, const std::string& name, b
 } // namespace
 
 std::optional<fs::path> resolve_existing(std::string_view engine_path, FolderListing* listing) {
-    EnginePath p = split(engine_path);
+    return resolve_existing(engine_path, fs::path(), listing);
+}
+
+std::optional<fs::path> resolve_existing(std::string_view engine_path, const fs::path& base,
+                                         FolderListing* listing) {
+    EnginePath p = split(engine_path, base);
     if (p.base.empty() || (p.parts.empty() && !p.absolute))
         return std::nullopt;
     fs::path result = p.base;
@@ -166,7 +156,12 @@ std::optional<fs::path> resolve_existing(std::string_view engine_path, FolderLis
 }
 
 fs::path resolve_for_create(std::string_view engine_path, FolderListing* listing) {
-    EnginePath p = split(engine_path);
+    return resolve_for_create(engine_path, fs::path(), listing);
+}
+
+fs::path resolve_for_create(std::string_view engine_path, const fs::path& base,
+                            FolderListing* listing) {
+    EnginePath p = split(engine_path, base);
     fs::path result = p.base;
     bool matching = true;
     for (std::size_t i = 0; i < p.parts.size(); ++i) {

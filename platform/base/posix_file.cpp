@@ -65,6 +65,9 @@ bool PosixFile::open(const std::filesystem::path& path, Access access) {
     case Access::read_write_existing:
         flags |= O_RDWR;
         break;
+    case Access::write_create:
+        flags |= O_WRONLY | O_CREAT;
+        break;
     }
     int fd;
     do {

@@ -10,7 +10,7 @@ namespace platform {
 
 class PosixFile {
 public:
-    enum class Access { read, write_truncate, read_write_existing };
+    enum class Access { read, write_truncate, read_write_existing, write_create };
 
     PosixFile() = default;
     ~PosixFile();

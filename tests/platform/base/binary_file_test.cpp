@@ -154,6 +154,21 @@ TEST(BinaryFile, UpdateBehindATextHeader) {
     EXPECT_EQ(raw.substr(53), std::string("\x00\x00\x00\x00\x00\x00\xF0\xBF", 8));
 }
 
+TEST(BinaryFile, AppendWritesBehindTheEnd) {
+    velmar_test::TempDir dir;
+    const auto path = dir / "log.bin";
+    for (std::uint8_t v : {1, 2}) {
+        auto f = BinaryFile::open(path, BinaryMode::append); // made when missing
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->tell(), v - 1);
+        EXPECT_TRUE(f->write_u8(v));
+        std::uint8_t back = 0;
+        EXPECT_FALSE(f->read_u8(back)); // write only
+        EXPECT_TRUE(f->close());
+    }
+    EXPECT_EQ(raw_bytes(path), std::string("\x01\x02", 2));
+}
+
 // Blocks larger than the buffer and reads across buffer ends keep their order.
 TEST(BinaryFile, LargeFileReadsInOrder) {
     velmar_test::TempDir dir;

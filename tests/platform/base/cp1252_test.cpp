@@ -55,3 +55,18 @@ TEST(Cp1252, CharactersWithoutAByteBecomeQuestionMarks) {
 }
 
 } // namespace
+
+TEST(Cp1252, LetterCase) {
+    // Lower and upper forms in CP1252; ß, µ, × and ÷ have none.
+    const std::pair<unsigned char, unsigned char> pairs[] = {
+        {'a', 'A'},   {0xE4, 0xC4}, {0xF6, 0xD6}, {0xFC, 0xDC}, {0xFF, 0x9F},
+        {0x9A, 0x8A}, {0x9C, 0x8C}, {0x9E, 0x8E}, {0xE0, 0xC0}, {0xFE, 0xDE},
+    };
+    for (const auto& [lower, upper] : pairs) {
+        EXPECT_EQ(platform::cp1252_upper_byte(lower), upper) << int(lower);
+        EXPECT_EQ(platform::cp1252_lower_byte(upper), lower) << int(upper);
+        EXPECT_EQ(platform::cp1252_upper_byte(upper), upper) << int(upper);
+    }
+    for (const int same : {0xDF, 0xB5, 0xD7, 0xF7, 0x31, 0x80, 0x81})
+        EXPECT_EQ(platform::cp1252_upper_byte(same), same) << int(same);
+}

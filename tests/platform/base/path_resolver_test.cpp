@@ -112,4 +112,16 @@ TEST_F(PathResolver, AListingReadsEachFolderOnceAndAnswersAlike) {
     EXPECT_EQ(listing.folders_read(), 4u);
 }
 
+TEST_F(PathResolver, RelativePathsFollowABaseFolder) {
+    const fs::path base = root_ / "Symbole";
+    fs::current_path(old_cwd_);
+    EXPECT_EQ(resolve_existing("BAUM.vlm", base), base / "baum.VLM");
+    EXPECT_EQ(resolve_existing("..\\symbole\\baum.vlm", base), base / ".." / "Symbole/baum.VLM");
+    EXPECT_EQ(resolve_for_create("BAUM.VLM", base), base / "baum.VLM");
+    EXPECT_EQ(resolve_for_create("neu.vlm", base), base / "neu.vlm");
+    EXPECT_EQ(resolve_existing(windows_form("symbole\\baum.vlm"), old_cwd_),
+              root_ / "Symbole/baum.VLM"); // absolute paths ignore it
+    EXPECT_EQ(resolve_existing("Symbole\\baum.VLM", base), std::nullopt);
+}
+
 } // namespace

@@ -1,0 +1,144 @@
+#include "app/model/file_path.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "platform/appkit/application.h"
+#include "platform/base/cp1252.h"
+
+namespace velmar {
+
+namespace {
+
+bool is_separator(char c) {
+    return c == '\\' || c == '/';
+}
+
+std::string upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(platform::cp1252_upper_byte(static_cast<unsigned char>(c)));
+    return out;
+}
+
+} // namespace
+
+CFilePath::CFilePath(const char* path) {
+    if (path != nullptr) {
+        SplitPath(path, &directory_, &name_, &extension_);
+        Recompose();
+    }
+}
+
+const std::string& CFilePath::GetFullPath() const {
+    return full_;
+}
+
+int CFilePath::SetFullPath(const char* path) {
+    if (path != nullptr && full_ == path)
+        return 1;
+    directory_.clear();
+    name_.clear();
+    extension_.clear();
+    SplitPath(path, &directory_, &name_, &extension_);
+    Recompose();
+    return 0;
+}
+
+int CFilePath::SetDirectory(const char* dir) {
+    directory_ = dir != nullptr ? dir : "";
+    NormalizeDirectory(&directory_);
+    Recompose();
+    return 0;
+}
+
+int CFilePath::SetName(const char* name) {
+    name_ = name != nullptr ? name : "";
+    Recompose();
+    return 0;
+}
+
+int CFilePath::SetExtension(const char* ext) {
+    extension_ = ext != nullptr ? ext : "";
+    Recompose();
+    return 0;
+}
+
+int CFilePath::CompareExtension(const char* ext, int exact) const {
+    const std::string_view other = ext != nullptr ? ext : "";
+    if (extension_ == other)
+        return 0;
+    if (exact)
+        return 1;
+    return upper(extension_) == upper(other) ? 0 : 1;
+}
+
+void CFilePath::Recompose() {
+    ComposePath(&full_, directory_.c_str(), name_.c_str(), extension_.c_str());
+}
+
+int SplitPath(const char* path, std::string* dir, std::string* name, std::string* ext) {
+    const std::string_view p = path != nullptr ? path : "";
+    std::size_t start = 0;
+    for (std::size_t i = p.size(); i > 0; --i)
+        if (is_separator(p[i - 1])) {
+            start = i;
+            break;
+        }
+    const std::string_view file = p.substr(start);
+    const std::size_t dot = file.find('.');
+    if (dir != nullptr)
+        *dir = p.substr(0, start);
+    if (name != nullptr)
+        *name = file.substr(0, dot);
+    if (ext != nullptr)
+        *ext = dot == std::string_view::npos ? std::string_view() : file.substr(dot + 1);
+    return 0;
+}
+
+int ComposePath(std::string* full, const char* dir, const char* name, const char* ext) {
+    if (full == nullptr)
+        return 1;
+    full->clear();
+    if (dir != nullptr && *dir != '\0') {
+        std::string d = dir;
+        NormalizeDirectory(&d);
+        *full += d;
+    }
+    if (name != nullptr)
+        *full += name;
+    if (ext != nullptr && *ext != '\0') {
+        *full += '.';
+        *full += ext;
+    }
+    return 0;
+}
+
+int NormalizeDirectory(std::string* dir) {
+    if (dir == nullptr)
+        return 1;
+    if (dir->empty())
+        return 0;
+    if (*dir == ".")
+        return CurrentDirWithSlash(dir);
+    if (!is_separator(dir->back())) {
+        const bool forward =
+            dir->find('\\') == std::string::npos && dir->find('/') != std::string::npos;
+        dir->push_back(forward ? '/' : '\\');
+    }
+    return 0;
+}
+
+int CurrentDirWithSlash(std::string* out) {
+    if (out == nullptr)
+        return 1;
+    const std::string folder = platform::appkit::start_directory().string();
+    if (folder.empty())
+        return 1;
+    *out = platform::utf8_to_cp1252(folder);
+    if (!is_separator(out->back()))
+        out->push_back('/');
+    return 0;
+}
+
+} // namespace velmar

@@ -1,0 +1,24 @@
+#include "app/model/text_prompt.h"
+
+namespace velmar {
+
+namespace {
+
+TextPrompt& prompt_store() {
+    static TextPrompt prompt;
+    return prompt;
+}
+
+} // namespace
+
+TextPrompt SetTextPrompt(TextPrompt prompt) {
+    TextPrompt previous = std::move(prompt_store());
+    prompt_store() = std::move(prompt);
+    return previous;
+}
+
+bool RunTextPrompt(const QString& prompt, std::string& name) {
+    return prompt_store() ? prompt_store()(prompt, name) : false;
+}
+
+} // namespace velmar

@@ -1,0 +1,76 @@
+// What the model tests share: a Qt application, recorded message boxes, a temporary start
+// directory and file bytes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/appkit/application.h"
+#include "platform/appkit/message_box.h"
+#include "qt_app.h"
+#include "temp_dir.h"
+
+namespace model_test {
+
+inline ::testing::Environment* const app_environment =
+    ::testing::AddGlobalTestEnvironment(new velmar_test::QtAppEnvironment("velmar_model_tests"));
+
+// Answers every message box in its place and keeps its text; questions get the queued answers
+// (No when none is left).
+class Messages {
+public:
+    Messages() {
+        previous_ = platform::appkit::set_message_box_hook(
+            [this](const platform::appkit::MessageBoxRequest& r) {
+                texts.push_back(r.text.toStdString());
+                if (r.buttons == platform::appkit::MbButtons::ok)
+                    return int(platform::appkit::IDOK);
+                if (answers.empty())
+                    return int(platform::appkit::IDNO);
+                const int a = answers.front();
+                answers.pop_front();
+                return a;
+            });
+    }
+    ~Messages() { platform::appkit::set_message_box_hook(previous_); }
+    Messages(const Messages&) = delete;
+    Messages& operator=(const Messages&) = delete;
+
+    std::vector<std::string> texts;
+    std::deque<int> answers;
+
+private:
+    platform::appkit::MessageBoxHook previous_;
+};
+
+// A fresh temporary start directory for one test.
+class StartDir {
+public:
+    StartDir() { platform::appkit::set_start_directory(dir.path()); }
+    ~StartDir() { platform::appkit::set_start_directory({}); }
+    std::filesystem::path operator/(const std::string& name) const { return dir / name; }
+
+    velmar_test::TempDir dir;
+};
+
+inline std::string read_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void write_bytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+inline std::string fixture_bytes(const std::string& name) {
+    return read_bytes(velmar_test::fixture("model/" + name));
+}
+
+} // namespace model_test
