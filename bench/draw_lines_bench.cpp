@@ -1,19 +1,24 @@
 // Redrawing a drawing of 100,000 line elements into a full-HD view must take less than a frame
-// (16 ms): every display part updated (clipping, projection, the normal style), then the device
-// layer draws the list (dev_elements_draw, as a redraw of the drawing does): the paint loop
-// takes every element through the operation tables onto the view's target with a thin solid
-// pen.
+// (16 ms), measured beside the redraw of a realistic converted drawing: every display part updated
+// (clipping, projection, the normal style), then the device layer draws the list
+// (dev_elements_draw, as a redraw of the drawing does): the paint loop takes every element through
+// the operation tables onto the view's target with a thin solid pen.
 #include "engine/core/attribs.h"
 #include "engine/core/device/device_tools.h"
 #include "engine/core/device/view.h"
+#include "engine/core/drawing.h"
 #include "engine/core/element.h"
 #include "engine/core/engine_globals.h"
+#include "engine/core/klv_file.h"
 #include "platform/window/window.h"
+#include "realistic_drawing.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <random>
 
@@ -47,14 +52,47 @@ kv_list walk_of_lines() {
     return list;
 }
 
-// The bench window and view over a drawing of `lines` line elements, each updated once.
-struct LineScene {
+// The bench window and view over a list of elements that fills the view, each updated once.
+struct Scene {
     std::unique_ptr<QGuiApplication> app;
     platform::wnd::Window* window = nullptr;
     kv_view* view = nullptr;
     kv_list list = nullptr;
+    kv_drawing* drawing = nullptr;
 
-    LineScene() {
+    // The walk of `lines` line elements in a world of the view's pixels.
+    Scene() {
+        start();
+        dev_view_matrices_set(view, {0, 0, width, height});
+        dev_view_clear(view);
+        list = walk_of_lines();
+        elem_list_update(list, view);
+    }
+    // The realistic drawing of that many entities, loaded from its binary file.
+    explicit Scene(std::int64_t entities) {
+        const std::filesystem::path& path = velmar_bench::realistic_klv(entities, 1);
+        start();
+        drawing = drawing_new();
+        if (drawing_read(drawing, path.parent_path().c_str(), path.filename().c_str()) != 1)
+            std::abort();
+        list = drawing->elements;
+        dev_view_matrices_set(view, drawing->head.bounds);
+        dev_view_clear(view);
+        elem_list_update(list, view);
+    }
+    ~Scene() {
+        if (drawing != nullptr)
+            drawing_free(drawing);
+        else
+            elem_list_free(list);
+        view_ctx_free(view);
+        engine_globals_reset();
+    }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+private:
+    void start() {
         static int argc = 1;
         static char name[] = "draw_lines_bench";
         static char* argv[] = {name, nullptr};
@@ -66,22 +104,34 @@ struct LineScene {
         view_ctx_new(view);
         dev_view_form(view, window, "/nonexistent");
         dev_view_assign(view, window);
-        dev_view_matrices_set(view, {0, 0, width, height});
-        dev_view_clear(view);
-        list = walk_of_lines();
-        elem_list_update(list, view);
     }
-    ~LineScene() {
-        elem_list_free(list);
-        view_ctx_free(view);
-        engine_globals_reset();
-    }
-    LineScene(const LineScene&) = delete;
-    LineScene& operator=(const LineScene&) = delete;
 };
 
+// A redraw of the realistic drawing of 100,000 DXF entities converted (realistic_drawing.h),
+// fitted into the view, beside the byte-reading floor of its binary file. These run first: the
+// drawing is made in a child process, before any Qt application exists.
+constexpr std::int64_t kRealistic = 100'000;
+
+void BM_ReadFloorRealistic(benchmark::State& state) {
+    velmar_bench::read_floor(state, velmar_bench::realistic_klv(kRealistic, 1));
+}
+BENCHMARK(BM_ReadFloorRealistic)->Unit(benchmark::kMillisecond);
+
+void BM_DrawRealistic(benchmark::State& state) {
+    Scene scene(kRealistic);
+    for (auto _ : state) {
+        elem_list_update(scene.list, scene.view);
+        dev_elements_draw(scene.view, scene.list, KV_DRAW_ALL);
+    }
+    velmar_bench::report_rate(state,
+                              static_cast<std::int64_t>(std::filesystem::file_size(
+                                  velmar_bench::realistic_klv(kRealistic, 1))),
+                              velmar_bench::realistic_klv_elements(kRealistic));
+}
+BENCHMARK(BM_DrawRealistic)->Unit(benchmark::kMillisecond);
+
 void BM_DrawLineElements(benchmark::State& state) {
-    LineScene scene;
+    Scene scene;
     kv_view* view = scene.view;
     kv_list list = scene.list;
     // What one redraw paints, as a check that the loop draws.
@@ -104,7 +154,7 @@ BENCHMARK(BM_DrawLineElements)->Unit(benchmark::kMillisecond);
 
 // The two halves of a redraw on their own: the update of every display part, and the paint loop.
 void BM_UpdateLineElements(benchmark::State& state) {
-    LineScene scene;
+    Scene scene;
     for (auto _ : state)
         elem_list_update(scene.list, scene.view);
     state.SetItemsProcessed(state.iterations() * lines);
@@ -112,7 +162,7 @@ void BM_UpdateLineElements(benchmark::State& state) {
 BENCHMARK(BM_UpdateLineElements)->Unit(benchmark::kMillisecond);
 
 void BM_PaintLineElements(benchmark::State& state) {
-    LineScene scene;
+    Scene scene;
     for (auto _ : state)
         dev_elements_draw(scene.view, scene.list, KV_DRAW_ALL);
     state.SetItemsProcessed(state.iterations() * lines);

@@ -1,16 +1,17 @@
-// Throughput of the whole DXF-to-KLV conversion through the library's interface: a release 12
-// drawing of about 100 MB with lines, lightweight polylines (passed over), texts and inserts of
-// a block, converted into a drawing file with the report at its default level.
+// Throughput of the whole DXF-to-KLV conversion through the library's interface, converted into
+// a drawing file with the report at its default level: a synthetic release 12 drawing of about
+// 100 MB with lines, lightweight polylines (passed over), texts and inserts of one block, and the
+// realistic drawings of realistic_dxf.h. Each beside the byte-reading floor of its file.
 #include "bench/dxf_groups.h"
 #include "converter/dispatch.h"
 #include "include/mtl10.h"
+#include "realistic_drawing.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -126,49 +127,72 @@ std::string bigDrawing() {
     return s;
 }
 
-// A folder with the drawing and the translation files, kept for the whole run.
-const fs::path& workFolder() {
-    static const fs::path folder = [] {
-        const fs::path f =
-            fs::temp_directory_path() / ("velmar-dxf-convert-bench-" + std::to_string(::getpid()));
-        fs::create_directories(f);
-        for (const char* name :
-             {"dxfcol.txt", "dxfline.txt", "dxffonts.txt", "dxfascii.txt", "config"})
-            fs::copy_file(fs::path(VELMAR_FIXTURES) / "converter" / name, f / name,
-                          fs::copy_options::overwrite_existing);
-        std::ofstream(f / "plan.dxf", std::ios::binary) << bigDrawing();
-        return f;
+const fs::path& syntheticDrawing() {
+    static const fs::path path = [] {
+        const fs::path p = velmar_bench::work_folder() / "plan.dxf";
+        std::ofstream(p, std::ios::binary) << bigDrawing();
+        return p;
     }();
-    return folder;
+    return path;
 }
 
+void BM_ReadFloorSynthetic(benchmark::State& state) {
+    velmar_bench::read_floor(state, syntheticDrawing());
+}
+BENCHMARK(BM_ReadFloorSynthetic)->Unit(benchmark::kMillisecond);
+
 void BM_ConvertDxfToKlv(benchmark::State& state) {
-    const fs::path& folder = workFolder();
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder);
-    const auto size = static_cast<std::int64_t>(fs::file_size(folder / "plan.dxf"));
+    const fs::path& dxf = syntheticDrawing();
+    const auto size = static_cast<std::int64_t>(fs::file_size(dxf));
     for (auto _ : state) {
-        fs::remove(folder / "plan.klv");
-        mtlDxfInit();
-        char name[] = "plan";
-        const mtlDxfResult result = mtlDxfToKlv(name, "plan.klv");
+        const int result = velmar_bench::convert_in_work_folder(dxf);
         if (result > MTL_DXF_ERRORS)
             state.SkipWithError("the conversion failed");
-        benchmark::DoNotOptimize(result);
     }
     state.SetBytesProcessed(state.iterations() * size);
     state.counters["klv_MB"] =
-        static_cast<double>(fs::file_size(folder / "plan.klv")) / (1024.0 * 1024.0);
-    fs::current_path(previous);
+        static_cast<double>(fs::file_size(fs::path(dxf).replace_extension(".klv"))) /
+        (1024.0 * 1024.0);
 }
 BENCHMARK(BM_ConvertDxfToKlv)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_RemoveWorkFolder(benchmark::State& state) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(state.iterations());
-    std::error_code ec;
-    fs::remove_all(workFolder(), ec);
+// The realistic drawings: {entities, release (0 release 12, 1 the later twin)}, with the
+// byte-reading floor of each file.
+velmar_bench::DxfRelease release_of(const benchmark::State& state) {
+    return state.range(1) == 0 ? velmar_bench::DxfRelease::r12 : velmar_bench::DxfRelease::later;
 }
-BENCHMARK(BM_RemoveWorkFolder)->Iterations(1);
+
+void BM_ReadFloorRealistic(benchmark::State& state) {
+    velmar_bench::read_floor(state, velmar_bench::realistic_dxf(state.range(0), release_of(state)));
+}
+
+void BM_ConvertRealistic(benchmark::State& state) {
+    const velmar_bench::DxfRelease release = release_of(state);
+    const fs::path& dxf = velmar_bench::realistic_dxf(state.range(0), release);
+    const velmar_bench::RealisticDxf info =
+        velmar_bench::realistic_dxf_info(state.range(0), release);
+    int result = 0;
+    for (auto _ : state) {
+        result = velmar_bench::convert_in_work_folder(dxf);
+        if (result > MTL_DXF_ERRORS)
+            state.SkipWithError("the conversion failed");
+    }
+    velmar_bench::report_rate(state, info.bytes, info.entities);
+    state.counters["result"] = result;
+    state.counters["dxf_MB"] = static_cast<double>(info.bytes) / (1024.0 * 1024.0);
+    state.counters["klv_MB"] =
+        static_cast<double>(fs::file_size(fs::path(dxf).replace_extension(".klv"))) /
+        (1024.0 * 1024.0);
+}
+
+void realistic_cases(benchmark::internal::Benchmark* b) {
+    b->Args({100'000, 0})->Args({1'000'000, 0})->Args({1'000'000, 1});
+}
+
+BENCHMARK(BM_ReadFloorRealistic)->Apply(realistic_cases)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertRealistic)
+    ->Apply(realistic_cases)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

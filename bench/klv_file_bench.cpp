@@ -1,9 +1,14 @@
-// Loading and saving drawing files of about a million line elements in each encoding, with the
-// built-in element tables. Bytes per second count the file's size.
+// Loading and saving drawing files in each encoding, with the built-in element tables: a drawing
+// of a million line elements, and the realistic drawing of a million DXF entities converted
+// (realistic_drawing.h), each beside the byte-reading floor of its file. Bytes per second count
+// the file's size. The memory case gives the resident memory before a load, after it and after
+// the drawing was freed, and the times of a first and a second load.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/core/attribs.h"
@@ -12,6 +17,7 @@
 #include "engine/core/element.h"
 #include "engine/core/engine_globals.h"
 #include "engine/core/klv_file.h"
+#include "realistic_drawing.h"
 
 namespace {
 
@@ -97,7 +103,96 @@ void BM_Save(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * d.size(format));
 }
 
-// 0 ASCII, 1 binary, 2 compact.
+void BM_ReadFloor(benchmark::State& state) {
+    Drawings& d = drawings();
+    velmar_bench::read_floor(state,
+                             fs::path(d.dir()) / Drawings::name(static_cast<int>(state.range(0))));
+}
+
+constexpr std::int64_t kRealistic = 1'000'000;
+
+struct drawing_deleter {
+    void operator()(kv_drawing* d) const { drawing_free(d); }
+};
+
+// Loads the realistic drawing in the format; null when that fails.
+std::unique_ptr<kv_drawing, drawing_deleter> load_realistic(int format) {
+    const fs::path& path = velmar_bench::realistic_klv(kRealistic, format);
+    std::unique_ptr<kv_drawing, drawing_deleter> drawing(drawing_new());
+    if (drawing_read(drawing.get(), path.parent_path().c_str(), path.filename().c_str()) != 1)
+        drawing.reset();
+    return drawing;
+}
+
+void BM_ReadFloorRealistic(benchmark::State& state) {
+    velmar_bench::read_floor(
+        state, velmar_bench::realistic_klv(kRealistic, static_cast<int>(state.range(0))));
+}
+
+void BM_LoadRealistic(benchmark::State& state) {
+    const int format = static_cast<int>(state.range(0));
+    const fs::path& path = velmar_bench::realistic_klv(kRealistic, format);
+    for (auto _ : state) {
+        auto drawing = load_realistic(format);
+        if (!drawing)
+            state.SkipWithError("read failed");
+        state.PauseTiming();
+        drawing.reset();
+        state.ResumeTiming();
+    }
+    velmar_bench::report_rate(state, static_cast<std::int64_t>(fs::file_size(path)),
+                              velmar_bench::realistic_klv_elements(kRealistic));
+}
+
+void BM_SaveRealistic(benchmark::State& state) {
+    const int format = static_cast<int>(state.range(0));
+    const fs::path& path = velmar_bench::realistic_klv(kRealistic, format);
+    // Loaded from the binary file, as the program holds a drawing.
+    auto drawing = load_realistic(1);
+    if (!drawing) {
+        state.SkipWithError("read failed");
+        return;
+    }
+    for (auto _ : state) {
+        if (drawing_write(drawing.get(), path.parent_path().c_str(), "out.klv", format) != 0)
+            state.SkipWithError("write failed");
+    }
+    velmar_bench::report_rate(state, static_cast<std::int64_t>(fs::file_size(path)),
+                              velmar_bench::realistic_klv_elements(kRealistic));
+}
+
+// One binary load and free after another: the resident memory at each step and both load times.
+void BM_MemoryRealistic(benchmark::State& state) {
+    velmar_bench::realistic_klv(kRealistic, 1);
+    for (auto _ : state) {
+        const double before = velmar_bench::resident_mib();
+        double seconds[2] = {};
+        double loaded = 0.0;
+        double freed = 0.0;
+        for (double& time : seconds) {
+            const auto start = std::chrono::steady_clock::now();
+            auto drawing = load_realistic(1);
+            time = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (!drawing)
+                state.SkipWithError("read failed");
+            loaded = velmar_bench::resident_mib();
+            drawing.reset();
+            freed = velmar_bench::resident_mib();
+        }
+        state.counters["rss_before_MiB"] = before;
+        state.counters["rss_loaded_MiB"] = loaded;
+        state.counters["rss_freed_MiB"] = freed;
+        state.counters["first_load_ms"] = seconds[0] * 1e3;
+        state.counters["second_load_ms"] = seconds[1] * 1e3;
+    }
+}
+
+// The memory case first, while no drawing has been loaded yet. 0 ASCII, 1 binary, 2 compact.
+BENCHMARK(BM_MemoryRealistic)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ReadFloorRealistic)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRealistic)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveRealistic)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadFloor)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Save)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/device/view.h"
 #include "engine/core/element.h"
+#include "engine/core/part_pool.h"
 
 #include <cstring>
 #include <new>
@@ -69,6 +70,8 @@ int drawing_free(kv_drawing* drawing) {
     delete[] drawing->info;
     delete[] drawing->snap.points;
     delete drawing;
+    // The drawing's memory goes back to the system, not only to the pool.
+    pool_trim();
     return 0;
 }
 

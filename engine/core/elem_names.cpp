@@ -2,6 +2,7 @@
 #include "engine/core/elem_names.h"
 
 #include "engine/core/error_report.h"
+#include "engine/core/part_pool.h"
 #include "platform/base/text_file.h"
 
 #include <cctype>
@@ -38,19 +39,33 @@ int elem_set_name(kv_element* element, const char* bytes, int n, int replace) {
         return 0;
     if (n > KV_NAME_MAX || (n >= 1 && bytes == nullptr))
         return 0;
-    delete[] element->name;
-    element->name = nullptr;
-    element->name_length = 0;
+    elem_name_drop(element);
     if (n < 1)
         return 1;
-    char* copy = new (std::nothrow) char[static_cast<std::size_t>(n) + 1];
+    return elem_name_assign(element, bytes, n) ? 1 : 0;
+}
+
+bool elem_name_assign(kv_element* element, const char* bytes, int n) {
+    elem_name_drop(element);
+    const auto length = static_cast<std::size_t>(n);
+    auto* copy = static_cast<char*>(pool_alloc(length + 1));
     if (copy == nullptr)
-        return 0;
-    std::memcpy(copy, bytes, static_cast<std::size_t>(n));
-    copy[n] = '\0';
+        return false;
+    if (bytes != nullptr)
+        std::memcpy(copy, bytes, length);
+    else
+        std::memset(copy, 0, length);
+    copy[length] = '\0';
     element->name = copy;
     element->name_length = static_cast<std::int16_t>(n);
-    return 1;
+    return true;
+}
+
+void elem_name_drop(kv_element* element) {
+    if (element->name != nullptr)
+        pool_free(element->name, static_cast<std::size_t>(element->name_length) + 1);
+    element->name = nullptr;
+    element->name_length = 0;
 }
 
 int elem_get_name(const kv_element* element, char* buffer, int size, int* length) {

@@ -21,6 +21,13 @@ inline constexpr int KV_NAME_MAX = 32767;
 // The longest line elem_list_write_names writes, terminator included.
 inline constexpr std::size_t KV_NAME_LINE_MAX = 256;
 
+// Sets the element's name to a copy of n bytes (n >= 1; zeros for null bytes) with a terminating
+// zero, in a buffer from the engine's block pool, dropping the old name first; false without
+// memory (the element then has no name). n is the name's length.
+bool elem_name_assign(kv_element* element, const char* bytes, int n);
+// Gives the element's name buffer back; no name, length 0.
+void elem_name_drop(kv_element* element);
+
 // 0 for a null element, for an element that has a name while replace is 0 (the name is kept) and
 // for more than 32767 bytes (the old name is kept). Otherwise the old name goes; n below 1 leaves
 // the element without name (1); else the element gets a copy of the n bytes plus a NUL (1; 0

@@ -3,6 +3,7 @@
 #include "engine/core/element.h"
 
 #include "engine/core/asso.h"
+#include "engine/core/elem_names.h"
 #include "engine/core/elem_ops.h"
 #include "engine/core/error_report.h"
 
@@ -118,15 +119,8 @@ kv_element* elem_copy(const kv_element* element, int copy_name) {
     c->group = element->group;
     c->id = element->id;
     c->mask = element->mask;
-    if (copy_name != 0 && element->name_length > 0 && element->name != nullptr) {
-        const auto length = static_cast<std::size_t>(element->name_length);
-        c->name = new (std::nothrow) char[length + 1];
-        if (c->name != nullptr) {
-            std::memcpy(c->name, element->name, length);
-            c->name[length] = '\0';
-            c->name_length = element->name_length;
-        }
-    }
+    if (copy_name != 0 && element->name_length > 0 && element->name != nullptr)
+        elem_name_assign(c, element->name, element->name_length);
     c->asso_count = static_cast<std::int16_t>(asso_list_copy(element->asso, &c->asso));
     const kv_prim_column& ops = prim_ops(type);
     bool ok = attr_ops(type).attr_copy(c->attr, element->attr) != 0 &&
@@ -150,7 +144,7 @@ kv_element* elem_copy(const kv_element* element, int copy_name) {
 void elem_free(kv_element* element) {
     if (element == nullptr)
         return;
-    delete[] element->name;
+    elem_name_drop(element);
     const int type = element->type;
     const kv_prim_column& ops = prim_ops(type);
     if (element->prim != nullptr)

@@ -1,6 +1,7 @@
 #include "engine/core/klv_element.h"
 
 #include "engine/core/dyna.h"
+#include "engine/core/elem_names.h"
 #include "engine/core/elem_ops.h"
 #include "engine/core/element.h"
 #include "engine/core/error_report.h"
@@ -65,16 +66,6 @@ kv_element* refuse(kv_element* element, Encoding encoding, Piece piece, int wher
     elem_free(element);
     set_stop(stop, KV_ELEM_BROKEN);
     return nullptr;
-}
-
-// A new name buffer of the text's length and a NUL, or null without memory.
-char* make_name(const std::string& text) {
-    char* name = new (std::nothrow) char[text.size() + 1];
-    if (name != nullptr) {
-        std::memcpy(name, text.data(), text.size());
-        name[text.size()] = '\0';
-    }
-    return name;
 }
 
 // Gives a completely read element its display part.
@@ -143,11 +134,10 @@ kv_element* read_binary(platform::BinaryFile& file, int version, bool compact, k
     e->id = get_u32(head + 8);
     e->mask = get_u32(head + 12);
     if (name_length > 0) {
-        std::string text;
-        if (!klv_read_bytes(file, static_cast<std::size_t>(name_length), text) ||
-            (e->name = make_name(text)) == nullptr)
+        // Read straight into the name's buffer (at most 32767 bytes).
+        if (!elem_name_assign(e, nullptr, name_length) ||
+            !file.read_bytes(e->name, static_cast<std::size_t>(name_length)))
             return refuse(e, enc, Piece::name, type, stop);
-        e->name_length = static_cast<std::int16_t>(name_length);
     }
     if (asso_list_read_bin(&e->asso, file, count) == 0)
         return refuse(e, enc, Piece::asso, type, stop);
@@ -299,9 +289,8 @@ kv_element* elem_read_asc(platform::TextFile& file, int version, kv_elem_stop* s
     if (name_length > 0) {
         std::string text;
         if (!klv_read_counted_text(file, static_cast<std::size_t>(name_length), text) ||
-            (e->name = make_name(text)) == nullptr)
+            !elem_name_assign(e, text.data(), name_length))
             return refuse(e, enc, Piece::name, type, stop);
-        e->name_length = name_length;
     }
     std::int16_t count = 0;
     if (!klv_read_i16(file, count) || count < 0 || asso_list_read_asc(&e->asso, file, count) == 0)

@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
 #define KV_POOL_ASAN 1
 #elif defined(__has_feature)
@@ -28,61 +32,110 @@ namespace kelvo {
 
 namespace {
 
-// A chunk starts with the link to the previous one, kept 16 bytes wide for the alignment.
-constexpr std::size_t CHUNK_HEAD = 16;
+// The head takes the first bytes of a chunk, rounded up so that blocks stay aligned to 16.
+constexpr std::size_t HEAD_BYTES = 64;
 
-constexpr std::size_t block_bytes(std::size_t c) {
-    return (c + 1) * KV_POOL_GRAIN;
-}
+static_assert(pool_class_bytes(pool_size_class(KV_POOL_MAX_BLOCK)) == KV_POOL_MAX_BLOCK);
 
 } // namespace
 
 kv_block_pool::~kv_block_pool() {
-    void* chunk = chunk_list_;
-    while (chunk != nullptr) {
-        KV_UNPOISON(chunk, KV_POOL_CHUNK);
-        void* previous = nullptr;
-        std::memcpy(&previous, chunk, sizeof previous);
-        platform::large_pages_free(chunk, KV_POOL_CHUNK);
-        chunk = previous;
+    chunk_head* h = all_;
+    while (h != nullptr) {
+        chunk_head* next = h->all_next;
+        KV_UNPOISON(h, KV_POOL_CHUNK);
+        platform::large_pages_free(h, KV_POOL_CHUNK);
+        h = next;
     }
 }
 
-void* kv_block_pool::take(std::size_t c) noexcept {
-    free_block* block = free_[c];
-    KV_UNPOISON(block, block_bytes(c));
-    free_[c] = block->next;
-    return block;
+void kv_block_pool::open_chunk(chunk_head* h) noexcept {
+    chunk_head*& first = open_[h->size_class];
+    h->open_prev = nullptr;
+    h->open_next = first;
+    if (first != nullptr)
+        first->open_prev = h;
+    first = h;
+    h->open = true;
 }
 
-void* kv_block_pool::carve(std::size_t c) noexcept {
-    const std::size_t n = block_bytes(c);
-    if (static_cast<std::size_t>(end_ - next_) < n) {
-        // The rest of the old chunk is too small for this class; it stays unused.
-        char* chunk = static_cast<char*>(platform::large_pages_alloc(KV_POOL_CHUNK));
-        if (chunk == nullptr)
-            return nullptr;
-        std::memcpy(chunk, &chunk_list_, sizeof chunk_list_);
-        chunk_list_ = chunk;
-        ++chunk_count_;
-        next_ = chunk + CHUNK_HEAD;
-        end_ = chunk + KV_POOL_CHUNK;
-        KV_POISON(next_, KV_POOL_CHUNK - CHUNK_HEAD);
+void kv_block_pool::close_chunk(chunk_head* h) noexcept {
+    if (h->open_prev != nullptr)
+        h->open_prev->open_next = h->open_next;
+    else
+        open_[h->size_class] = h->open_next;
+    if (h->open_next != nullptr)
+        h->open_next->open_prev = h->open_prev;
+    h->open_prev = h->open_next = nullptr;
+    h->open = false;
+}
+
+kv_block_pool::chunk_head* kv_block_pool::add_chunk(std::size_t c) noexcept {
+    static_assert(sizeof(chunk_head) <= HEAD_BYTES);
+    void* region = platform::large_pages_alloc(KV_POOL_CHUNK);
+    if (region == nullptr)
+        return nullptr;
+    auto* h = new (region) chunk_head;
+    h->size_class = static_cast<std::uint16_t>(c);
+    h->block_bytes = static_cast<std::uint32_t>(pool_class_bytes(c));
+    h->unused = static_cast<char*>(region) + HEAD_BYTES;
+    h->all_next = all_;
+    all_ = h;
+    ++chunk_count_;
+    KV_POISON(h->unused, KV_POOL_CHUNK - HEAD_BYTES);
+    open_chunk(h);
+    return h;
+}
+
+void* kv_block_pool::take(chunk_head* h) noexcept {
+    const std::size_t n = h->block_bytes;
+    ++h->live;
+    void* block = h->free;
+    if (block != nullptr) {
+        KV_UNPOISON(block, n);
+        h->free = h->free->next;
+        if (h->free != nullptr)
+            return block;
+    } else {
+        block = h->unused;
+        h->unused += n;
+        KV_UNPOISON(block, n);
     }
-    void* block = next_;
-    next_ += n;
-    KV_UNPOISON(block, n);
+    // A chunk with neither a free block nor room for one more leaves the list of open chunks.
+    if (static_cast<std::size_t>(reinterpret_cast<char*>(h) + KV_POOL_CHUNK - h->unused) < n)
+        close_chunk(h);
     return block;
 }
 
-void kv_block_pool::free(void* block, std::size_t size) noexcept {
+void kv_block_pool::free(void* block) noexcept {
     if (block == nullptr)
         return;
-    const std::size_t c = size_class(size);
+    chunk_head* h = chunk_of(block);
     auto* b = static_cast<free_block*>(block);
-    b->next = free_[c];
-    free_[c] = b;
-    KV_POISON(block, block_bytes(c));
+    b->next = h->free;
+    h->free = b;
+    --h->live;
+    if (!h->open)
+        open_chunk(h);
+    KV_POISON(block, h->block_bytes);
+}
+
+std::size_t kv_block_pool::trim() noexcept {
+    std::size_t released = 0;
+    for (chunk_head** link = &all_; *link != nullptr;) {
+        chunk_head* h = *link;
+        if (h->live != 0) {
+            link = &h->all_next;
+            continue;
+        }
+        *link = h->all_next;
+        close_chunk(h);
+        KV_UNPOISON(h, KV_POOL_CHUNK);
+        platform::large_pages_free(h, KV_POOL_CHUNK);
+        --chunk_count_;
+        ++released;
+    }
+    return released;
 }
 
 #if defined(KV_POOL_ASAN)
@@ -115,6 +168,8 @@ void pool_free(void* block, std::size_t size) noexcept {
     std::free(raw);
 }
 
+void pool_trim() noexcept {}
+
 #else
 
 namespace {
@@ -140,6 +195,14 @@ void pool_free(void* block, std::size_t size) noexcept {
         std::free(block);
     else
         engine.pool.free(block, size);
+}
+
+void pool_trim() noexcept {
+    engine.pool.trim();
+#if defined(__GLIBC__)
+    // The heap's free pages too: the larger arrays of a drawing came from there.
+    ::malloc_trim(0);
+#endif
 }
 
 #endif

@@ -1,11 +1,13 @@
-// Small-block pool for the records a drawing holds by the million: element records, their parts
-// and list nodes.
+// Small-block pool for the records a drawing holds by the million: element records, their parts,
+// list nodes, names, texts and point arrays.
 //
 // Blocks up to KV_POOL_MAX_BLOCK bytes come from chunks of large pages (one page fault per 2 MiB
-// where the system gives large pages) in size classes of 16 bytes; a freed block goes onto the
-// free list of its class and is handed out again by the next request of that class. The engine's
-// pool keeps its chunks for the life of the process, so a drawing loaded after another was freed
-// reuses the memory instead of touching fresh pages. Larger blocks go to the heap.
+// where the system gives large pages). Every chunk serves one size class (16-byte steps up to
+// 256 bytes, then four classes per doubling) and keeps its own free list and the count of its
+// blocks handed out; a freed block goes onto its chunk's free list and is handed out again by the
+// next request of that class. trim() gives every chunk without a live block back to the system,
+// so a drawing's memory leaves the process once the drawing is freed. Larger blocks go to the
+// heap.
 //
 // Builds with AddressSanitizer take the engine's blocks from the heap instead (one heap block per
 // request, with a tag that pool_free checks), so use after free, overflows, leaks and a block
@@ -16,18 +18,45 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 namespace kelvo {
 
 inline constexpr std::size_t KV_POOL_GRAIN = 16;
-inline constexpr std::size_t KV_POOL_MAX_BLOCK = 256;
+inline constexpr std::size_t KV_POOL_MAX_BLOCK = 2048;
 inline constexpr std::size_t KV_POOL_CHUNK = std::size_t{2} << 20;
+
+// The size classes of the pool: steps of 16 bytes up to 256, then four per doubling up to
+// KV_POOL_MAX_BLOCK. The class of a size, and the bytes of a class's blocks.
+constexpr std::size_t pool_size_class(std::size_t size) {
+    constexpr std::size_t fine = 256;
+    if (size <= fine)
+        return size == 0 ? 0 : (size - 1) / KV_POOL_GRAIN;
+    std::size_t c = fine / KV_POOL_GRAIN;
+    for (std::size_t low = fine; low < KV_POOL_MAX_BLOCK; low *= 2) {
+        if (size <= low * 2)
+            return c + (size - low - 1) / (low / 4);
+        c += 4;
+    }
+    return c;
+}
+
+constexpr std::size_t pool_class_bytes(std::size_t c) {
+    constexpr std::size_t fine = 256;
+    if (c < fine / KV_POOL_GRAIN)
+        return (c + 1) * KV_POOL_GRAIN;
+    std::size_t low = fine;
+    c -= fine / KV_POOL_GRAIN;
+    for (; c >= 4; c -= 4)
+        low *= 2;
+    return low + (c + 1) * (low / 4);
+}
 
 class kv_block_pool {
 public:
     constexpr kv_block_pool() = default;
-    // Gives every chunk back to the heap: only for a pool whose blocks are all gone.
+    // Gives every chunk back to the system: only for a pool whose blocks are all gone.
     ~kv_block_pool();
     kv_block_pool(const kv_block_pool&) = delete;
     kv_block_pool& operator=(const kv_block_pool&) = delete;
@@ -37,34 +66,55 @@ public:
     void* alloc(std::size_t size) noexcept {
         if (size > KV_POOL_MAX_BLOCK)
             return nullptr;
-        const std::size_t c = size_class(size);
-        if (free_[c] != nullptr)
-            return take(c);
-        return carve(c);
+        const std::size_t c = pool_size_class(size);
+        chunk_head* h = open_[c];
+        if (h == nullptr && (h = add_chunk(c)) == nullptr)
+            return nullptr;
+        return take(h);
     }
-    // Puts a block of alloc with the same size onto its free list; null is ignored.
-    void free(void* block, std::size_t size) noexcept;
+    // Puts a block of alloc onto its chunk's free list (its chunk knows its size); null is
+    // ignored.
+    void free(void* block) noexcept;
+    void free(void* block, std::size_t) noexcept { free(block); }
 
-    // The chunks taken from the heap so far.
+    // Gives the chunks that hold no live block back to the system; the number given back.
+    std::size_t trim() noexcept;
+
+    // The chunks held.
     std::size_t chunks() const { return chunk_count_; }
-
-    static constexpr std::size_t size_class(std::size_t size) {
-        return size == 0 ? 0 : (size - 1) / KV_POOL_GRAIN;
-    }
+    // The live blocks of the chunk holding the block.
+    static std::size_t live_in_chunk(const void* block) { return chunk_of(block)->live; }
 
 private:
-    static constexpr std::size_t CLASSES = KV_POOL_MAX_BLOCK / KV_POOL_GRAIN;
+    static constexpr std::size_t CLASSES = pool_size_class(KV_POOL_MAX_BLOCK) + 1;
+
     struct free_block {
         free_block* next;
     };
+    // The head of a chunk, in its first bytes.
+    struct chunk_head {
+        chunk_head* all_next = nullptr;  // every chunk of the pool
+        chunk_head* open_prev = nullptr; // chunks of the class with room
+        chunk_head* open_next = nullptr;
+        free_block* free = nullptr; // freed blocks of this chunk
+        char* unused = nullptr;     // never handed out yet, up to the chunk's end
+        std::uint32_t live = 0;     // blocks handed out
+        std::uint32_t block_bytes = 0;
+        std::uint16_t size_class = 0;
+        bool open = false; // in the class's list of chunks with room
+    };
 
-    void* take(std::size_t c) noexcept;
-    void* carve(std::size_t c) noexcept;
+    static chunk_head* chunk_of(const void* block) {
+        return reinterpret_cast<chunk_head*>(reinterpret_cast<std::uintptr_t>(block) &
+                                             ~(std::uintptr_t{KV_POOL_CHUNK} - 1));
+    }
+    void* take(chunk_head* h) noexcept;
+    chunk_head* add_chunk(std::size_t c) noexcept;
+    void open_chunk(chunk_head* h) noexcept;
+    void close_chunk(chunk_head* h) noexcept;
 
-    free_block* free_[CLASSES] = {};
-    char* next_ = nullptr; // unused space of the newest chunk
-    char* end_ = nullptr;
-    void* chunk_list_ = nullptr; // chunks linked through their first bytes
+    chunk_head* open_[CLASSES] = {}; // per class: chunks with room, the first one used first
+    chunk_head* all_ = nullptr;
     std::size_t chunk_count_ = 0;
 };
 
@@ -72,6 +122,9 @@ private:
 void* pool_alloc(std::size_t size) noexcept;
 // Gives back a block of pool_alloc with the same size; null is ignored.
 void pool_free(void* block, std::size_t size) noexcept;
+// Gives the memory of freed blocks back to the system: the pool's chunks without a live block,
+// and the free pages of the heap. For a point where much was freed, as after a drawing.
+void pool_trim() noexcept;
 
 // Records that derive from kv_pooled are allocated from the engine's pool by new and delete (the
 // nothrow and the throwing forms). It adds no bytes to the record. Their constructors must not

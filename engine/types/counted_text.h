@@ -1,10 +1,10 @@
-// Byte strings with a 16-bit length, as the text and info elements keep and store them: a heap
-// buffer of length + 1 bytes whose last byte is a terminating zero (the bytes themselves may
-// hold zeros; the length tells). Lengths run from 0 to 32767, from callers and from files alike.
+// Byte strings with a 16-bit length, as the text and info elements keep and store them: a buffer
+// of length + 1 bytes from the engine's block pool whose last byte is a terminating zero (the
+// bytes themselves may hold zeros; the length tells). Lengths run from 0 to 32767, from callers
+// and from files alike.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 namespace platform {
@@ -18,17 +18,23 @@ inline constexpr std::int32_t KV_TEXT_LENGTH_MAX = 32767;
 
 struct kv_counted_text {
     std::int16_t length = 0;
-    std::unique_ptr<char[]> bytes; // length + 1 bytes, or null
+    char* bytes = nullptr; // length + 1 bytes, or null
+
+    kv_counted_text() = default;
+    ~kv_counted_text() { clear(); }
+    kv_counted_text(kv_counted_text&& other) noexcept;
+    kv_counted_text& operator=(kv_counted_text&& other) noexcept;
+    kv_counted_text(const kv_counted_text&) = delete;
+    kv_counted_text& operator=(const kv_counted_text&) = delete;
+
+    // Gives the buffer back: no bytes, length 0.
+    void clear() noexcept;
 };
 
 // Whether a length can be kept (0 to 32767).
 constexpr bool counted_text_length_ok(std::int64_t length) {
     return length >= 0 && length <= KV_TEXT_LENGTH_MAX;
 }
-
-// A buffer of length + 1 bytes holding the bytes and a terminating zero (zeros when source is
-// null); null when the length is out of range or memory is short.
-std::unique_ptr<char[]> counted_text_buffer(const char* source, std::int32_t length);
 
 // Replaces the text by a copy of the bytes. The new buffer is made first: when the length is out
 // of range or memory is short the text stays as it was and false is answered.

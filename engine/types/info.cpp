@@ -61,7 +61,7 @@ void info_prim_get(const void* p, std::uint16_t* first, std::uint16_t* second, v
     if (second != nullptr)
         *second = static_cast<std::uint16_t>(info->length);
     if (second_buffer != nullptr && info->bytes != nullptr && info->length > 0)
-        std::memcpy(second_buffer, info->bytes.get(), static_cast<std::size_t>(info->length));
+        std::memcpy(second_buffer, info->bytes, static_cast<std::size_t>(info->length));
 }
 
 // A null second data changes nothing; so does a length that cannot be kept or a shortage of
@@ -83,11 +83,10 @@ int info_prim_copy(void* destination, const void* source) {
     const kv_info_prim* from = part(source);
     kv_info_prim* to = part(destination);
     if (from->length < 1 || from->bytes == nullptr) {
-        to->bytes.reset();
-        to->length = 0;
+        to->clear();
         return 1;
     }
-    return counted_text_assign(*to, from->bytes.get(), from->length) ? 1 : 0;
+    return counted_text_assign(*to, from->bytes, from->length) ? 1 : 0;
 }
 
 int info_prim_write_bin(const void* p, platform::BinaryFile& file) {
@@ -106,8 +105,7 @@ int info_prim_read_bin(void* p, platform::BinaryFile& file, int) {
         return 0;
     kv_info_prim* info = part(p);
     if (length == 0) {
-        info->bytes.reset();
-        info->length = 0;
+        info->clear();
         return 1;
     }
     return counted_text_read_bin(file, length, *info) ? 1 : 0;

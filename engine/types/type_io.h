@@ -37,9 +37,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace platform {
 class BinaryFile;
@@ -50,28 +53,47 @@ namespace kelvo {
 
 struct kv_view;
 
-// An owned array of count items. Changes allocate first, so a shortage leaves it as it was.
+// An owned array of count items of a plain type, its storage from the engine's block pool (the
+// heap for large arrays). Changes allocate first, so a shortage leaves it as it was.
 template <class T>
 struct kv_array {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
     std::int32_t count = 0;
-    std::unique_ptr<T[]> items;
+    T* items = nullptr; // count items, null for none
 
-    T* data() { return items.get(); }
-    const T* data() const { return items.get(); }
+    kv_array() = default;
+    ~kv_array() { release(); }
+    kv_array(kv_array&& other) noexcept : count(other.count), items(other.items) {
+        other.count = 0;
+        other.items = nullptr;
+    }
+    kv_array& operator=(kv_array&& other) noexcept {
+        if (this != &other) {
+            release();
+            count = std::exchange(other.count, 0);
+            items = std::exchange(other.items, nullptr);
+        }
+        return *this;
+    }
+    kv_array(const kv_array&) = delete;
+    kv_array& operator=(const kv_array&) = delete;
 
-    // Makes room for n items (contents undefined); false when memory is short (unchanged).
+    T* data() { return items; }
+    const T* data() const { return items; }
+
+    // Makes room for n items (contents as a new T leaves them); false when memory is short
+    // (unchanged).
     bool resize(std::int32_t n) {
         if (n < 0)
             return false;
         if (n == count && (n == 0 || items != nullptr))
             return true;
-        std::unique_ptr<T[]> fresh;
-        if (n > 0) {
-            fresh.reset(new (std::nothrow) T[static_cast<std::size_t>(n)]);
-            if (fresh == nullptr)
-                return false;
-        }
-        items = std::move(fresh);
+        T* fresh = nullptr;
+        if (n > 0 && (fresh = allocate(n)) == nullptr)
+            return false;
+        release();
+        items = fresh;
         count = n;
         return true;
     }
@@ -80,17 +102,32 @@ struct kv_array {
     bool assign(const T* source, std::int32_t n) {
         if (n < 0 || (n > 0 && source == nullptr))
             return false;
-        std::unique_ptr<T[]> fresh;
+        T* fresh = nullptr;
         if (n > 0) {
-            fresh.reset(new (std::nothrow) T[static_cast<std::size_t>(n)]);
-            if (fresh == nullptr)
+            if ((fresh = allocate(n)) == nullptr)
                 return false;
-            for (std::int32_t i = 0; i < n; ++i)
-                fresh[i] = source[i];
+            std::memcpy(fresh, source, sizeof(T) * static_cast<std::size_t>(n));
         }
-        items = std::move(fresh);
+        release();
+        items = fresh;
         count = n;
         return true;
+    }
+
+private:
+    static T* allocate(std::int32_t n) {
+        void* block = pool_alloc(sizeof(T) * static_cast<std::size_t>(n));
+        if (block == nullptr)
+            return nullptr;
+        T* first = static_cast<T*>(block);
+        std::uninitialized_default_construct_n(first, n);
+        return first;
+    }
+    void release() {
+        if (items != nullptr)
+            pool_free(items, sizeof(T) * static_cast<std::size_t>(count));
+        items = nullptr;
+        count = 0;
     }
 };
 

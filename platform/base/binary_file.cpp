@@ -162,6 +162,11 @@ bool BinaryFile::seek(std::int64_t offset) {
 }
 
 std::int64_t BinaryFile::size() {
+    if (mode_ == BinaryMode::read) {
+        if (read_size_ < 0)
+            read_size_ = file_.size();
+        return read_size_;
+    }
     if (state_ == State::writing && !settle())
         return -1;
     return file_.size();

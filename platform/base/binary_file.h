@@ -156,7 +156,8 @@ public:
     std::int64_t tell() const;
     // Moves to a byte offset (beyond the end is allowed for writing); false if negative.
     bool seek(std::int64_t offset);
-    // Size of the file including what is still buffered; -1 on an error.
+    // Size of the file including what is still buffered; -1 on an error. A file opened for
+    // reading is measured once.
     std::int64_t size();
 
     bool failed() const { return failed_; }
@@ -180,9 +181,10 @@ private:
     State state_ = State::idle;
     std::unique_ptr<char[]> buf_;
     std::size_t cap_ = 0;
-    std::size_t pos_ = 0;      // reading: next byte in the buffer
-    std::size_t end_ = 0;      // reading: bytes in the buffer; writing: bytes waiting
-    std::int64_t buf_off_ = 0; // file offset of buf_[0]
+    std::size_t pos_ = 0;         // reading: next byte in the buffer
+    std::size_t end_ = 0;         // reading: bytes in the buffer; writing: bytes waiting
+    std::int64_t buf_off_ = 0;    // file offset of buf_[0]
+    std::int64_t read_size_ = -1; // the size of a file opened for reading, once measured
     bool failed_ = false;
     bool write_failed_ = false;
 };

@@ -4,6 +4,7 @@
 #include "elem_test_types.h"
 #include "engine/core/asso.h"
 #include "engine/core/attribs.h"
+#include "engine/core/elem_names.h"
 #include "engine/core/error_report.h"
 
 #include <gtest/gtest.h>
@@ -125,9 +126,7 @@ TEST_F(ElementLife, InfoMarkersNeverReachTheHeap) {
 
 TEST_F(ElementLife, CopyIsIndependentAndComplete) {
     kv_element* e = make(4, {1, 1}, {2, 2});
-    e->name = new char[6];
-    std::memcpy(e->name, "Achse", 6);
-    e->name_length = 5;
+    ASSERT_EQ(elem_set_name(e, "Achse", 5, 1), 1);
     e->layer = 3;
     e->mask = 0x10;
     ASSERT_EQ(asso_set(&e->asso, 1, "kept", 0, 4, 0, &e->asso_count), 1);
@@ -163,9 +162,7 @@ TEST_F(ElementLife, CopyIsIndependentAndComplete) {
 
 TEST_F(ElementLife, CopyWithoutNameAndOfInvalidElements) {
     kv_element* e = make(1);
-    e->name = new char[3];
-    std::memcpy(e->name, "ab", 3);
-    e->name_length = 2;
+    ASSERT_EQ(elem_set_name(e, "ab", 2, 1), 1);
     kv_element* c = elem_copy(e, 0);
     EXPECT_EQ(c->name, nullptr);
     EXPECT_EQ(c->name_length, 0);

@@ -37,7 +37,7 @@ TEST(BlockPool, ClassesAlignmentReuseAndChunks) {
     std::vector<Held> held;
     std::set<const void*> seen;
     for (int round = 0; round < 800; ++round) {
-        for (std::size_t size = 1; size <= KV_POOL_MAX_BLOCK; size += 7) {
+        for (std::size_t size = 1; size <= KV_POOL_MAX_BLOCK; size += size < 256 ? 7 : 97) {
             void* b = pool.alloc(size);
             ASSERT_NE(b, nullptr);
             ASSERT_TRUE(aligned16(b));
@@ -46,7 +46,7 @@ TEST(BlockPool, ClassesAlignmentReuseAndChunks) {
             held.push_back({b, size});
         }
     }
-    EXPECT_GE(pool.chunks(), 2u); // 800 rounds of about 5 KiB fill more than one chunk
+    EXPECT_GE(pool.chunks(), 2u); // 800 rounds of about 30 KiB fill more than one chunk
 
     void* const freed = held[5].block;
     const std::size_t size = held[5].size;
@@ -59,6 +59,87 @@ TEST(BlockPool, ClassesAlignmentReuseAndChunks) {
 
     EXPECT_EQ(pool.alloc(KV_POOL_MAX_BLOCK + 1), nullptr);
     pool.free(nullptr, 8);
+}
+
+std::uintptr_t chunk_of(const void* block) {
+    return reinterpret_cast<std::uintptr_t>(block) & ~(std::uintptr_t{KV_POOL_CHUNK} - 1);
+}
+
+// Sizes fall into classes of 16 bytes up to 256, then four per doubling; a class holds its size.
+TEST(BlockPool, SizeClasses) {
+    const struct {
+        std::size_t size, bytes;
+    } cases[] = {{1, 16},      {16, 16},     {17, 32},    {256, 256}, {257, 320},
+                 {320, 320},   {321, 384},   {512, 512},  {513, 640}, {1000, 1024},
+                 {1025, 1280}, {2047, 2048}, {2048, 2048}};
+    for (const auto& c : cases)
+        EXPECT_EQ(pool_class_bytes(pool_size_class(c.size)), c.bytes) << c.size;
+}
+
+// Every chunk counts its live blocks; trim gives back exactly the chunks without one, and blocks
+// handed out afterwards come from chunks the pool still holds or takes anew, never from a chunk
+// it gave back (writing them would fault).
+TEST(BlockPool, EmptyChunksGoBackOnTrim) {
+    kv_block_pool pool;
+    std::vector<void*> blocks;
+    while (pool.chunks() < 3) {
+        blocks.push_back(pool.alloc(48));
+        ASSERT_NE(blocks.back(), nullptr);
+    }
+    void* const other = pool.alloc(300); // a chunk of its own class
+    ASSERT_EQ(pool.chunks(), 4u);
+    const std::uintptr_t first = chunk_of(blocks.front());
+    const std::uintptr_t last = chunk_of(blocks.back());
+    std::size_t in_first = 0;
+    for (void* b : blocks)
+        in_first += chunk_of(b) == first ? 1 : 0;
+    EXPECT_EQ(kv_block_pool::live_in_chunk(blocks.front()), in_first);
+    EXPECT_EQ(kv_block_pool::live_in_chunk(blocks.back()), 1u);
+    EXPECT_EQ(kv_block_pool::live_in_chunk(other), 1u);
+
+    // The first and the last chunk keep one block each; the middle one and the other class's
+    // chunk empty out.
+    std::vector<void*> kept;
+    for (void* b : blocks) {
+        if (chunk_of(b) == first && b != blocks.front())
+            pool.free(b, 48);
+        else if (chunk_of(b) != first && chunk_of(b) != last)
+            pool.free(b, 48);
+        else
+            kept.push_back(b);
+    }
+    pool.free(other, 300);
+    EXPECT_EQ(kv_block_pool::live_in_chunk(blocks.front()), 1u);
+    EXPECT_EQ(pool.chunks(), 4u); // freeing alone keeps every chunk
+    EXPECT_EQ(pool.trim(), 2u);
+    EXPECT_EQ(pool.chunks(), 2u);
+    EXPECT_EQ(pool.trim(), 0u);
+
+    // As many blocks again as were given back: every one writable, the counts follow.
+    const std::size_t again = blocks.size() - kept.size();
+    for (std::size_t i = 0; i < again; ++i) {
+        void* b = pool.alloc(48);
+        ASSERT_NE(b, nullptr);
+        std::memset(b, 0x5A, 48);
+        kept.push_back(b);
+    }
+    void* const big = pool.alloc(300);
+    ASSERT_NE(big, nullptr);
+    std::memset(big, 0x5A, 300);
+    EXPECT_EQ(kv_block_pool::live_in_chunk(blocks.front()), in_first);
+    std::size_t live = 0;
+    std::set<std::uintptr_t> chunks;
+    for (void* b : kept)
+        if (chunks.insert(chunk_of(b)).second)
+            live += kv_block_pool::live_in_chunk(b);
+    EXPECT_EQ(live, kept.size());
+    EXPECT_EQ(pool.chunks(), chunks.size() + 1);
+
+    for (void* b : kept)
+        pool.free(b, 48);
+    pool.free(big, 300);
+    EXPECT_EQ(pool.trim(), chunks.size() + 1);
+    EXPECT_EQ(pool.chunks(), 0u);
 }
 
 #if defined(POOL_TEST_ASAN)
