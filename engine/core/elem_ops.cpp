@@ -31,16 +31,12 @@ consteval kv_dyna_column pending_dyna(int kind) {
 // Attribute columns. The shared line and line-and-fill kinds are complete columns already;
 // KV_INFO has no attribute part at all.
 constexpr kv_attr_column attr_grid = attr_column_build(KV_GRID, lineattr_entries);
-constexpr kv_attr_column attr_graf = pending_attr(KV_GRAF);
-constexpr kv_attr_column attr_curves = pending_attr(KV_CURVES);
 constexpr kv_attr_column attr_diagram = pending_attr(KV_DIAGRAM);
 constexpr kv_attr_column attr_info = attr_column_build(KV_INFO, {});
 constexpr kv_attr_column attr_piximage = attr_column_build(KV_PIXIMAGE, fillattr_entries);
 constexpr kv_attr_column attr_cspline = attr_column_build(KV_CSPLINE, fillattr_entries);
 
 // Primitive columns of the types whose modules are still to come.
-constexpr kv_prim_column prim_graf = pending_prim(KV_GRAF);
-constexpr kv_prim_column prim_curves = pending_prim(KV_CURVES);
 constexpr kv_prim_column prim_diagram = pending_prim(KV_DIAGRAM);
 
 } // namespace
@@ -63,8 +59,8 @@ constexpr kv_op_tables kv_builtin_op_tables = {
      &kv_arc_sector_attr_column,
      &kv_picture_attr_column,
      &kv_scale_attr_column,
-     &attr_graf,
-     &attr_curves,
+     &kv_graf_attr_column,
+     &kv_curves_attr_column,
      &kv_symbol_attr_column,
      &attr_diagram,
      &kv_superline_attr_column,
@@ -84,8 +80,8 @@ constexpr kv_op_tables kv_builtin_op_tables = {
      &kv_arc_sector_prim_column,
      &kv_picture_prim_column,
      &kv_scale_prim_column,
-     &prim_graf,
-     &prim_curves,
+     &kv_graf_prim_column,
+     &kv_curves_prim_column,
      &kv_symbol_prim_column,
      &prim_diagram,
      &kv_superline_prim_column,

@@ -21,6 +21,7 @@
 #include "engine/core/klv_numbers.h"
 #include "engine/core/klv_points.h"
 #include "engine/core/lineattr.h"
+#include "engine/types/chart_box.h"
 #include "engine/types/type_columns.h"
 #include "engine/types/type_io.h"
 #include "platform/base/binary_file.h"
@@ -581,26 +582,6 @@ int scale_write_asc(const void* p, platform::TextFile& file) {
                : 0;
 }
 
-// The title of an ASCII record: the one blank the writer puts after the length, then exactly
-// `length` characters, whatever they are.
-bool title_read_asc(platform::TextFile& file, std::int32_t length, kv_counted_text& title) {
-    if (!counted_text_length_ok(length) || file.get() != ' ')
-        return false;
-    std::string bytes;
-    try {
-        bytes.reserve(static_cast<std::size_t>(length < 4096 ? length : 4096));
-        for (std::int32_t i = 0; i < length; ++i) {
-            const int c = file.get();
-            if (c < 0)
-                return false;
-            bytes += static_cast<char>(c);
-        }
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return counted_text_assign(title, bytes.data(), length);
-}
-
 int scale_read_asc(void* p, platform::TextFile& file, int) {
     kv_scale_prim read;
     std::int32_t i[9];
@@ -639,7 +620,7 @@ int scale_read_asc(void* p, platform::TextFile& file, int) {
     read.text_factor = static_cast<float>(factor);
     if (i[8] > 0) {
         double anchor[2];
-        if (!title_read_asc(file, i[8], read.title) || !type_read_doubles(file, anchor, 2))
+        if (!chart_name_read_asc(file, i[8], read.title) || !type_read_doubles(file, anchor, 2))
             return 0;
         read.anchor = {anchor[0], anchor[1]};
     } else if (i[8] < 0) {

@@ -38,5 +38,9 @@ extern const kv_prim_column kv_picture_prim_column;
 extern const kv_attr_column kv_scale_attr_column;
 extern const kv_prim_column kv_scale_prim_column;
 extern const kv_prim_column kv_cspline_prim_column;
+extern const kv_attr_column kv_graf_attr_column;
+extern const kv_prim_column kv_graf_prim_column;
+extern const kv_attr_column kv_curves_attr_column;
+extern const kv_prim_column kv_curves_prim_column;
 
 } // namespace kelvo

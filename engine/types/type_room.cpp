@@ -33,6 +33,15 @@ kv_data_room scale_data_room(const void*, std::uint16_t, std::uint16_t second, s
     return {10, second + 1};
 }
 
+kv_data_room graf_data_room(const void*, std::uint16_t, std::uint16_t second, std::uint16_t) {
+    return {5, second + 1};
+}
+
+kv_data_room curves_data_room(const void*, std::uint16_t first, std::uint16_t second,
+                              std::uint16_t) {
+    return {5 + 6 * first, second + 1};
+}
+
 constexpr kv_data_room_fn kv_room_table[KV_NTYPES] = {
     &type_room_default, // KV_GRID
     &type_room_default, // KV_POINT
@@ -47,8 +56,8 @@ constexpr kv_data_room_fn kv_room_table[KV_NTYPES] = {
     &type_room_default, // KV_ARC_SECTOR
     &type_room_default, // KV_PICTURE
     &scale_data_room,   // KV_SCALE
-    &type_room_default, // KV_GRAF
-    &type_room_default, // KV_CURVES
+    &graf_data_room,    // KV_GRAF
+    &curves_data_room,  // KV_CURVES
     &type_room_default, // KV_SYMBOL
     &type_room_default, // KV_DIAGRAM
     &type_room_default, // KV_SUPERLINE

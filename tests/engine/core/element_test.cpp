@@ -78,10 +78,15 @@ TEST_F(ElementLife, NewReportsEachFailingStepAndLeaksNothing) {
         EXPECT_EQ(state().parts_alive, 0) << c.context;
         state().*c.fail = false;
     }
-    // A type whose module is not built yet cannot have elements.
+    // A type whose column is pending cannot have elements.
+    kv_op_tables tables = kv_builtin_op_tables;
+    tables.attr[KV_GRAF] = &kv_refusing_attr_column;
+    tables.prim[KV_GRAF] = &kv_refusing_prim_column;
+    const kv_op_tables* before = op_tables_replace_for_test(&tables);
     kv_element* e = nullptr;
     const kv_attribs attribs{};
     EXPECT_EQ(elem_new(&e, KV_GRAF, 0, 0, 0, 2, 0, nullptr, nullptr, &attribs), 0);
+    op_tables_replace_for_test(before);
     std::string context;
     EXPECT_EQ(last_error(&context), KV_ERR_CREATE_ELEMENT);
     EXPECT_EQ(context, "new attribute");
