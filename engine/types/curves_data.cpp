@@ -46,9 +46,11 @@ bool text_put(kv_curves_ditem& it, std::string_view text, std::string_view unit,
     char* out = it.text_bytes.data() + static_cast<std::size_t>(i) * it.text_stride;
     const std::size_t room = static_cast<std::size_t>(it.text_stride) - 1;
     const std::size_t n = std::min({text.size(), static_cast<std::size_t>(it.text_width), room});
-    std::memcpy(out, text.data(), n);
+    if (n > 0)
+        std::memcpy(out, text.data(), n);
     const std::size_t u = std::min(unit.size(), room - n);
-    std::memcpy(out + n, unit.data(), u);
+    if (u > 0)
+        std::memcpy(out + n, unit.data(), u);
     out[n + u] = '\0';
     it.texts.items[i] = std::string_view(out, n + u);
     it.text_at.items[i] = at;
