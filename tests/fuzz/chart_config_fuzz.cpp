@@ -1,7 +1,10 @@
 // Reads arbitrary bytes as a chart configuration file with a builder that counts what it is
 // asked to make. A read that fails must drop exactly once and a successful one never; the
-// values the reader hands on stay within their fields.
+// values the reader hands on stay within their fields. Then a real chart is configured from the
+// same file: a refused configuration leaves it no generated elements.
+#include "engine/core/element.h"
 #include "engine/core/engine_globals.h"
+#include "engine/types/graf.h"
 #include "engine/types/graf_config.h"
 #include "fuzz_scratch_folder.h"
 #include "platform/base/text_file.h"
@@ -68,6 +71,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (ok == 1 && (config.curves > kelvo::KV_GRAF_CURVES_MAX || !(config.max_x > config.min_x)))
         std::abort();
+    file.reset();
+
+    kelvo::kv_graf_prim g;
+    const std::string name = scratch.file("chart");
+    if (!kelvo::counted_text_assign(g.name, name.data(), static_cast<std::int32_t>(name.size())))
+        std::abort();
+    g.curves = 2;
+    g.points = 3;
+    g.top_left = {0.0, 100.0};
+    g.bottom_right = {200.0, 0.0};
+    const int configured = kelvo::graf_config_read(g, chart.attr);
+    if (configured == 0 && g.generated != nullptr)
+        std::abort();
+    kelvo::elem_list_free(g.generated);
     kelvo::engine_globals_reset();
     return 0;
 }
