@@ -33,7 +33,6 @@ consteval kv_dyna_column pending_dyna(int kind) {
 constexpr kv_attr_column attr_grid = attr_column_build(KV_GRID, lineattr_entries);
 constexpr kv_attr_column attr_graf = pending_attr(KV_GRAF);
 constexpr kv_attr_column attr_curves = pending_attr(KV_CURVES);
-constexpr kv_attr_column attr_diagram = pending_attr(KV_DIAGRAM);
 constexpr kv_attr_column attr_info = attr_column_build(KV_INFO, {});
 constexpr kv_attr_column attr_piximage = attr_column_build(KV_PIXIMAGE, fillattr_entries);
 constexpr kv_attr_column attr_cspline = attr_column_build(KV_CSPLINE, fillattr_entries);
@@ -41,7 +40,6 @@ constexpr kv_attr_column attr_cspline = attr_column_build(KV_CSPLINE, fillattr_e
 // Primitive columns of the types whose modules are still to come.
 constexpr kv_prim_column prim_graf = pending_prim(KV_GRAF);
 constexpr kv_prim_column prim_curves = pending_prim(KV_CURVES);
-constexpr kv_prim_column prim_diagram = pending_prim(KV_DIAGRAM);
 
 } // namespace
 
@@ -66,7 +64,7 @@ constexpr kv_op_tables kv_builtin_op_tables = {
      &attr_graf,
      &attr_curves,
      &kv_symbol_attr_column,
-     &attr_diagram,
+     &kv_diagram_attr_column,
      &kv_superline_attr_column,
      &attr_info,
      &attr_piximage,
@@ -87,7 +85,7 @@ constexpr kv_op_tables kv_builtin_op_tables = {
      &prim_graf,
      &prim_curves,
      &kv_symbol_prim_column,
-     &prim_diagram,
+     &kv_diagram_prim_column,
      &kv_superline_prim_column,
      &kv_info_prim_column,
      &kv_piximage_prim_column,

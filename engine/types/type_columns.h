@@ -38,5 +38,7 @@ extern const kv_prim_column kv_picture_prim_column;
 extern const kv_attr_column kv_scale_attr_column;
 extern const kv_prim_column kv_scale_prim_column;
 extern const kv_prim_column kv_cspline_prim_column;
+extern const kv_attr_column kv_diagram_attr_column;
+extern const kv_prim_column kv_diagram_prim_column;
 
 } // namespace kelvo

@@ -39,6 +39,11 @@ kv_data_room cspline_data_room(const void* p, std::uint16_t first, std::uint16_t
 kv_data_room scale_data_room(const void* p, std::uint16_t first, std::uint16_t second,
                              std::uint16_t asked);
 
+// KV_DIAGRAM: seven points (its fourteen parameters), and the name (its length is the second
+// count) with its terminating zero.
+kv_data_room diagram_data_room(const void* p, std::uint16_t first, std::uint16_t second,
+                               std::uint16_t asked);
+
 extern const kv_data_room_fn kv_room_table[KV_NTYPES];
 
 // The room the element data of the type needs; the default entry for a type outside the table.
