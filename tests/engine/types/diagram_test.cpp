@@ -2,6 +2,7 @@
 // readers and plane rebuilds (from files and from values), the data workers, the trend append
 // with its scrolling, and copies.
 #include "diagram_support.h"
+#include "hex_fixture.h"
 #include "temp_dir.h"
 
 #include "engine/core/engine_globals.h"
@@ -349,6 +350,96 @@ TEST_F(Diagram, ACopyIsFreedIndependently) {
     reload(copy);
     EXPECT_EQ(bars_of(copy, 0).size(), 1U);
     elem_free(copy);
+}
+
+// ---- Data files from outside ---------------------------------------------------------------
+
+// The file's bytes through a reader: the gantt bars or the trend points (capacity 100) and
+// whether a data error came.
+struct read_result {
+    std::size_t count = 0;
+    bool error = false;
+};
+read_result read_as(const std::string& bytes, bool gantt, velmar_test::TempDir& dir) {
+    const auto path = dir / "data";
+    std::ofstream(path, std::ios::binary) << bytes;
+    auto in = platform::TextFile::open(path, platform::TextMode::read);
+    read_result r;
+    if (gantt) {
+        std::vector<kv_gantt_bar> bars;
+        r.error = diagram_gantt_read(*in, bars);
+        r.count = bars.size();
+    } else {
+        std::vector<kv_trend_point> points;
+        r.error = diagram_trend_read(*in, 100, points);
+        r.count = points.size();
+    }
+    return r;
+}
+
+TEST_F(Diagram, DataFixturesRead) {
+    std::vector<kv_gantt_bar> bars;
+    auto gantt = platform::TextFile::open(velmar_test::fixture("charts/gantt3.da2"),
+                                          platform::TextMode::read);
+    ASSERT_TRUE(gantt);
+    EXPECT_FALSE(diagram_gantt_read(*gantt, bars));
+    ASSERT_EQ(bars.size(), 3U);
+    EXPECT_EQ(bars[1].row, 2);
+    EXPECT_EQ(bars[1].start, 25.0);
+    EXPECT_EQ(bars[1].end, 75.0);
+    EXPECT_EQ(bars[1].color, 2);
+    EXPECT_EQ(bars[1].label, "b2 2");
+
+    std::vector<kv_trend_point> points;
+    auto trend = platform::TextFile::open(velmar_test::fixture("charts/trend.dat"),
+                                          platform::TextMode::read);
+    ASSERT_TRUE(trend);
+    // The comment line and the one-number line are data errors that keep their places.
+    EXPECT_TRUE(diagram_trend_read(*trend, 100, points));
+    ASSERT_EQ(points.size(), 7U);
+    EXPECT_EQ(points[2].y, 13.25);
+    EXPECT_EQ(points[2].marker, 3.0);
+    EXPECT_EQ(points[3].x, 0.0);
+    EXPECT_EQ(points[5].x, 4.0);
+    EXPECT_EQ(points[5].y, 0.0);
+}
+
+TEST_F(Diagram, HostileDataFilesGiveWhatWasReadOrADataError) {
+    const std::string gantt = velmar_test::file_bytes(velmar_test::fixture("charts/gantt3.dat"));
+    const std::string trend = velmar_test::file_bytes(velmar_test::fixture("charts/trend.da2"));
+    // Every truncation: never more than the whole file gives.
+    for (std::size_t n = 0; n <= gantt.size(); ++n)
+        EXPECT_LE(read_as(gantt.substr(0, n), true, dir_).count, 3U) << n;
+    for (std::size_t n = 0; n <= trend.size(); ++n)
+        EXPECT_LE(read_as(trend.substr(0, n), false, dir_).count, 4U) << n;
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool gantt;
+        std::size_t count;
+        bool error;
+    } cases[] = {
+        {"cut mid-token", "1 0 50 1 \"b1\"\n2 25 7", true, 1, true},
+        {"unterminated quote", "1 0 50 1 \"b1\n2 0 5 1 \"c\"\n", true, 2, false},
+        {"byte 0xFF", "1 0 50 1 \"\xFF\"\n\xFF\xFF\n", true, 1, true},
+        {"a row of 2^31", "2147483648 0 50 1 \"r\"\n-2147483649 0 5 1 \"s\"\n", true, 2, false},
+        {"a 100 KB line", std::string(100'000, '5') + "\n1 0 50 1 \"b\"\n", true, 1, true},
+        {"trend cut mid-token", "0 1\n1 2.", false, 2, false},
+        {"trend 0xFF", "\xFF\xFF 1\n", false, 1, false},
+        {"trend 100 KB line", std::string(100'000, '1') + "\n1 2\n", false, 1, true},
+    };
+    for (const auto& c : cases) {
+        const read_result r = read_as(c.bytes, c.gantt, dir_);
+        EXPECT_EQ(r.count, c.count) << c.what;
+        EXPECT_EQ(r.error, c.error) << c.what;
+    }
+    // A row of 2^31 saturates: outside every diagram's rows.
+    std::vector<kv_gantt_bar> bars;
+    read_as("2147483648 0 50 1 \"r\"\n", true, dir_);
+    auto in = platform::TextFile::open(dir_ / "data", platform::TextMode::read);
+    diagram_gantt_read(*in, bars);
+    ASSERT_EQ(bars.size(), 1U);
+    EXPECT_EQ(bars[0].row, std::numeric_limits<std::int32_t>::max());
 }
 
 } // namespace
