@@ -7,6 +7,7 @@
 
 #include "engine/core/dyna.h"
 #include "engine/types/type_columns.h"
+#include "engine/types/type_room.h"
 #include "engine/view/pick_dyna.h"
 #include "engine/view/pick_props.h"
 
@@ -160,6 +161,33 @@ TEST_F(DiagramView, DataOperationsOfThePickedDiagram) {
     // Room for one point: one point.
     EXPECT_EQ(pick_get_data(f.drawing, 0, 1, &count, out, 0), 0);
     EXPECT_EQ(count, 1);
+}
+
+TEST_F(DiagramView, InquiringAPickedDiagramNeedsRoomForSevenPoints) {
+    kv_element* e =
+        diagram_test::diagram_new(trend_block({10, 10, 90, 90}, 1, 8), "trend data.dat");
+    ASSERT_NE(e, nullptr);
+    f.drawing->elements = list_append(f.drawing->elements, list_of({e}));
+    pick({e});
+    int type = -1;
+    int count = 0;
+    int second = 0;
+    kv_data_room needed{};
+    std::vector<kv_point> points(7, kv_point{-1, -1});
+    char text[KV_DATA_TEXT_ROOM] = {};
+    // Six points are too few: nothing is copied.
+    EXPECT_EQ(pick_inquire_element(f.drawing, &type, nullptr, nullptr, &count, &second,
+                                   points.data(), 6, text, &needed),
+              0);
+    EXPECT_EQ(needed.points, 7);
+    EXPECT_EQ(points[0].x, -1.0);
+    EXPECT_EQ(pick_inquire_element(f.drawing, &type, nullptr, nullptr, &count, &second,
+                                   points.data(), 7, text, &needed),
+              1);
+    EXPECT_EQ(type, KV_DIAGRAM);
+    EXPECT_EQ(count, 7);
+    EXPECT_EQ(std::string(text), "trend data.dat");
+    EXPECT_EQ(points[5].y, 8.0); // parameter 11: the capacity
 }
 
 } // namespace
