@@ -6,6 +6,7 @@
 #include "../types/diagram_support.h"
 
 #include "engine/core/dyna.h"
+#include "engine/types/diagram.h"
 #include "engine/types/type_columns.h"
 #include "engine/types/type_room.h"
 #include "engine/view/pick_dyna.h"
@@ -188,6 +189,35 @@ TEST_F(DiagramView, InquiringAPickedDiagramNeedsRoomForSevenPoints) {
     EXPECT_EQ(count, 7);
     EXPECT_EQ(std::string(text), "trend data.dat");
     EXPECT_EQ(points[5].y, 8.0); // parameter 11: the capacity
+}
+
+TEST_F(DiagramView, BackBufferAndClipping) {
+    // A gantt diagram through its back buffer with a filled background: entry 1 (red) styles
+    // the bars, the last entry (blue) fills the background.
+    kv_attribs a = entry_record(2, 2);
+    kv_element* gantt = diagram_test::diagram_new(
+        gantt_block({10, 10, 90, 50}, 1, 0, 100, 1, 1, KV_DIAGRAM_BACK_BUFFER | KV_DIAGRAM_FILLED),
+        "", a);
+    ASSERT_NE(gantt, nullptr);
+    a.bytes[25] = 1;
+    a.bytes[KV_FILL_COLOR] = 4;
+    elem_attr_set(gantt, &a);
+    // A trend whose second point lies far outside its box: the line is cut at the box.
+    kv_element* trend =
+        diagram_test::diagram_new(trend_block({10, 60, 50, 90}, 1, 2), "", entry_record(1, 0, 1));
+    ASSERT_NE(trend, nullptr);
+    f.drawing->elements = list_append(f.drawing->elements, list_of({gantt, trend}));
+    const double bar[] = {1, 0, 50, 1};
+    const char* label[] = {""};
+    ASSERT_EQ(elem_diagram_update_data(gantt, view, 0, 1, bar, label), 0);
+    const double points[] = {10, 75, 0, 90, 75, 0};
+    ASSERT_EQ(elem_diagram_update_data(trend, view, 0, 2, points, nullptr), 0);
+    elem_list_update(f.drawing->elements, view);
+    redraw();
+    EXPECT_EQ(at({30, 30}), red);
+    EXPECT_EQ(at({70, 30}), blue);
+    EXPECT_EQ(at({30, 75}), black);
+    EXPECT_EQ(at({70, 75}), white);
 }
 
 } // namespace
