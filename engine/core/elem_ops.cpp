@@ -31,13 +31,9 @@ consteval kv_dyna_column pending_dyna(int kind) {
 // Attribute columns. The shared line and line-and-fill kinds are complete columns already;
 // KV_INFO has no attribute part at all.
 constexpr kv_attr_column attr_grid = attr_column_build(KV_GRID, lineattr_entries);
-constexpr kv_attr_column attr_diagram = pending_attr(KV_DIAGRAM);
 constexpr kv_attr_column attr_info = attr_column_build(KV_INFO, {});
 constexpr kv_attr_column attr_piximage = attr_column_build(KV_PIXIMAGE, fillattr_entries);
 constexpr kv_attr_column attr_cspline = attr_column_build(KV_CSPLINE, fillattr_entries);
-
-// Primitive columns of the types whose modules are still to come.
-constexpr kv_prim_column prim_diagram = pending_prim(KV_DIAGRAM);
 
 } // namespace
 
@@ -62,7 +58,7 @@ constexpr kv_op_tables kv_builtin_op_tables = {
      &kv_graf_attr_column,
      &kv_curves_attr_column,
      &kv_symbol_attr_column,
-     &attr_diagram,
+     &kv_diagram_attr_column,
      &kv_superline_attr_column,
      &attr_info,
      &attr_piximage,
@@ -83,7 +79,7 @@ constexpr kv_op_tables kv_builtin_op_tables = {
      &kv_graf_prim_column,
      &kv_curves_prim_column,
      &kv_symbol_prim_column,
-     &prim_diagram,
+     &kv_diagram_prim_column,
      &kv_superline_prim_column,
      &kv_info_prim_column,
      &kv_piximage_prim_column,

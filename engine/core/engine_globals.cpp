@@ -4,6 +4,7 @@
 #include "engine/core/symbol_cache.h"
 #include "engine/core/variable_store.h"
 #include "engine/core/vfont.h"
+#include "engine/types/elem_diagram.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +37,7 @@ int engine_globals_init() {
     g.warn_level = 1;
     g.symbol_cache = nullptr;
     engine_fonts_free();
+    elem_diagram_workers_set(diagram_data_workers());
     for (kv_log_id& id : g.log_ids)
         id.index = -1;
     g.printer = kv_printer_info{};
@@ -65,6 +67,7 @@ void engine_globals_reset() {
     Variable_store_exit_global();
     engine_fonts_free();
     globals_record = kv_globals{};
+    elem_diagram_workers_set(diagram_data_workers());
 }
 
 void engine_globals_reset_hook_set(void (*hook)()) {

@@ -7,7 +7,7 @@ namespace kelvo {
 
 namespace {
 
-const kv_diagram_data_workers* installed = nullptr;
+const kv_diagram_data_workers* installed = diagram_data_workers();
 
 bool is_diagram(const kv_element* element) {
     return installed != nullptr && elem_is_valid(element) != 0 && element->type == KV_DIAGRAM;

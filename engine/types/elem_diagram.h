@@ -21,8 +21,11 @@ struct kv_diagram_data_workers {
                     int word);
 };
 
+// The diagram module's own workers, installed from the start and by every engine reset.
+const kv_diagram_data_workers* diagram_data_workers();
+
 // Installs the diagram module's workers (null: none); answers the previous ones. The diagram
-// module installs them when the engine starts; tests install their own.
+// module's workers are installed when the engine starts; tests install their own.
 const kv_diagram_data_workers* elem_diagram_workers_set(const kv_diagram_data_workers* workers);
 
 // Passes new data values to a valid KV_DIAGRAM element: the worker's answer; 0 for any other

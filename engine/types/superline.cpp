@@ -19,6 +19,7 @@
 #include "engine/core/attr_bytes.h"
 #include "engine/core/attribs.h"
 #include "engine/core/device/device_tools.h"
+#include "engine/core/element.h"
 #include "engine/core/element_types.h"
 #include "engine/core/fillattr.h"
 #include "engine/core/geo_intersect.h"
@@ -707,6 +708,20 @@ int superline_prim_draw_append(void* dp, void* pp, kv_view* view, const kv_point
 }
 
 } // namespace
+
+bool superline_trend_state(const kv_element* element, std::int32_t& count, std::int32_t& capacity,
+                           kv_point& last) {
+    if (elem_get_type(element) != KV_SUPERLINE)
+        return false;
+    const kv_superline_prim* p = part(elem_get_prim(element));
+    if (is_band(p->flags))
+        return false;
+    count = p->count;
+    capacity = p->points.count;
+    if (count > 0)
+        last = p->points.items[count - 1];
+    return true;
+}
 
 constexpr kv_attr_column kv_superline_attr_column =
     attr_column_build(KV_SUPERLINE, {

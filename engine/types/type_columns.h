@@ -42,5 +42,7 @@ extern const kv_attr_column kv_graf_attr_column;
 extern const kv_prim_column kv_graf_prim_column;
 extern const kv_attr_column kv_curves_attr_column;
 extern const kv_prim_column kv_curves_prim_column;
+extern const kv_attr_column kv_diagram_attr_column;
+extern const kv_prim_column kv_diagram_prim_column;
 
 } // namespace kelvo

@@ -42,6 +42,10 @@ kv_data_room curves_data_room(const void*, std::uint16_t first, std::uint16_t se
     return {5 + 6 * first, second + 1};
 }
 
+kv_data_room diagram_data_room(const void*, std::uint16_t, std::uint16_t second, std::uint16_t) {
+    return {7, second + 1};
+}
+
 constexpr kv_data_room_fn kv_room_table[KV_NTYPES] = {
     &type_room_default, // KV_GRID
     &type_room_default, // KV_POINT
@@ -59,7 +63,7 @@ constexpr kv_data_room_fn kv_room_table[KV_NTYPES] = {
     &graf_data_room,    // KV_GRAF
     &curves_data_room,  // KV_CURVES
     &type_room_default, // KV_SYMBOL
-    &type_room_default, // KV_DIAGRAM
+    &diagram_data_room, // KV_DIAGRAM
     &type_room_default, // KV_SUPERLINE
     &type_room_default, // KV_INFO
     &type_room_default, // KV_PIXIMAGE

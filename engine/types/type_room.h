@@ -47,6 +47,10 @@ kv_data_room graf_data_room(const void* p, std::uint16_t first, std::uint16_t se
 // terminating zero.
 kv_data_room curves_data_room(const void* p, std::uint16_t first, std::uint16_t second,
                               std::uint16_t asked);
+// KV_DIAGRAM: seven points (its fourteen parameters), and the name (its length is the second
+// count) with its terminating zero.
+kv_data_room diagram_data_room(const void* p, std::uint16_t first, std::uint16_t second,
+                               std::uint16_t asked);
 
 extern const kv_data_room_fn kv_room_table[KV_NTYPES];
 

@@ -20,6 +20,8 @@ inline constexpr int KV_DYNA_NO_ROOM = 90;
 inline constexpr int KV_ASSO_NOT_STORED = 91;
 inline constexpr int KV_ASSO_NOT_FOUND = 46;
 inline constexpr int KV_INIT_BLINKING = 2;
+// The answer of a growing element whose contents scrolled to take the value.
+inline constexpr int KV_APPEND_SCROLLED = 3;
 
 void blink_list_leave(kv_drawing* drawing, const kv_element* element) {
     drawing->blink_list = list_remove(drawing->blink_list, pick_value_of(element));
@@ -32,7 +34,25 @@ int append_value(kv_element* element, kv_view* view, const double* value, std::i
                             paint);
 }
 
-// The element loop of the value update; the last append answer.
+// A changed element painted anew: erased in its old shape (without a static picture), updated,
+// its old place restored from the static picture and the element drawn over it.
+void repaint_changed(kv_element* element, kv_view* view, const kv_rect& old, bool base) {
+    if (!base && view != nullptr) {
+        dev_highlight_type_select(view, 4);
+        elem_style(element, view);
+        elem_draw(element, view);
+        dev_highlight_type_select(view, view->hl_default);
+        elem_style(element, view);
+    }
+    elem_update(element, view);
+    if (view != nullptr) {
+        dev_area_restore(view, nullptr, old);
+        elem_draw(element, view);
+    }
+}
+
+// The element loop of the value update; the last append answer. A growing element that
+// scrolled (3) is painted anew as a changed element.
 int update_elements(kv_drawing* drawing, kv_list list, const double* value, int values,
                     std::int32_t extra) {
     kv_view* view = drawing->view;
@@ -45,24 +65,13 @@ int update_elements(kv_drawing* drawing, kv_list list, const double* value, int 
             continue;
         const int answer =
             elem_dyna_set_value(element, value, values, extra, drawing->blink_counter);
-        if ((answer & KV_DYNA_CHANGED) != 0) {
-            if (!base && view != nullptr) {
-                // Without a static picture the element erases itself in its old shape.
-                dev_highlight_type_select(view, 4);
-                elem_style(element, view);
-                elem_draw(element, view);
-                dev_highlight_type_select(view, view->hl_default);
-                elem_style(element, view);
-            }
-            elem_update(element, view);
-            if (view != nullptr) {
-                // The old place comes back from the static picture, the element over it.
-                dev_area_restore(view, nullptr, old);
-                elem_draw(element, view);
-            }
-        }
-        if ((answer & KV_DYNA_GREW) != 0)
+        if ((answer & KV_DYNA_CHANGED) != 0)
+            repaint_changed(element, view, old, base);
+        if ((answer & KV_DYNA_GREW) != 0) {
             appended = append_value(element, view, value, extra, 1);
+            if (appended == KV_APPEND_SCROLLED)
+                repaint_changed(element, view, old, base);
+        }
     }
     return appended;
 }
@@ -73,7 +82,7 @@ int append_status(int appended) {
         return 0;
     case 2:
         return 23;
-    case 3:
+    case KV_APPEND_SCROLLED:
         return 24;
     default:
         return 77;

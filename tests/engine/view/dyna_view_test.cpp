@@ -1,6 +1,6 @@
 // The dynamics kinds on a headless view: the fill level painted through its record, blinking by
 // the kinds' own phases, values sent to element lists, the picked elements' dynamics workers and
-// the value attribute, and values appended to a growing element.
+// the value attribute (values appended to a diagram: diagram_view_test.cpp).
 #include "view_test_support.h"
 
 #include "engine/core/attr_names.h"
@@ -245,51 +245,6 @@ TEST_F(DynaView, ValueAttributeSetsAndReports) {
     EXPECT_EQ(pick_dyna_inquire(f.drawing, KV_DYNA_MOVE_XY, 6, &n, points), 0);
     EXPECT_EQ(points[1].x, 10.0);
     EXPECT_EQ(pick_dyna_inquire(f.drawing, KV_DYNA_FILL, 6, &n, points), 16);
-}
-
-// A growing test element at KV_DIAGRAM: its append row records the value and answers what the
-// test sets.
-struct append_log {
-    int answer = 0;
-    std::vector<double> values;
-};
-append_log& log() {
-    static append_log l;
-    return l;
-}
-int record_append(void*, void*, kv_view*, const kv_point& value, int, int) {
-    log().values.push_back(value.x);
-    return log().answer;
-}
-constexpr kv_prim_entries growing_entries() {
-    kv_prim_entries e = box_entries;
-    e.prim_config = {}; // a shared default of KV_DIAGRAM
-    e.prim_draw_append = &record_append;
-    return e;
-}
-constexpr kv_attr_column growing_attr_column =
-    attr_column_build(KV_DIAGRAM, box_attr_entries, kv_fill::pending);
-constexpr kv_prim_column growing_prim_column =
-    prim_column_build(KV_DIAGRAM, growing_entries(), kv_fill::pending);
-
-TEST_F(DynaView, AppendHandsTheValueToAGrowingElement) {
-    tables.tables().attr[KV_DIAGRAM] = &growing_attr_column;
-    tables.tables().prim[KV_DIAGRAM] = &growing_prim_column;
-    kv_element* growing = container(KV_DIAGRAM, {line({1, 1}, {2, 2})}); // with bounds
-    f.drawing->elements = list_append(f.drawing->elements, list_of({growing}));
-    ASSERT_EQ(elem_dyna_add(growing, KV_DYNA_APPEND, 0, nullptr), 1);
-    kv_element* plain = with(line({10, 50}, {30, 50}), KV_DYNA_APPEND, {{0, 0}});
-    double value = 3.5;
-    EXPECT_EQ(elem_dyna_set_value(growing, &value, 1, 0, 0), KV_DYNA_GREW);
-    EXPECT_EQ(elem_dyna_set_value(plain, &value, 1, 0, 0), KV_DYNA_CHANGED);
-    log() = {};
-    kv_list list = list_of({growing, plain});
-    for (auto [answer, status] : {std::pair{0, 0}, {2, 23}, {3, 24}, {4, 77}}) {
-        log().answer = answer;
-        EXPECT_EQ(dyna_update_list(f.drawing, list, &value, 1, 0), status);
-    }
-    list_free(list);
-    EXPECT_EQ(log().values, (std::vector<double>{3.5, 3.5, 3.5, 3.5}));
 }
 
 } // namespace
