@@ -4,7 +4,9 @@
 #include "element_io.h"
 #include "paint_view.h"
 
+#include "engine/core/drawing.h"
 #include "engine/core/error_report.h"
+#include "engine/core/klv_file.h"
 
 #include <filesystem>
 #include <fstream>
@@ -274,6 +276,19 @@ TEST_F(Chart, LoadedChartDrawsNothingUntilConfigured) {
     EXPECT_NE(graf(copy.get()).generated, graf(e.get()).generated);
 }
 
+TEST_F(Chart, DrawingOfAChartAndACurvesElement) {
+    kv_drawing* drawing = drawing_new();
+    const std::string folder = velmar_test::fixture("charts").string();
+    ASSERT_EQ(drawing_read(drawing, folder.c_str(), "charts.klv"), 1);
+    const auto all = names(drawing->elements);
+    EXPECT_EQ(all, (std::vector<std::string>{"13:", "14:"}));
+    const auto* chart = reinterpret_cast<const kv_element*>(list_value(drawing->elements));
+    EXPECT_EQ(counted_text_view(graf(chart).name), "mein chart");
+    EXPECT_EQ(graf(chart).kind, 128);
+    EXPECT_EQ(graf(chart).generated, nullptr);
+    drawing_free(drawing);
+}
+
 class ChartView : public paint_view::PaintView {
 protected:
     velmar_test::TempDir dir_;
@@ -309,6 +324,22 @@ TEST_F(ChartView, BarsPiesAndLegendBoxesPaint) {
         // Legend box of curve 1: x 197..200, y 5 + 2.7 .. 5 + 1.7 (device 150 - y).
         EXPECT_NE(at(198, 150 - 7), bg());
     }
+    // A gantt chart of its default files: bars in the curves' fill colours.
+    clear();
+    chart_spec gantt;
+    gantt.kind = 32;
+    gantt.points = 1;
+    gantt.min_val = 1.0;
+    gantt.max_val = 3.0;
+    gantt.max_x = 100.0;
+    gantt.p0 = {0.0, 150.0};
+    element_ptr e = make_chart((dir_ / "gantt").string(), gantt);
+    ASSERT_NE(e, nullptr);
+    paint(e.get());
+    int bars = 0;
+    for (const auto& [x, y] : painted())
+        bars += at(x, y) == color(2) || at(x, y) == color(3) ? 1 : 0;
+    EXPECT_GT(bars, 20);
 }
 
 } // namespace
