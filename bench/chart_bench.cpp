@@ -251,6 +251,7 @@ void BM_CurvesDataRead(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() *
                             static_cast<std::int64_t>(std::filesystem::file_size(file)));
     engine_globals_reset();
+    std::filesystem::remove_all(scratch());
 }
 BENCHMARK(BM_CurvesDataRead)->Unit(benchmark::kMillisecond);
 
@@ -293,6 +294,7 @@ struct Scene {
         elem_list_free(list);
         view_ctx_free(view);
         engine_globals_reset();
+        std::filesystem::remove_all(scratch());
     }
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

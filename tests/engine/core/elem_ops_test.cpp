@@ -132,7 +132,8 @@ TEST(ElemOpsTables, SharedAttributeKindsAndTheScaleColourChange) {
 }
 
 TEST(ElemOpsTables, PendingCellsRefuseToCreateAndAnswerNothing) {
-    const kv_prim_column& pending = *kv_builtin_op_tables.prim[KV_CURVES];
+    // Every type has its module now: the refusing column is the pending form of every cell.
+    const kv_prim_column& pending = kv_refusing_prim_column;
     void* out = reinterpret_cast<void*>(1);
     pending.prim_alloc(&out);
     EXPECT_EQ(out, nullptr);
