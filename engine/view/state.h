@@ -437,4 +437,10 @@ void state_frame_draw(kv_state* state);
 // Removes the frame and clears the frame-shown and outline flags.
 void state_frame_hide(kv_state* state);
 
+// ---- Text input and edit mode (state_text.cpp, state_edit.cpp) --------------------------------
+
+// Hover of kind 8: a text under the pointer arms editing it, anywhere else placing a new one;
+// the application may choose the cursor in its reason-2 callback.
+void state_kind8_setup(kv_state* state);
+
 } // namespace kelvo

@@ -123,5 +123,9 @@ int state_setup_from_first(kv_state* state);
 int state_setup_from_previous(kv_state* state);
 // Kinds that are not built here answer 12.
 int state_setup_unbuilt(kv_state* state);
+// Kinds 8 and 12: snapping off, their hover run with the event-valid flag cleared.
+int state_setup_text(kv_state* state);
+// Stores what the hit search finds under the current point.
+void state_hit_search(kv_state* state, int skip_pick_set, int text_flag);
 
 } // namespace kelvo
