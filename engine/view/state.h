@@ -465,4 +465,10 @@ void state_kind14_setup(kv_state* state);
 // dropped). 1 without source or drawing.
 int state_pick_copy(kv_state* state, kv_drawing* source);
 
+// ---- Text input and edit mode (state_text.cpp, state_edit.cpp) --------------------------------
+
+// Hover of kind 8: a text under the pointer arms editing it, anywhere else placing a new one;
+// the application may choose the cursor in its reason-2 callback.
+void state_kind8_setup(kv_state* state);
+
 } // namespace kelvo

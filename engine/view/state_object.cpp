@@ -28,7 +28,7 @@ constexpr std::array<kv_kind_entry, KV_NKINDS> kv_state_kinds = {{
     {&state_setup_start, KV_CURSOR_THICK_CROSS, 0, {}},
     {&state_setup_start, KV_CURSOR_THICK_CROSS, 0, {}},
     {&state_setup_start, KV_CURSOR_THICK_CROSS, 0, {}},
-    {&state_setup_unbuilt, -1, 1, {KV_SF_EDIT_TEXT}},
+    {&state_setup_text, -1, 1, {KV_SF_EDIT_TEXT}},
     {&state_setup_start, KV_CURSOR_THICK_CROSS, 0, {}},
     {&state_setup_from_first, KV_CURSOR_THICK_CROSS, 0, {}},
     {&state_setup_from_previous, KV_CURSOR_THICK_CROSS, 0, {}},
