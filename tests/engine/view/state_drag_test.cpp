@@ -595,3 +595,73 @@ TEST_F(CopyTest, ReferencesToFreedElements) {
 }
 
 } // namespace
+
+namespace {
+
+// A host session over lines, a polyline and a text: a live move, a resize by a corner that the
+// callback applies, a live rotation cancelled, and two copies of another drawing's selection
+// placed where kind 1 reports. The window then shows what a fresh redraw shows.
+TEST_F(CopyTest, SessionMovesResizesRotatesAndPlacesCopies) {
+    kv_element* text = text_element("AB", {200, 200});
+    ASSERT_EQ(drawing_insert_element(d(), text), 1);
+    repaint();
+    rec.hook = [&](int reason) {
+        if (reason == KV_REASON_FINISHED && state->kind == KV_KIND_RESIZE) {
+            kv_matrix m{};
+            geo_matrix_scaling_about(m, state->world[0].x, state->world[0].y, state->world[1].x,
+                                     state->world[1].y);
+            pick_transform(d(), m);
+            repaint();
+        } else if (reason == KV_REASON_FIRST && state->kind == KV_KIND_POINTS) {
+            // The copied line's first point lands on the reported point.
+            kv_list copy = elem_list_copy(source->pick_set, 0);
+            elem_list_translate(copy, state->world[0].x, state->world[0].y);
+            pick_insert_list(d(), copy);
+            pick_clear(d());
+            repaint();
+        }
+    };
+    show({f.line, f.rectangle});
+    start(KV_KIND_MOVE, {{KV_SF_LIVE_MOVE, 1}});
+    drag({25, 10}, {{60, 60}, {125, 110}});
+    release({125, 110});
+    expect_points(points_of(f.line), {{110, 110}, {140, 110}});
+    expect_points(box_of(f.rectangle), {{150, 110}, {170, 130}});
+
+    start(KV_KIND_RESIZE);
+    drag({172, 132}, {{180, 140}, {190, 150}});
+    release({190, 150});
+    // Proportional: the larger factor, 2, about the lower left corner.
+    expect_points(box_of(f.rectangle), {{150, 110}, {190, 150}});
+    expect_points(points_of(f.line), {{70, 110}, {130, 110}});
+
+    show({f.polyline});
+    start(KV_KIND_ROTATE, {{KV_SF_LIVE_ROTATE, 1}, {KV_SF_ROTATE_VERTEX, 1}});
+    drag({39, 21}, {{60, 40}, {40, 60}});
+    EXPECT_NE(points_of(f.polyline)[0].x, 10);
+    key(27);
+    expect_points(points_of(f.polyline), {{10, 20}, {25, 35}, {40, 20}}, 1e-9);
+
+    ASSERT_EQ(state_flag_set(state, KV_SF_DRAG_COPY, 1), 0);
+    ASSERT_EQ(init(KV_KIND_POINTS, 1), 0);
+    ASSERT_EQ(state_pick_copy(state, source), 0);
+    click({300, 250});
+    move({320, 260});
+    click({330, 50});
+    move({350, 80});
+    ASSERT_EQ(state_init(state, KV_KIND_IDLE, 0, nullptr, 0), 0);
+    const std::vector<kv_element*> all = top();
+    EXPECT_EQ(all.size(), 8u);
+    const auto placed = [&](kv_point a, kv_point b) {
+        return std::count_if(all.begin(), all.end(), [&](kv_element* e) {
+            const std::vector<kv_point> p = points_of(e);
+            return p.size() == 2 && p[0].x == a.x && p[0].y == a.y && p[1].x == b.x &&
+                   p[1].y == b.y;
+        });
+    };
+    EXPECT_EQ(placed({300, 250}, {320, 260}), 1);
+    EXPECT_EQ(placed({330, 50}, {350, 60}), 1);
+    EXPECT_EQ(differences(fresh(), image()), "");
+}
+
+} // namespace
