@@ -4,7 +4,8 @@
 // Each must not depend on the drawing's size (within 25 %) and should cost at most three times
 // updating and drawing the 1,000 into the display buffer alone. Reported without a goal: a
 // frame-mode motion, a drag start (one render of the base image), a live motion with snapping
-// on (one snap search more) and the hover motion of kind 15 (one hit search). The crosshair
+// on (one snap search more) and the hover motions of kind 15 and the edit mode (one hit search
+// each). The crosshair
 // is off: its cost is the feedback benchmark's.
 #include "state_bench_support.h"
 
@@ -127,6 +128,14 @@ void BM_ResizeHover(benchmark::State& s) {
     scene.steps(s);
 }
 BENCHMARK(BM_ResizeHover)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+// The hover of the edit mode at every motion: one hit search as well.
+void BM_EditHover(benchmark::State& s) {
+    DragScene scene(s.range(0));
+    state_init(scene.state, KV_KIND_EDIT, 0, nullptr, 0);
+    scene.steps(s);
+}
+BENCHMARK(BM_EditHover)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
 // The baseline: the 1,000 picked lines updated and drawn into the display buffer.
 void BM_UpdateAndDrawPicked(benchmark::State& s) {
