@@ -5,8 +5,7 @@
 // updating and drawing the 1,000 into the display buffer alone. Reported without a goal: a
 // frame-mode motion, a drag start (one render of the base image), a live motion with snapping
 // on (one snap search more) and the hover motions of kind 15 and the edit mode (one hit search
-// each). The crosshair
-// is off: its cost is the feedback benchmark's.
+// each). The crosshair is off: its cost is the feedback benchmark's.
 #include "state_bench_support.h"
 
 #include "engine/view/pick.h"

@@ -1,7 +1,8 @@
 // The frame of the input state machine: the rectangle or turned outline that follows the pointer
 // while the selection is dragged or points are placed, the handle points of a resize or
-// rotation on it.
+// rotation on it, and what the hover of a kind finds under the pointer.
 #include "engine/view/drawing_view.h"
+#include "engine/view/pick_hit.h"
 #include "engine/view/pick_props.h"
 #include "engine/view/state_internal.h"
 
@@ -137,6 +138,19 @@ void state_handle_points(kv_state* state, int handle) {
     state->dev[0] = fixed.device;
     state->world[1] = dragged.world;
     state->dev[1] = dragged.device;
+}
+
+void state_hit_search(kv_state* state, int skip_pick_set, int text_flag) {
+    kv_state_hit& h = state->hit;
+    h = kv_state_hit{};
+    const kv_hit_out out{&h.type, &h.id, &h.mask, &h.layer, &h.group, &h.state, &h.box, &h.element};
+    h.searched = 1;
+    h.found = pick_hit_search(state->drawing, state->current, out, &h.in_pick_set, &h.cursor,
+                              skip_pick_set, text_flag) == 0
+                  ? 1
+                  : 0;
+    if (h.found == 0)
+        h.element = nullptr;
 }
 
 } // namespace kelvo

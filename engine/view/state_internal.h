@@ -126,9 +126,13 @@ int state_setup_unbuilt(kv_state* state);
 int state_setup_move(kv_state* state);
 int state_setup_resize(kv_state* state);
 int state_setup_rotate(kv_state* state);
+// Kinds 8 and 12: the hovers over texts and of the edit mode.
+int state_setup_text(kv_state* state);
 
 // ---- Dragging the selection -------------------------------------------------------------------
 
+// Stores what the hit search finds under the current point.
+void state_hit_search(kv_state* state, int skip_pick_set, int text_flag);
 // What every drag start does before its first point: the frame goes; the move and resize track
 // the pointer again with snapping on.
 void state_drag_begin(kv_state* state, bool snap);
@@ -168,9 +172,5 @@ void state_copy_follow(kv_state* state, double dx, double dy);
 void state_copy_unpaint(kv_state* state);
 // Frees the copy without painting (the drawing may be gone).
 void state_copy_free(kv_state* state);
-// Kinds 8 and 12: snapping off, their hover run with the event-valid flag cleared.
-int state_setup_text(kv_state* state);
-// Stores what the hit search finds under the current point.
-void state_hit_search(kv_state* state, int skip_pick_set, int text_flag);
 
 } // namespace kelvo
