@@ -239,7 +239,7 @@ struct kv_state {
     kv_drawing* drawing = nullptr;               // 5: not owned
     int cursor = KV_CURSOR_ARROW;                // 6
     int kind = KV_KIND_IDLE;                     // 7
-    int temp_pick_id = -1;                       // 8: stored pick set of a dragged copy
+    int temp_pick_id = -1;                       // 8: -1 while no dragged copy exists
     std::uint32_t coor_mode = 0;                 // 9
     std::int32_t inside = 0;                     // 10: the pointer is in the window
     std::array<std::int32_t, KV_SF_IDS> flags{}; // 11: by id, 0 or 1
@@ -300,6 +300,15 @@ struct kv_state {
     std::uintptr_t creation_value = 0;
     std::uintptr_t user_value = 0;
     std::array<kv_state_handler, KV_NSLOTS> handlers{}; // 33
+    // Dragging the selection: the handle a resize started from, whether a move narrowed the
+    // confine box; the copy kind 1 drags (owned, never linked into a drawing), the drawing it
+    // is painted in and the box where it was last painted.
+    std::int32_t drag_handle = 0;
+    std::int32_t confine_changed = 0;
+    kv_list copy = nullptr;
+    kv_drawing* copy_drawing = nullptr;
+    kv_rect copy_painted{};
+    std::int32_t copy_shown = 0;
 };
 
 // ---- The object, its kinds, flags and inquiries (state_object.cpp) ----------------------------
@@ -351,8 +360,7 @@ int state_raise(kv_state* state, int reason);
 // After a finished (KV_SF_REPEAT_FINISHED) or cancelled (KV_SF_REPEAT_CANCELLED) figure: the
 // kind again when that flag is set, else a reset with callbacks.
 void state_restart(kv_state* state, int repeat_flag);
-// The stored pick set of a dragged copy is deleted with its elements; nothing while there is
-// none.
+// The dragged copy is taken off the window and freed; nothing while there is none.
 void state_drop_temp_pick(kv_state* state);
 int state_clean_up(kv_state* state);
 // 0 for a null state, else 1.
@@ -436,6 +444,26 @@ int state_sizer_set_box(kv_state* state, kv_drawing* drawing, double size_x, dou
 void state_frame_draw(kv_state* state);
 // Removes the frame and clears the frame-shown and outline flags.
 void state_frame_hide(kv_state* state);
+
+// ---- Dragging the selection (state_frame.cpp, state_move.cpp, state_resize.cpp,
+// state_rotate.cpp, state_copy.cpp) -------------------------------------------------------------
+
+// The frame from the world box (two corners) or, for null, the picked elements' bounds; its
+// device rectangle one pixel larger on every side. Nothing picked and no box: the frame is not
+// shown. 0.
+int state_frame_set(kv_state* state, kv_drawing* drawing, const kv_point* box);
+// Starts moving the picked elements at the current point.
+void state_drag_start(kv_state* state);
+// Starts resizing the picked elements by the handle of the current cursor (2 to 9).
+void state_resize_start(kv_state* state);
+// Starts rotating the picked elements.
+void state_rotate_start(kv_state* state);
+// The hovers of kinds 15 and 14: what lies under the pointer arms the resize or rotation.
+void state_kind15_setup(kv_state* state);
+void state_kind14_setup(kv_state* state);
+// Makes the copy of the source drawing's picked elements that kind 1 drags (an earlier copy is
+// dropped). 1 without source or drawing.
+int state_pick_copy(kv_state* state, kv_drawing* source);
 
 // ---- Text input and edit mode (state_text.cpp, state_edit.cpp) --------------------------------
 

@@ -123,9 +123,54 @@ int state_setup_from_first(kv_state* state);
 int state_setup_from_previous(kv_state* state);
 // Kinds that are not built here answer 12.
 int state_setup_unbuilt(kv_state* state);
-// Kinds 8 and 12: snapping off, their hover run with the event-valid flag cleared.
+int state_setup_move(kv_state* state);
+int state_setup_resize(kv_state* state);
+int state_setup_rotate(kv_state* state);
+// Kind 8: the hover over texts.
 int state_setup_text(kv_state* state);
+
+// ---- Dragging the selection -------------------------------------------------------------------
+
 // Stores what the hit search finds under the current point.
 void state_hit_search(kv_state* state, int skip_pick_set, int text_flag);
+// What every drag start does before its first point: the frame goes; the move and resize track
+// the pointer again with snapping on.
+void state_drag_begin(kv_state* state, bool snap);
+// Installs the drag's handlers (finish on button up and end, cancel on exit, the motion handler,
+// enter and leave raising 4 and 5) and captures the mouse.
+void state_drag_install(kv_state* state, kv_state_handler motion, kv_state_handler finish,
+                        kv_state_handler cancel);
+// A finish where the drag would do nothing: the frame goes up again (frame mode, the outline
+// flag as it is) for the exit handler to take away, and the drag is cancelled.
+void state_drag_refuse(kv_state* state, bool live);
+// The points taken, the handles back after a live drag, reason 1 and the restart.
+void state_drag_finished(kv_state* state, bool live, int points);
+// The start button of a drag: left, or middle with flag 53; the other is cleared (both for a
+// null start).
+void state_drag_button(kv_state* state, kv_state_handler start);
+// The selection step of a kind with a hover: no snapping until a drag starts, the motion handler,
+// and the hover run once with the event-valid flag cleared.
+int state_setup_hover(kv_state* state, kv_state_handler motion, kv_state_handler hover);
+// Live drags: the base image rendered again (with or without the picked elements, flag 71) and
+// the handles taken off.
+void state_live_prepare(kv_state* state);
+// Moves or transforms the picked elements and repaints the area they covered before and after,
+// from the base image, on the window.
+void state_live_translate(kv_state* state, double dx, double dy);
+void state_live_transform(kv_state* state, const kv_matrix& m);
+// Undoes a live drag: the change is applied with the crosshair taken off meanwhile, then the
+// handles come back.
+void state_live_undo_translate(kv_state* state, double dx, double dy);
+void state_live_undo_transform(kv_state* state, const kv_matrix& m);
+// The frame's device rectangle from two world corners: one pixel larger on every side.
+void state_frame_rect_from(kv_state* state, kv_point a, kv_point b);
+// The fixed (point 0) and dragged (point 1) point of the handle on the frame, world and device.
+void state_handle_points(kv_state* state, int handle);
+// Kind 1 with the dragged copy: the copy moved by the delta and painted, or taken off the
+// window.
+void state_copy_follow(kv_state* state, double dx, double dy);
+void state_copy_unpaint(kv_state* state);
+// Frees the copy without painting (the drawing may be gone).
+void state_copy_free(kv_state* state);
 
 } // namespace kelvo

@@ -36,9 +36,9 @@ constexpr std::array<kv_kind_entry, KV_NKINDS> kv_state_kinds = {{
      -1,
      0,
      {KV_SF_EDIT_RUBBER, KV_SF_EDIT_MOVE, KV_SF_EDIT_RESIZE, KV_SF_EDIT_VERTEX}},
-    {&state_setup_unbuilt, KV_CURSOR_MOVE, 1, {KV_SF_EDIT_MOVE}},
-    {&state_setup_unbuilt, -1, 1, {KV_SF_ROTATE_ALLOWED}},
-    {&state_setup_unbuilt, -1, 1, {KV_SF_EDIT_RESIZE}},
+    {&state_setup_move, KV_CURSOR_MOVE, 1, {KV_SF_EDIT_MOVE}},
+    {&state_setup_rotate, -1, 1, {KV_SF_ROTATE_ALLOWED}},
+    {&state_setup_resize, -1, 1, {KV_SF_EDIT_RESIZE}},
 }};
 static_assert(std::size(kv_state_kinds) == KV_NKINDS);
 
@@ -198,6 +198,7 @@ int state_destroy(kv_state*& state) {
         view != nullptr && view_ctx_state_get(view) == state)
         view_ctx_state_set(view, nullptr);
     state_cursors_free(state);
+    state_copy_free(state);
     delete state;
     state = nullptr;
     return KV_INPUT_OK;
@@ -315,21 +316,6 @@ void state_restart(kv_state* state, int repeat_flag) {
         state_select_kind(state, state->kind, 0);
     else
         state_reset(state, 1);
-}
-
-void state_drop_temp_pick(kv_state* state) {
-    if (state == nullptr || state->temp_pick_id == -1 || state->drawing == nullptr)
-        return;
-    kv_drawing* d = state->drawing;
-    int user = -1;
-    pick_store(d, &user);
-    pick_clear(d);
-    if (pick_restore(d, state->temp_pick_id) == 0)
-        pick_delete(d);
-    pick_clear(d);
-    if (user != -1)
-        pick_restore(d, user);
-    state->temp_pick_id = -1;
 }
 
 int state_clean_up(kv_state* state) {

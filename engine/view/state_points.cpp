@@ -1,5 +1,5 @@
 // Kind 1 of the input state machine: every click takes one point, while a frame of the sizer's
-// size follows the pointer; the frame itself and the sizer.
+// size follows the pointer, or the dragged copy; the sizer.
 #include "engine/view/pick.h"
 #include "engine/view/state_internal.h"
 
@@ -36,11 +36,12 @@ void kind1_motion(kv_state* state) {
     if (delta.dx == 0.0 && delta.dy == 0.0 && drags_copy(state))
         return;
     state_take_point(state, 1);
-    // The dragged copy is painted by the drag machinery; here only the frame follows.
-    if (!drags_copy(state)) {
-        frame_place_from_sizer(state);
-        state_frame_draw(state);
+    if (drags_copy(state)) {
+        state_copy_follow(state, delta.dx, delta.dy);
+        return;
     }
+    frame_place_from_sizer(state);
+    state_frame_draw(state);
 }
 
 void kind1_enter(kv_state* state) {
@@ -52,7 +53,9 @@ void kind1_enter(kv_state* state) {
 }
 
 void kind1_leave(kv_state* state) {
-    if (!drags_copy(state))
+    if (drags_copy(state))
+        state_copy_unpaint(state);
+    else
         state_frame_draw(state);
     state_raise(state, KV_REASON_LEAVE);
 }
@@ -123,29 +126,6 @@ int state_sizer_set_box(kv_state* state, kv_drawing* drawing, double size_x, dou
             state_frame_draw(state);
     }
     return KV_INPUT_OK;
-}
-
-void state_frame_draw(kv_state* state) {
-    if (state_flag(state, KV_SF_FEEDBACK) == 0 || state->frame_shown == 0)
-        return;
-    state_feedback(state, [state](gdi::Dc* dc) {
-        if (state->outline != 0) {
-            gdi::Point points[5];
-            for (std::size_t i = 0; i < 5; ++i)
-                points[i] = {state->frame_outline[i].x, state->frame_outline[i].y};
-            gdi::polyline(dc, points);
-        } else {
-            gdi::rectangle(dc, state->frame_left, state->frame_top,
-                           state->frame_left + state->frame_width,
-                           state->frame_top + state->frame_height);
-        }
-    });
-}
-
-void state_frame_hide(kv_state* state) {
-    state_frame_draw(state);
-    state->frame_shown = 0;
-    state->outline = 0;
 }
 
 } // namespace kelvo

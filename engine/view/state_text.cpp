@@ -2,7 +2,6 @@
 // character. While no figure runs the hover looks for a text under the pointer; a press starts
 // the text with a text cursor, and every key then asks the application what to do with it.
 #include "engine/view/pick.h"
-#include "engine/view/pick_hit.h"
 #include "engine/view/pick_internal.h"
 #include "engine/view/pick_props.h"
 #include "engine/view/state_internal.h"
@@ -279,19 +278,6 @@ void text_motion(kv_state* state) {
 
 } // namespace
 
-void state_hit_search(kv_state* state, int skip_pick_set, int text_flag) {
-    kv_state_hit& h = state->hit;
-    h = kv_state_hit{};
-    const kv_hit_out out{&h.type, &h.id, &h.mask, &h.layer, &h.group, &h.state, &h.box, &h.element};
-    h.searched = 1;
-    h.found = pick_hit_search(state->drawing, state->current, out, &h.in_pick_set, &h.cursor,
-                              skip_pick_set, text_flag) == 0
-                  ? 1
-                  : 0;
-    if (h.found == 0)
-        h.element = nullptr;
-}
-
 void state_kind8_setup(kv_state* state) {
     state_hit_search(state, 0, 1);
     const kv_state_hit& h = state->hit;
@@ -327,13 +313,7 @@ void state_kind8_setup(kv_state* state) {
 }
 
 int state_setup_text(kv_state* state) {
-    state->snap_on = 0;
-    state_handler(state, KV_SLOT_MOTION, &text_motion);
-    const std::int32_t valid = state->event_valid;
-    state->event_valid = 0;
-    state_kind8_setup(state);
-    state->event_valid = valid;
-    return KV_INPUT_OK;
+    return state_setup_hover(state, &text_motion, &state_kind8_setup);
 }
 
 } // namespace kelvo

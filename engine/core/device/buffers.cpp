@@ -124,6 +124,22 @@ int dev_display_buffer_show(kv_view* view) {
                : 0;
 }
 
+int dev_display_buffer_show_area(kv_view* view, const kv_rect& box) {
+    if (view == nullptr || view->display_buffer == nullptr)
+        return 0;
+    gdi::Rect r = device_area(view, box, KV_REDRAW_MARGIN + KV_RESTORE_MARGIN);
+    r.left = std::max(r.left, 0);
+    r.top = std::max(r.top, 0);
+    r.right = std::min(r.right, view->client_width);
+    r.bottom = std::min(r.bottom, view->client_height);
+    if (r.right <= r.left || r.bottom <= r.top)
+        return 1;
+    return gdi::bit_blt(view->window_dc, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                        view->display_buffer, r.left, r.top)
+               ? 1
+               : 0;
+}
+
 gdi::Dc* dev_base_buffer_get(const kv_view* view) {
     return view != nullptr ? view->base_buffer : nullptr;
 }

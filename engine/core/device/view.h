@@ -278,6 +278,9 @@ int dev_view_clear(kv_view* view);
 int dev_base_buffer_clear(kv_view* view);
 // Copies the display buffer to the window; 0 without display buffer.
 int dev_display_buffer_show(kv_view* view);
+// Copies the device rectangle that dev_area_restore repairs for the world box (margin included)
+// from the display buffer to the window; 0 without display buffer.
+int dev_display_buffer_show_area(kv_view* view, const kv_rect& box);
 gdi::Dc* dev_base_buffer_get(const kv_view* view);
 // Draws the list in the mode: 2 into the base buffer when there is one, 8 always into the base
 // buffer (nothing without one), else into the display buffer or the window. 0 without window or
