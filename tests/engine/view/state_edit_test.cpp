@@ -393,3 +393,84 @@ TEST_F(EditTest, HitElementKilledByTheCallback) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace state_test;
+
+// One session of the edit mode as an application runs it: a press on an element picks it, a live
+// move, a resize by a corner in frame mode applied by the callback, and a live vertex drag. The
+// elements end where the reported values put them and the window shows a fresh redraw.
+TEST_F(EditTest, SessionOfMovesResizesAndVertexDrags) {
+    ASSERT_EQ(init(KV_KIND_EDIT), 0);
+    state_flag_set(state, KV_SF_LIVE_MOVE, 1);
+    state_flag_set(state, KV_SF_LIVE_VERTEX, 1);
+    bool resizing = false;
+    rec.hook = [&](int reason) {
+        const kv_state_hit& h = state->hit;
+        if (reason == KV_REASON_MOTION && state_running(state) == 0 && h.found != 0 &&
+            h.in_pick_set == 0) {
+            // The element under the pointer becomes the selection, with its handles.
+            if (d()->pick_set != nullptr)
+                pick_draw_handles(d());
+            pick_only({h.element});
+            pick_draw_handles(d());
+        }
+        if (reason == KV_REASON_FIRST)
+            resizing = state->sub_mode == 4;
+        if (reason == KV_REASON_FINISHED && resizing) {
+            const kv_point* w = state->world;
+            kv_matrix m;
+            geo_matrix_scaling_about(m, w[0].x, w[0].y, w[1].x, w[1].y);
+            pick_transform(d(), m);
+            repaint();
+            pick_draw_handles(d());
+        }
+    };
+    // The rectangle: picked, then moved live by (10, 5).
+    move({50, 20});
+    move({50, 21});
+    press({50, 21});
+    move({55, 24});
+    move({60, 26});
+    release({60, 26});
+    const auto box = [this] {
+        kv_rect b{};
+        elem_bounds(f.rectangle, view, &b);
+        return b;
+    };
+    EXPECT_EQ(box().xmin, 60.0);
+    EXPECT_EQ(box().ymin, 15.0);
+    // Its upper-right handle dragged to (100, 55): twice the size about (60, 15).
+    move({83, 38});
+    EXPECT_EQ(state->sub_mode, 4);
+    press({83, 38});
+    move({90, 45});
+    move({100, 55});
+    release({100, 55});
+    const entry& resized = rec.last(KV_REASON_FINISHED);
+    ASSERT_EQ(resized.points, 2);
+    EXPECT_EQ(resized.world[0].x, 60.0);
+    EXPECT_EQ(resized.world[1].x, 2.0);
+    EXPECT_EQ(resized.world[1].y, 2.0);
+    EXPECT_EQ(box().xmax, 100.0);
+    EXPECT_EQ(box().ymax, 55.0);
+    // The polyline: picked, its middle vertex dragged live by (5, 5).
+    move({17, 27});
+    move({17, 28});
+    ASSERT_EQ(pick_point(d(), 25, 35, 0), 0);
+    move({25, 35});
+    EXPECT_EQ(state->sub_mode, 6);
+    press({25, 35});
+    move({28, 37});
+    move({30, 40});
+    release({30, 40});
+    EXPECT_EQ(vertex(f.polyline, 1).x, 30.0);
+    EXPECT_EQ(vertex(f.polyline, 1).y, 40.0);
+    rec.hook = nullptr;
+    state_init(state, KV_KIND_IDLE, 0, nullptr, 0);
+    const QImage shown = image();
+    EXPECT_EQ(shown, fresh());
+}
+
+} // namespace
