@@ -470,5 +470,11 @@ int state_pick_copy(kv_state* state, kv_drawing* source);
 // Hover of kind 8: a text under the pointer arms editing it, anywhere else placing a new one;
 // the application may choose the cursor in its reason-2 callback.
 void state_kind8_setup(kv_state* state);
+// Hover of kind 12: the hit search (past the picked elements while shift is held), then
+// state_edit_choose; the application may choose the cursor in its reason-2 callback.
+void state_kind12_setup(kv_state* state);
+// Chooses the edit mode's sub-mode, the actions on the left and middle button (swapped with
+// flag 53) and the cursor (in and out) from the hit cursor and the permission flags.
+void state_edit_choose(kv_state* state, int* cursor);
 
 } // namespace kelvo

@@ -128,6 +128,9 @@ int state_setup_resize(kv_state* state);
 int state_setup_rotate(kv_state* state);
 // Kinds 8 and 12: the hovers over texts and of the edit mode.
 int state_setup_text(kv_state* state);
+int state_setup_edit(kv_state* state);
+// The edit mode's rubber rectangle: kind 3's band, finished without the degenerate-box test.
+void state_edit_rectangle_start(kv_state* state);
 
 // ---- Dragging the selection -------------------------------------------------------------------
 
@@ -162,6 +165,9 @@ void state_live_transform(kv_state* state, const kv_matrix& m);
 // handles come back.
 void state_live_undo_translate(kv_state* state, double dx, double dy);
 void state_live_undo_transform(kv_state* state, const kv_matrix& m);
+// The pick points moved by (dx, dy) and the picked elements projected again, as a live step or
+// (undo) with the crosshair off meanwhile and the handles back afterwards.
+void state_live_points_move(kv_state* state, double dx, double dy, bool undo);
 // The frame's device rectangle from two world corners: one pixel larger on every side.
 void state_frame_rect_from(kv_state* state, kv_point a, kv_point b);
 // The fixed (point 0) and dragged (point 1) point of the handle on the frame, world and device.

@@ -114,6 +114,13 @@ void band(kv_state* state) {
     case KV_KIND_FROM_PREVIOUS:
         band_segment(state, state->points - 1, state->points);
         break;
+    case KV_KIND_EDIT:
+        // The rubber rectangle, or the vertex drag's line.
+        if (state->sub_mode == 6)
+            state_band_line(state);
+        else
+            state_band_rectangle(state);
+        break;
     default:
         break;
     }
@@ -131,6 +138,7 @@ void box_update(kv_state* state) {
     switch (state->kind) {
     case KV_KIND_RECTANGLE:
     case KV_KIND_ELLIPSE:
+    case KV_KIND_EDIT:
         state->band_left = std::min(p.x, q.x);
         state->band_top = std::min(p.y, q.y);
         state->band_width = std::abs(p.x - q.x);
@@ -445,6 +453,24 @@ void state_kind7_start(kv_state* state) {
     if (!first_point(state, KV_COOR_REFERENCE | KV_COOR_RASTER_OK))
         return;
     install_band_handlers(state, &arc_second_point, nullptr);
+    state_figure_runs(state);
+}
+
+namespace {
+
+void edit_rectangle_finish(kv_state* state) {
+    band_if_inside(state);
+    state_take_point(state, 1);
+    state_reference_from_current(state);
+    finished(state, 2);
+}
+
+} // namespace
+
+void state_edit_rectangle_start(kv_state* state) {
+    if (!first_point(state, KV_COOR_REFERENCE))
+        return;
+    install_band_handlers(state, &edit_rectangle_finish, &edit_rectangle_finish);
     state_figure_runs(state);
 }
 

@@ -2,6 +2,7 @@
 // the picked elements themselves follow the pointer: at every step only the area they covered
 // before and after is repaired from the base image and shown on the window.
 #include "engine/view/pick.h"
+#include "engine/view/pick_points.h"
 #include "engine/view/pick_props.h"
 #include "engine/view/state_internal.h"
 
@@ -135,6 +136,17 @@ void state_live_undo_translate(kv_state* state, double dx, double dy) {
 
 void state_live_undo_transform(kv_state* state, const kv_matrix& m) {
     live_undo(state, [&m](kv_drawing* d) { pick_transform(d, m); });
+}
+
+void state_live_points_move(kv_state* state, double dx, double dy, bool undo) {
+    const auto change = [dx, dy](kv_drawing* d) {
+        pick_points_move(d, dx, dy);
+        pick_update(d);
+    };
+    if (undo)
+        live_undo(state, change);
+    else
+        live_step(state, change);
 }
 
 } // namespace kelvo

@@ -32,7 +32,7 @@ constexpr std::array<kv_kind_entry, KV_NKINDS> kv_state_kinds = {{
     {&state_setup_start, KV_CURSOR_THICK_CROSS, 0, {}},
     {&state_setup_from_first, KV_CURSOR_THICK_CROSS, 0, {}},
     {&state_setup_from_previous, KV_CURSOR_THICK_CROSS, 0, {}},
-    {&state_setup_unbuilt,
+    {&state_setup_edit,
      -1,
      0,
      {KV_SF_EDIT_RUBBER, KV_SF_EDIT_MOVE, KV_SF_EDIT_RESIZE, KV_SF_EDIT_VERTEX}},

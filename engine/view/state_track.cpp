@@ -191,6 +191,16 @@ void warp_to_current(kv_state* state, bool to_grid) {
             state->window->client_to_screen({state->current_dev.x, state->current_dev.y}));
 }
 
+// Shift changes what the edit mode's hover looks at: it looks again while the hover waits (its
+// motion handler set) and neither a figure runs nor a button is held.
+void shift_hover(kv_state* state) {
+    if (state->kind != KV_KIND_EDIT || state_handler_of(state, KV_SLOT_MOTION) == nullptr ||
+        state_running(state) != 0 || state->button_down != 0)
+        return;
+    state->hit.searched = 0;
+    state_kind12_setup(state);
+}
+
 } // namespace
 
 int state_key_down(kv_state* state, kv_drawing* drawing, const kv_state_event* event) {
@@ -217,6 +227,8 @@ int state_key_down(kv_state* state, kv_drawing* drawing, const kv_state_event* e
         const int key = state->key;
         if (key == KEY_SHIFT || key == KEY_CTRL || key == KEY_ALT)
             state_flag_store(state, KV_SF_SHIFT + (key - KEY_SHIFT), 1);
+        if (key == KEY_SHIFT)
+            shift_hover(state);
         if (state_flag(state, KV_SF_KEYBOARD) != 0) {
             if (key == KEY_SPACE) {
                 if (state->button_down == 0 &&
@@ -251,6 +263,8 @@ int state_key_up(kv_state* state, kv_drawing* drawing, const kv_state_event* eve
     const int key = state->key;
     if (key == KEY_SHIFT || key == KEY_CTRL || key == KEY_ALT)
         state_flag_store(state, KV_SF_SHIFT + (key - KEY_SHIFT), 0);
+    if (key == KEY_SHIFT)
+        shift_hover(state);
     if (key == KEY_SPACE) {
         state->button_down = 0;
         state_call(state, KV_SLOT_BUTTON_UP);

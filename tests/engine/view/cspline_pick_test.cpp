@@ -17,15 +17,6 @@ using namespace view_test;
 
 const double QUARTER = 1.0 / (1.0 + std::cos(KV_PI / 4.0));
 
-kv_element* spline(std::vector<kv_point> data, int n, int kind) {
-    const kv_attribs a = attribs(1);
-    kv_element* e = nullptr;
-    EXPECT_EQ(elem_new(&e, KV_CSPLINE, 1, 0, 0, static_cast<std::uint16_t>(n),
-                       static_cast<std::uint16_t>(kind), data.data(), nullptr, &a),
-              1);
-    return e;
-}
-
 class SplinePick : public ViewTest {
 protected:
     void SetUp() override {

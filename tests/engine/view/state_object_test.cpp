@@ -17,10 +17,10 @@ TEST_F(StateTest, RefusalsLeaveTheStateInactiveWithoutCallbacks) {
         int status;
     };
     const Case cases[] = {
-        {-1, 0, KV_INPUT_UNKNOWN},           {16, 0, KV_INPUT_UNKNOWN},
-        {KV_KIND_EDIT, 0, KV_INPUT_UNKNOWN}, {10, 3, KV_INPUT_BAD_COUNT},
-        {10, 0, KV_INPUT_BAD_COUNT},         {10, kMaximum, KV_INPUT_BAD_COUNT},
-        {11, 1, KV_INPUT_BAD_COUNT},         {11, kMaximum, KV_INPUT_BAD_COUNT},
+        {-1, 0, KV_INPUT_UNKNOWN},          {16, 0, KV_INPUT_UNKNOWN},
+        {10, 3, KV_INPUT_BAD_COUNT},        {10, 0, KV_INPUT_BAD_COUNT},
+        {10, kMaximum, KV_INPUT_BAD_COUNT}, {11, 1, KV_INPUT_BAD_COUNT},
+        {11, kMaximum, KV_INPUT_BAD_COUNT},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(init(c.kind, c.count), c.status) << c.kind << " " << c.count;

@@ -206,6 +206,16 @@ inline kv_element* rect(kv_point a, kv_point b, int color = 1) {
     return make(KV_RECTANGLE, {a, b}, color);
 }
 
+// A spline of n segments of the kind from its data points.
+inline kv_element* spline(std::vector<kv_point> data, int n, int kind) {
+    const kv_attribs a = attribs(1);
+    kv_element* e = nullptr;
+    EXPECT_EQ(elem_new(&e, KV_CSPLINE, 1, 0, 0, static_cast<std::uint16_t>(n),
+                       static_cast<std::uint16_t>(kind), data.data(), nullptr, &a),
+              1);
+    return e;
+}
+
 // A text element at the point holding the string (vector font 0, left aligned).
 inline kv_element* text_element(const char* s, kv_point at) {
     kv_attribs a = attribs();
