@@ -57,35 +57,33 @@ constexpr int kDateRoom = 16;
 constexpr int kFilterMax = 32767;
 
 // Copies the source's selection into the current drawing as its new selection and moves it from
-// the from point to the to point, mirrored when the two drawings' y axes run opposite ways.
+// the from point to the to point, mirrored when the two drawings' y axes run opposite ways. Every
+// copy moves, the ones that are not changeable too.
 int pick_copy(kv_drawing* target, kv_drawing* source, double fx, double fy, double tx, double ty) {
     kv_list picked = nullptr;
     pick_get_list(source, &picked);
     if (picked == nullptr)
         return 52;
-    kv_list copies = elem_list_copy(picked, 0);
-    if (copies == nullptr)
-        return 8;
-    pick_clear(target);
-    if (pick_insert_list(target, copies) == 0) {
-        elem_list_free(copies);
-        return 8;
-    }
     kv_matrix move{};
     geo_matrix_translation(move, tx - fx, ty - fy);
     kv_point s1{}, s2{}, t1{}, t2{};
     drawing_get_bounds(source, &s1, &s2);
     drawing_get_bounds(target, &t1, &t2);
-    const double source_extent = s1.y - s2.y;
-    const double target_extent = t1.y - t2.y;
-    if (source_extent * target_extent < 0.0) {
+    if ((s1.y - s2.y) * (t1.y - t2.y) < 0.0) {
         kv_matrix mirror{};
         geo_matrix_mirror_line(mirror, tx, ty, 0.0);
-        kv_matrix both{};
-        geo_matrix_multiply(move, mirror, both);
-        move = both;
+        geo_matrix_append(move, mirror);
     }
-    pick_transform(target, move);
+    kv_list copies = elem_list_copy(picked, 0);
+    if (copies == nullptr)
+        return 8;
+    for (kv_list_node* node = copies; node != nullptr; node = list_next(node))
+        elem_transform(reinterpret_cast<kv_element*>(node->value), move);
+    pick_clear(target);
+    if (pick_insert_list(target, copies) == 0) {
+        elem_list_free(copies);
+        return 8;
+    }
     return 0;
 }
 
