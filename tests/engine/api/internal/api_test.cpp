@@ -558,3 +558,32 @@ TEST_F(ApiTest, InquireElementRoomAndEmptySelection) {
 }
 
 } // namespace
+
+namespace {
+
+// set-bg redraws only with init flags exactly 1.
+TEST(ApiDrawing, SetBackgroundRedrawsOnlyWithFlagsOne) {
+    for (const int32_t flags : {KELVO_INIT_WINDOW, KELVO_INIT_WINDOW | KELVO_INIT_BLINK}) {
+        SCOPED_TRACE(flags);
+        session_reset();
+        engine_globals_reset();
+        ASSERT_EQ(Kelvo_init(kConfig.c_str(), flags, nullptr), 0);
+        wnd::Window* w = wnd::HeadlessWindow::create({40, 40});
+        Kelvo_drawing_load("", "missing.klv", 1, nullptr);
+        Kelvo_view_form(handle(w), nullptr);
+        Kelvo_view_assign(handle(w), nullptr);
+        Kelvo_view_adapt(nullptr);
+        Kelvo_view_draw(nullptr);
+        const QRgb before = w->surface().pixel(2, 2);
+        EXPECT_EQ(Kelvo_drawing_set_bg(4, nullptr), 0);
+        const bool redrawn = w->surface().pixel(2, 2) != before;
+        EXPECT_EQ(redrawn, flags == KELVO_INIT_WINDOW);
+        int32_t bg = 0;
+        EXPECT_EQ(Kelvo_drawing_get_bg(&bg, nullptr), 0);
+        EXPECT_EQ(bg, 4);
+        session_reset();
+        engine_globals_reset();
+    }
+}
+
+} // namespace
