@@ -21,32 +21,13 @@
 #include <string>
 
 using namespace kelvo;
+using kelvo::api::copy_out;
+using kelvo::api::current;
+using kelvo::api::put;
 using kelvo::api::run;
 using kelvo::api::shown;
 
 namespace {
-
-kv_drawing* current() {
-    return session().drawing;
-}
-
-template <class T>
-void put(T* out, T value) {
-    if (out != nullptr)
-        *out = value;
-}
-
-// Copies a text into a caller buffer of the size; 90 when it had to be cut.
-int copy_out(char* buffer, std::size_t size, const char* value) {
-    if (buffer == nullptr)
-        return 0;
-    const std::size_t length = value != nullptr ? std::strlen(value) : 0;
-    const std::size_t n = std::min(length, size - 1);
-    if (n > 0)
-        std::memcpy(buffer, value, n);
-    buffer[n] = '\0';
-    return n < length ? 90 : 0;
-}
 
 bool same_text(const char* stored, const char* given) {
     return stored != nullptr && std::strcmp(stored, given) == 0;

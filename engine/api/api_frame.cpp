@@ -5,7 +5,9 @@
 #include "kelvo.h"
 #include "platform/base/c_format.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstring>
 #include <string>
 
 namespace kelvo::api {
@@ -34,6 +36,17 @@ void trace_line(const char* format, ...) {
     va_start(ap, format);
     format_line(format, ap);
     va_end(ap);
+}
+
+int copy_out(char* buffer, std::size_t size, const char* value) {
+    if (buffer == nullptr)
+        return 0;
+    const std::size_t length = value != nullptr ? std::strlen(value) : 0;
+    const std::size_t n = std::min(length, size - 1);
+    if (n > 0)
+        std::memcpy(buffer, value, n);
+    buffer[n] = '\0';
+    return n < length ? 90 : 0;
 }
 
 void report_exception(const char* name) {

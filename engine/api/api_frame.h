@@ -5,6 +5,7 @@
 #include "engine/api/session.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 
@@ -61,6 +62,22 @@ inline const char* text(const char* t) {
 inline const char* shown(const char* t) {
     return t != nullptr ? t : "(null)";
 }
+
+// The current drawing, null when there is none.
+inline kv_drawing* current() {
+    return session().drawing;
+}
+
+// Writes an output value when its address is given.
+template <class T>
+void put(T* out, T value) {
+    if (out != nullptr)
+        *out = value;
+}
+
+// Copies a text into a caller buffer of the size, cut and terminated; 90 when it had to be cut,
+// nothing for a null buffer.
+int copy_out(char* buffer, std::size_t size, const char* value);
 
 inline bool window_mode() {
     return (session().init_flags & KV_INIT_FLAG_WINDOW) != 0;

@@ -15,20 +15,12 @@
 #include <cstring>
 
 using namespace kelvo;
+using kelvo::api::current;
+using kelvo::api::put;
 using kelvo::api::run;
 using kelvo::api::shown;
 
 namespace {
-
-kv_drawing* current() {
-    return session().drawing;
-}
-
-template <class T>
-void put(T* out, T value) {
-    if (out != nullptr)
-        *out = value;
-}
 
 // Room of the second data buffer of Kelvo_pick_inquire_element.
 constexpr int kBytesRoom = 512;

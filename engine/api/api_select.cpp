@@ -10,20 +10,12 @@
 #include "kelvo.h"
 
 using namespace kelvo;
+using kelvo::api::current;
+using kelvo::api::put;
 using kelvo::api::run;
 using kelvo::api::shown;
 
 namespace {
-
-kv_drawing* current() {
-    return session().drawing;
-}
-
-template <class T>
-void put(T* out, T value) {
-    if (out != nullptr)
-        *out = value;
-}
 
 // The rectangle of two corners, 10 for a null or non-finite one.
 bool corners_ok(const kelvo_point* c) {

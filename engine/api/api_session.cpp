@@ -13,28 +13,12 @@
 #include <string>
 
 using namespace kelvo;
+using kelvo::api::copy_out;
+using kelvo::api::current;
 using kelvo::api::finish;
+using kelvo::api::put;
 using kelvo::api::run;
 using kelvo::api::shown;
-
-namespace {
-
-// Copies the text into a caller buffer of the given size, cut and terminated.
-void copy_out(char* buffer, std::size_t size, const std::string& value) {
-    if (buffer == nullptr)
-        return;
-    const std::size_t n = std::min(value.size(), size - 1);
-    std::memcpy(buffer, value.data(), n);
-    buffer[n] = '\0';
-}
-
-template <class T>
-void put(T* out, T value) {
-    if (out != nullptr)
-        *out = value;
-}
-
-} // namespace
 
 extern "C" {
 
@@ -99,8 +83,8 @@ KELVO_API int32_t Kelvo_error_get(int32_t* code, int32_t* where, char* text, cha
             error_get(c, w, text != nullptr ? &t : nullptr, context != nullptr ? &x : nullptr);
         put(code, c);
         put(where, w);
-        copy_out(text, 32, t);
-        copy_out(context, 256, x);
+        copy_out(text, 32, t.c_str());
+        copy_out(context, 256, x.c_str());
         KV_TRACE("_error_get(%d, %d, %s, %s, %d)\n", c, w, t.c_str(), x.c_str(), s);
         return s;
     });
@@ -133,7 +117,7 @@ KELVO_API int32_t Kelvo_log_id_inquire_name(int32_t id, char* value, int32_t* ki
         int k = -1;
         int n = -1;
         const int s = log_id_inquire(id, v, k, n);
-        copy_out(value, 257, v);
+        copy_out(value, 257, v.c_str());
         put(kind, k);
         put(number, n);
         return s;

@@ -16,19 +16,11 @@
 #include <string_view>
 
 using namespace kelvo;
+using kelvo::api::current;
+using kelvo::api::put;
 using kelvo::api::run;
 
 namespace {
-
-kv_drawing* current() {
-    return session().drawing;
-}
-
-template <class T>
-void put(T* out, T value) {
-    if (out != nullptr)
-        *out = value;
-}
 
 // The view formed for the window (and, when dc is given, targeting that device context).
 std::vector<kv_view*>::iterator find_view(platform::wnd::Window* window, platform::gdi::Dc* dc) {
