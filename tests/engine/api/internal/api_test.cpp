@@ -563,7 +563,8 @@ namespace {
 
 // set-bg redraws only with init flags exactly 1.
 TEST(ApiDrawing, SetBackgroundRedrawsOnlyWithFlagsOne) {
-    for (const int32_t flags : {KELVO_INIT_WINDOW, KELVO_INIT_WINDOW | KELVO_INIT_BLINK}) {
+    for (const int32_t flags :
+         {int32_t{KELVO_INIT_WINDOW}, int32_t{KELVO_INIT_WINDOW | KELVO_INIT_BLINK}}) {
         SCOPED_TRACE(flags);
         session_reset();
         engine_globals_reset();
