@@ -12,6 +12,8 @@
 #define KELVO_API
 #endif
 
+#include <stdint.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -58,6 +60,338 @@ KELVO_API kelvo_dvector* Dvector_platt2geo(double x, double y, kelvo_dvector* ou
 KELVO_API kelvo_dvector* Dvector_geo2mercat(double longitude, double latitude, kelvo_dvector* out,
                                             int flags);
 KELVO_API kelvo_dvector* Dvector_mercat2geo(double x, double y, kelvo_dvector* out, int flags);
+
+/* ---- Engine session --------------------------------------------------------------------------
+ *
+ * Every function below except Kelvo_debug_printf takes the address of a status word as its last
+ * argument, writes the status there (when the address is not NULL) and answers it: 0 success,
+ * otherwise an engine error number. Output addresses that are NULL are skipped.
+ *
+ * One thread: every function and every callback it runs is called on the thread that called
+ * Kelvo_init. Nothing is locked. A callback may call inquiring functions, but never ends the
+ * session, loads, clears or unloads a drawing, and never throws.
+ *
+ * Texts are NUL-terminated CP1252 bytes; a NULL text counts as the empty text. */
+
+/* A world point, box corners and an affine transform x' = a x + b y + c, y' = d x + e y + f,
+ * laid out like the engine's own records; a device point in pixels. */
+typedef struct kelvo_point {
+    double x;
+    double y;
+} kelvo_point;
+typedef struct kelvo_rect {
+    double xmin;
+    double ymin;
+    double xmax;
+    double ymax;
+} kelvo_rect;
+typedef struct kelvo_matrix {
+    double a, b, c, d, e, f;
+} kelvo_matrix;
+typedef struct kelvo_device_point {
+    int32_t x;
+    int32_t y;
+} kelvo_device_point;
+
+/* Opaque handles of the platform layer (libvelmar_platform.so): a window, a device context, a
+ * logical palette. The instance handle is not used. */
+typedef struct kelvo_window_s* kelvo_window;
+typedef struct kelvo_dc_s* kelvo_dc;
+typedef struct kelvo_palette_s* kelvo_palette;
+typedef struct kelvo_instance_s* kelvo_instance;
+
+/* Init flags of Kelvo_init. */
+enum kelvo_init_flag {
+    KELVO_INIT_WINDOW = 0x001,        /* window mode; required */
+    KELVO_INIT_BLINK = 0x002,         /* collect blinking elements after every load */
+    KELVO_INIT_KEEP_CACHE = 0x004,    /* keep the symbol cache on load and clear */
+    KELVO_INIT_BASE_BUFFER = 0x008,   /* Kelvo_view_adapt keeps a base buffer */
+    KELVO_INIT_CHANNEL_FLUSH = 0x010, /* the script's ChannelUpdate copies the back buffer */
+    KELVO_INIT_TRACE = 0x100          /* trace line of every function */
+};
+
+/* Element types. */
+enum kelvo_element_type {
+    KELVO_GRID = 0,
+    KELVO_POINT = 1,
+    KELVO_LINE = 2,
+    KELVO_POLYLINE = 3,
+    KELVO_ARC = 4,
+    KELVO_CIRCLE = 5,
+    KELVO_RECTANGLE = 6,
+    KELVO_POLYGON = 7,
+    KELVO_TEXT = 8,
+    KELVO_ARC_PIE = 9,
+    KELVO_ARC_SECTOR = 10,
+    KELVO_PICTURE = 11,
+    KELVO_SCALE = 12,
+    KELVO_GRAF = 13,
+    KELVO_CURVES = 14,
+    KELVO_SYMBOL = 15,
+    KELVO_DIAGRAM = 16,
+    KELVO_SUPERLINE = 17,
+    KELVO_INFO = 18,
+    KELVO_PIXIMAGE = 19,
+    KELVO_CSPLINE = 20
+};
+
+/* The progress function: called as fn(0, 0, client word); answers 0 to stop drawing. */
+typedef int (*kelvo_progress_fn)(int, int, uintptr_t client);
+/* The association test of Kelvo_pick_assoz: non-zero for a match. */
+typedef int (*kelvo_assoz_test)(const void* bytes, uintptr_t client);
+/* The association-change handler: called when an element's association is freed (mode 0) or
+ * copied (mode 1, answering the copy of the bytes). */
+typedef uintptr_t (*kelvo_assoz_handler)(int number, int flags, void* bytes, int length,
+                                         uintptr_t user, int mode, uintptr_t reserved);
+
+KELVO_API int32_t Kelvo_init(const char* config_file, int32_t flags, int32_t* status);
+KELVO_API int32_t Kelvo_exit(int32_t* status);
+KELVO_API int32_t Kelvo_debug_init(kelvo_instance instance, kelvo_window parent, const char* title,
+                                   int32_t* status);
+/* Formats into 256 bytes (255 characters kept) and appends to the trace window; answers the
+ * length, negative when the text was cut. */
+KELVO_API int32_t Kelvo_debug_printf(const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
+KELVO_API int32_t Kelvo_warn_level_set(int32_t mask, int32_t* status);
+KELVO_API int32_t Kelvo_warn_level_get(int32_t* mask, int32_t* status);
+/* text: 32 bytes, context: 256 bytes; either may be NULL. */
+KELVO_API int32_t Kelvo_error_get(int32_t* code, int32_t* where, char* text, char* context,
+                                  int32_t* status);
+/* The value text lives until the slot changes. */
+KELVO_API int32_t Kelvo_log_id_get_name(int32_t id, const char** value, int32_t* kind,
+                                        int32_t* number, int32_t* status);
+KELVO_API int32_t Kelvo_log_id_set_name(int32_t id, const char* key, const char* value,
+                                        int32_t kind, int32_t number, int32_t* status);
+/* value: 257 bytes. */
+KELVO_API int32_t Kelvo_log_id_inquire_name(int32_t id, char* value, int32_t* kind, int32_t* number,
+                                            int32_t* status);
+KELVO_API int32_t Kelvo_log_name_get_name(const char* name, const char** value, int32_t* kind,
+                                          int32_t* number, int32_t* status);
+KELVO_API int32_t Kelvo_log_name_remove(int32_t id, int32_t* status);
+KELVO_API int32_t Kelvo_environment_get(kelvo_window* window, kelvo_dc* dc, kelvo_palette* palette,
+                                        int32_t* status);
+/* The fit flag and the box (left, top), (right, bottom) in millimetres. */
+KELVO_API int32_t Kelvo_printer_set_info(int16_t fit, kelvo_point first, kelvo_point second,
+                                         int32_t* status);
+KELVO_API int32_t Kelvo_printer_get_info(int16_t* fit, kelvo_point* first, kelvo_point* second,
+                                         int32_t* status);
+KELVO_API int32_t Kelvo_cb_set(int16_t id, kelvo_progress_fn function, int32_t interval,
+                               uintptr_t ignored, uintptr_t client, int32_t* status);
+KELVO_API int32_t Kelvo_cb_enable(int16_t id, int32_t on, int32_t* status);
+
+/* ---- Drawings -------------------------------------------------------------------------------
+ * A drawing is named by the host's id; the functions act on the current drawing. */
+KELVO_API int32_t Kelvo_drawing_load(const char* path, const char* file, int32_t id,
+                                     int32_t* status);
+KELVO_API int32_t Kelvo_drawing_select(int32_t id, int32_t* status);
+KELVO_API int32_t Kelvo_drawing_select_name(const char* path, const char* file, int32_t* status);
+KELVO_API int32_t Kelvo_drawing_id_get(int32_t* id, int32_t* status);
+/* path and file: 256 bytes each (longer names are cut, status 90). */
+KELVO_API int32_t Kelvo_drawing_inquire_name(char* path, char* file, int32_t* status);
+KELVO_API int32_t Kelvo_drawing_change_name(const char* path, const char* file, int32_t* status);
+KELVO_API int32_t Kelvo_drawing_save(const char* path, const char* file, int32_t format,
+                                     int32_t* status);
+KELVO_API int32_t Kelvo_drawing_config(int32_t* status);
+KELVO_API int32_t Kelvo_drawing_print(kelvo_dc printer, int32_t* status);
+KELVO_API int32_t Kelvo_drawing_unload(int32_t* status);
+KELVO_API int32_t Kelvo_drawing_update(int32_t* status);
+KELVO_API int32_t Kelvo_drawing_clear(int32_t* status);
+KELVO_API int32_t Kelvo_drawing_status_set(int32_t unchanged, int32_t* status);
+KELVO_API int32_t Kelvo_drawing_status_get(int32_t* status);
+KELVO_API int32_t Kelvo_drawing_set_bg(int32_t color, int32_t* status);
+KELVO_API int32_t Kelvo_drawing_get_bg(int32_t* color, int32_t* status);
+/* created and modified: 16 bytes each. */
+KELVO_API int32_t Kelvo_drawing_get_date(char* created, char* modified, int32_t* status);
+KELVO_API int32_t Kelvo_drawing_set_format(int32_t format, int32_t unit, int32_t orientation,
+                                           int32_t* status);
+KELVO_API int32_t Kelvo_drawing_set_filter(int16_t action, int16_t mode, int32_t type,
+                                           int32_t layer, int32_t group, int32_t named_only,
+                                           uint32_t mask, int32_t* status);
+KELVO_API int32_t Kelvo_drawing_get_filter(int16_t* action, int16_t* mode, int32_t* type,
+                                           int32_t* layer, int32_t* group, int32_t* named_only,
+                                           uint32_t* mask, int32_t* status);
+KELVO_API int32_t Kelvo_drawing_set_bounds(double x1, double y1, double x2, double y2,
+                                           int32_t* status);
+KELVO_API int32_t Kelvo_drawing_get_bounds(kelvo_point* first, kelvo_point* second,
+                                           int32_t* status);
+KELVO_API int32_t Kelvo_drawing_set_snap(double distance, int32_t* status);
+KELVO_API int32_t Kelvo_drawing_get_snap(double* distance, int32_t* status);
+KELVO_API int32_t Kelvo_drawing_set_grid(double origin_x, double origin_y, double step_x,
+                                         double step_y, int32_t* status);
+KELVO_API int32_t Kelvo_drawing_set_grid_color(int32_t color, int32_t* status);
+KELVO_API int32_t Kelvo_drawing_set_grid_type(int32_t type, int32_t* status);
+KELVO_API int32_t Kelvo_drawing_set_grid_limit(int32_t limit, int32_t* status);
+KELVO_API int32_t Kelvo_drawing_get_info(char* buffer, int32_t size, int32_t* length,
+                                         int32_t* status);
+KELVO_API int32_t Kelvo_drawing_set_info(const char* bytes, int32_t length, int32_t* status);
+KELVO_API int32_t Kelvo_drawing_get_store_format(int32_t* format, int32_t* status);
+KELVO_API int32_t Kelvo_inquire_elemente_bounds(kelvo_point* first, kelvo_point* second,
+                                                int32_t* status);
+KELVO_API int32_t Kelvo_drawing_part_load(const char* path, const char* file, double x, double y,
+                                          double traced, int32_t* status);
+KELVO_API int32_t Kelvo_drawing_part_save(const char* path, const char* file, double x, double y,
+                                          int32_t format, int32_t* status);
+KELVO_API int32_t Kelvo_drawing_font_load(const char* path, const char* file, int32_t* status);
+KELVO_API int32_t Kelvo_drawing_font_save(const char* path, const char* file, int32_t form,
+                                          int32_t* status);
+KELVO_API int32_t Kelvo_drawing_pick_copy(int32_t source_id, double from_x, double from_y,
+                                          double to_x, double to_y, int32_t traced,
+                                          int32_t* status);
+KELVO_API int32_t Kelvo_symbol_cache_init(int32_t* status);
+KELVO_API int32_t Kelvo_symbol_cache_load(const char* folder, const char* name, int32_t* status);
+KELVO_API int32_t Kelvo_symbol_cache_print(const char* file, int32_t* status);
+
+/* ---- Views and coordinates ------------------------------------------------------------------
+ * Views exist in window mode only. Kelvo_view_adapt passes the init flags as buffer flags:
+ * KELVO_INIT_BASE_BUFFER keeps a base buffer. */
+KELVO_API int32_t Kelvo_view_form(kelvo_window window, int32_t* status);
+/* The view owns the palette from then on. */
+KELVO_API int32_t Kelvo_view_init(kelvo_window window, kelvo_dc dc, kelvo_palette palette,
+                                  const uint32_t* colors, int32_t count, int32_t* status);
+KELVO_API int32_t Kelvo_view_assign(kelvo_window window, int32_t* status);
+KELVO_API int32_t Kelvo_view_release(kelvo_window window, int32_t* status);
+KELVO_API int32_t Kelvo_view_reset_colors(int32_t ignored, int32_t* status);
+KELVO_API int32_t Kelvo_view_draw(int32_t* status);
+KELVO_API int32_t Kelvo_view_draw_bounds(const kelvo_point* corners, int32_t* status);
+KELVO_API int32_t Kelvo_view_inquire_bounds(kelvo_point* first, kelvo_point* second,
+                                            int32_t* status);
+KELVO_API int32_t Kelvo_view_update(int32_t* status);
+KELVO_API int32_t Kelvo_view_zoom(double cx, double cy, double factor, int32_t* status);
+KELVO_API int32_t Kelvo_view_zoom_pick(int32_t* status);
+KELVO_API int32_t Kelvo_view_clear(int32_t* status);
+KELVO_API int32_t Kelvo_view_adapt(int32_t* status);
+KELVO_API int32_t Kelvo_view_flush_buffer(int32_t* status);
+KELVO_API int32_t Kelvo_view_grid(int32_t on, int32_t* status);
+KELVO_API int32_t Kelvo_view_to_world(int32_t x, int32_t y, kelvo_point* world, int32_t* status);
+KELVO_API int32_t Kelvo_view_to_world_array(const kelvo_device_point* device, int32_t count,
+                                            kelvo_point* world, int32_t* status);
+KELVO_API int32_t Kelvo_view_to_world_grid(kelvo_device_point* device, kelvo_point* world,
+                                           int32_t* status);
+KELVO_API int32_t Kelvo_world_to_view(double x, double y, kelvo_device_point* device,
+                                      int32_t* status);
+KELVO_API int32_t Kelvo_pick_world_to_subworld(const kelvo_point* world, kelvo_point* local,
+                                               int32_t count, int32_t* status);
+KELVO_API int32_t Kelvo_pick_subworld_to_world(const kelvo_point* local, kelvo_point* world,
+                                               int32_t count, int32_t* status);
+KELVO_API int32_t Kelvo_hl_color_set(int32_t color, int32_t* status);
+KELVO_API int32_t Kelvo_hl_type_set(int32_t type, int32_t* status);
+KELVO_API int32_t Kelvo_hl_width_set(int16_t width, int32_t* status);
+
+/* ---- Elements and selection ----------------------------------------------------------------- */
+KELVO_API int32_t Kelvo_element_new(int32_t type, int16_t first_count, const void* first_data,
+                                    int16_t second_count, const void* second_data,
+                                    const uint32_t* id, int32_t* status);
+KELVO_API int32_t Kelvo_pick(const kelvo_point* corners, int32_t* status);
+KELVO_API int32_t Kelvo_pick_bounds(const kelvo_point* corners, int32_t mode, int32_t* status);
+KELVO_API int32_t Kelvo_pick_all(int32_t mode, int32_t* status);
+KELVO_API int32_t Kelvo_pick_id(uint32_t id, int32_t depth, int32_t* status);
+KELVO_API int32_t Kelvo_pick_name(const char* name, int32_t* status);
+KELVO_API int32_t Kelvo_pick_nameset(const char* pattern, int32_t* status);
+KELVO_API int32_t Kelvo_pick_nearest(int32_t x, int32_t y, int32_t depth, int32_t* status);
+KELVO_API int32_t Kelvo_pick_nearest_visible(int32_t x, int32_t y, int32_t depth, int32_t* status);
+KELVO_API int32_t Kelvo_pick_next_element(int32_t x, int32_t y, int32_t* status);
+KELVO_API int32_t Kelvo_pick_inside(int32_t x, int32_t y, int32_t depth, int32_t* status);
+KELVO_API int32_t Kelvo_pick_layer(int32_t layer, int32_t* status);
+KELVO_API int32_t Kelvo_pick_group(int32_t group, int32_t* status);
+KELVO_API int32_t Kelvo_pick_assoz(int32_t number, kelvo_assoz_test test, uintptr_t client,
+                                   int32_t* status);
+KELVO_API int32_t Kelvo_pick_clear(int32_t* status);
+KELVO_API int32_t Kelvo_pick_store(int32_t* id, int32_t* status);
+KELVO_API int32_t Kelvo_pick_restore(int32_t id, int32_t* status);
+KELVO_API int32_t Kelvo_pick_set(int32_t id_a, int32_t id_b, int32_t operation, int32_t* status);
+KELVO_API int32_t Kelvo_pick_sort_view(int32_t* status);
+KELVO_API int32_t Kelvo_pick_inquire(int32_t* depth, int32_t* type, uint32_t* mask, int32_t* kind,
+                                     int32_t* status);
+KELVO_API int32_t Kelvo_pick_get_count(int32_t* count, int32_t* status);
+KELVO_API int32_t Kelvo_pick_first(int32_t* depth, int32_t* type, uint32_t* mask, int32_t* status);
+KELVO_API int32_t Kelvo_pick_next(int32_t* depth, int32_t* type, uint32_t* mask, int32_t* status);
+KELVO_API int32_t Kelvo_pick_prev(int32_t* depth, int32_t* type, uint32_t* mask, int32_t* status);
+KELVO_API int32_t Kelvo_pick_down(int32_t* depth, int32_t* type, uint32_t* mask, int32_t* status);
+KELVO_API int32_t Kelvo_pick_up(int32_t* depth, int32_t* type, uint32_t* mask, int32_t* status);
+KELVO_API int32_t Kelvo_pick_draw(int32_t* status);
+KELVO_API int32_t Kelvo_pick_undraw(int32_t* status);
+KELVO_API int32_t Kelvo_pick_highlight(int32_t* status);
+KELVO_API int32_t Kelvo_pick_blink(int32_t* status);
+KELVO_API int32_t Kelvo_pick_update(int32_t* status);
+KELVO_API int32_t Kelvo_pick_config(int32_t* status);
+KELVO_API int32_t Kelvo_pick_set_highlight(int32_t type, int32_t* status);
+KELVO_API int32_t Kelvo_pick_set_type(uint32_t bits, int32_t on, int32_t* status);
+KELVO_API int32_t Kelvo_pick_top(int32_t* status);
+KELVO_API int32_t Kelvo_pick_bottom(int32_t* status);
+KELVO_API int32_t Kelvo_pick_delete(int32_t* status);
+KELVO_API int32_t Kelvo_pick_undelete(int32_t* status);
+KELVO_API int32_t Kelvo_pick_kill(int32_t* status);
+KELVO_API int32_t Kelvo_pick_translate(double dx, double dy, int32_t* status);
+KELVO_API int32_t Kelvo_pick_transform(const kelvo_matrix* matrix, int32_t* status);
+KELVO_API int32_t Kelvo_pick_rotate(double cx, double cy, double angle, int32_t* status);
+KELVO_API int32_t Kelvo_pick_scale(double cx, double cy, double sx, double sy, int32_t* status);
+KELVO_API int32_t Kelvo_pick_mirror(double x1, double y1, double x2, double y2, int32_t* status);
+KELVO_API int32_t Kelvo_pick_copy_translate(double dx, double dy, int32_t* status);
+KELVO_API int32_t Kelvo_pick_copy_transform(const kelvo_matrix* matrix, int32_t* status);
+KELVO_API int32_t Kelvo_pick_copy_rotate(double cx, double cy, double angle, int32_t* status);
+KELVO_API int32_t Kelvo_pick_copy_mirror(double x1, double y1, double x2, double y2,
+                                         int32_t* status);
+KELVO_API int32_t Kelvo_pick_align(int32_t code, int32_t* status);
+KELVO_API int32_t Kelvo_pick_change_element(int16_t first_count, const kelvo_point* points,
+                                            int16_t second_count, const char* bytes, uint32_t id,
+                                            uint32_t mask, int32_t* status);
+/* first_count goes in and out: in the room of points (a type may need more points than its
+ * count), out the count, or with status 90 the room needed. bytes holds 512 bytes; second_count
+ * goes to the type as its in/out count. Data that does not fit copies nothing (90). */
+KELVO_API int32_t Kelvo_pick_inquire_element(int32_t* type, int32_t* first_count,
+                                             kelvo_point* points, int32_t* second_count,
+                                             char* bytes, uint32_t* id, uint32_t* mask,
+                                             int32_t* status);
+KELVO_API int32_t Kelvo_pick_inquire_attr(int32_t* status);
+KELVO_API int32_t Kelvo_pick_change_attr(int32_t* status);
+KELVO_API int32_t Kelvo_pick_change_color(int32_t color, int32_t* status);
+KELVO_API int32_t Kelvo_pick_change_line_color(int32_t color, int32_t* status);
+KELVO_API int32_t Kelvo_pick_change_text_color(int32_t color, int32_t* status);
+KELVO_API int32_t Kelvo_pick_change_text(const char* text, int32_t* status);
+KELVO_API int32_t Kelvo_pick_update_data(int32_t first, int32_t count, const double* values,
+                                         uintptr_t word, int32_t* status);
+KELVO_API int32_t Kelvo_pick_get_data(int32_t first, int32_t count, double* values, int32_t* read,
+                                      int32_t word, int32_t* status);
+KELVO_API int32_t Kelvo_pick_set_visible(int32_t value, int32_t* status);
+KELVO_API int32_t Kelvo_pick_set_blinking(int32_t on, int32_t* status);
+KELVO_API int32_t Kelvo_pick_set_pickable(int32_t code, int32_t* status);
+KELVO_API int32_t Kelvo_pick_set_changable(int32_t code, int32_t* status);
+KELVO_API int32_t Kelvo_pick_set_modifiable(int32_t code, int32_t* status);
+KELVO_API int32_t Kelvo_pick_get_state(int32_t* state, int32_t* status);
+KELVO_API int32_t Kelvo_pick_set_mask(uint32_t mask, int32_t* status);
+KELVO_API int32_t Kelvo_pick_set_id(uint32_t id, int32_t* status);
+KELVO_API int32_t Kelvo_pick_set_layer(int32_t layer, int32_t* status);
+KELVO_API int32_t Kelvo_pick_set_group(int32_t group, int32_t* status);
+KELVO_API int32_t Kelvo_pick_get_id(uint32_t* id, int32_t* status);
+KELVO_API int32_t Kelvo_pick_get_layer(int32_t* layer, int32_t* status);
+KELVO_API int32_t Kelvo_pick_get_group(int32_t* group, int32_t* status);
+KELVO_API int32_t Kelvo_pick_set_name(const char* name, int32_t* status);
+KELVO_API int32_t Kelvo_pick_get_name(char* buffer, int32_t size, int32_t* length, int32_t* status);
+KELVO_API int32_t Kelvo_pick_get_fullname(char* buffer, int32_t size, int32_t* length,
+                                          int32_t* status);
+KELVO_API int32_t Kelvo_pick_write_names(const char* file, int32_t* status);
+KELVO_API int32_t Kelvo_write_names_elements(const char* file, int32_t* status);
+KELVO_API int32_t Kelvo_pick_set_assoz(int32_t number, int32_t flags, const void* bytes,
+                                       int32_t length, int32_t* status);
+/* The bytes live until the element or its association changes. */
+KELVO_API int32_t Kelvo_pick_get_assoz(int32_t number, int32_t* flags, const void** bytes,
+                                       int32_t* length, int32_t* status);
+KELVO_API int32_t Kelvo_assoz_handler_set(kelvo_assoz_handler handler, uintptr_t user,
+                                          int32_t* status);
+KELVO_API int32_t Kelvo_pick_inquire_bounds(kelvo_point* first, kelvo_point* second,
+                                            int32_t* status);
+KELVO_API int32_t Kelvo_pick_inquire_distance(double x, double y, double* distance,
+                                              int32_t* status);
+KELVO_API int32_t Kelvo_pick_inquire_intersects(int32_t capacity, kelvo_point* points,
+                                                int32_t* count, int32_t* status);
+KELVO_API int32_t Kelvo_pick_inquire_length(double* length, int32_t* status);
+KELVO_API int32_t Kelvo_pick_inquire_area(double* area, int32_t* status);
+KELVO_API int32_t Kelvo_pick_inquire_point(double length, kelvo_point* point, int32_t* status);
+KELVO_API int32_t Kelvo_pick_inquire_lines(int32_t line, int32_t second, int32_t word,
+                                           kelvo_point* points, int32_t* count, int32_t* status);
 
 #ifdef __cplusplus
 }

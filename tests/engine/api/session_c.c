@@ -1,0 +1,114 @@
+/* The session scenario in C through kelvo.h alone: a start with the fixture configuration, a
+ * fixture drawing and a missing one, a view on the host's window, elements added, picked, moved
+ * and drawn, the drawing saved in the three encodings and loaded again, everything unloaded, the
+ * end, and a second start and end. Answers 0, or the number of the step that failed. */
+#include "kelvo.h"
+
+#include <stddef.h>
+
+#include "session_c.h"
+
+/* The answer and the status word both hold the expected status. */
+static int ok(int32_t answer, const int32_t* status, int32_t expected) {
+    return answer == expected && *status == expected;
+}
+
+/* Ink at the world point: its pixel differs from the background's in the window's corner. */
+static int ink_at(const struct session_host* host, double x, double y) {
+    kelvo_device_point d = {0, 0};
+    int32_t s = -1;
+    Kelvo_world_to_view(x, y, &d, &s);
+    return s == 0 && host->pixel(host->context, d.x, d.y) != host->pixel(host->context, 1, 1);
+}
+
+static int add_elements(void) {
+    const kelvo_point first[2] = {{10.0, 10.0}, {90.0, 10.0}};
+    const kelvo_point second[2] = {{10.0, 40.0}, {90.0, 40.0}};
+    const kelvo_point box[2] = {{20.0, 60.0}, {40.0, 80.0}};
+    const double text_at[5] = {60.0, 85.0, 0.0, 1.0, 11.0};
+    const uint32_t id = 7;
+    int32_t s = -1;
+    if (!ok(Kelvo_element_new(KELVO_LINE, 2, first, 0, NULL, &id, &s), &s, 0))
+        return 0;
+    if (!ok(Kelvo_element_new(KELVO_LINE, 2, second, 0, NULL, &id, &s), &s, 0))
+        return 0;
+    if (!ok(Kelvo_element_new(KELVO_RECTANGLE, 2, box, 0, NULL, &id, &s), &s, 0))
+        return 0;
+    return ok(Kelvo_element_new(KELVO_TEXT, 0, text_at, 2, "AB", &id, &s), &s, 0);
+}
+
+static int count_all(void) {
+    int32_t s = -1;
+    int32_t count = -1;
+    Kelvo_pick_clear(&s);
+    Kelvo_pick_all(0, &s);
+    Kelvo_pick_get_count(&count, &s);
+    Kelvo_pick_clear(&s);
+    return count;
+}
+
+/* Saves the current drawing in the format, loads the file into drawing 3 on the same view and
+ * compares the element count and bounds. */
+static int round_trip(kelvo_window window, const char* folder, const char* file, int32_t format) {
+    int32_t s = -1;
+    kelvo_point a = {0, 0}, b = {0, 0}, c = {0, 0}, d = {0, 0};
+    if (!ok(Kelvo_drawing_save(folder, file, format, &s), &s, 0))
+        return 0;
+    if (!ok(Kelvo_inquire_elemente_bounds(&a, &b, &s), &s, 0))
+        return 0;
+    if (!ok(Kelvo_drawing_load(folder, file, 3, &s), &s, 0) ||
+        !ok(Kelvo_view_assign(window, &s), &s, 0))
+        return 0;
+    if (count_all() != 4 || !ok(Kelvo_inquire_elemente_bounds(&c, &d, &s), &s, 0))
+        return 0;
+    if (a.x != c.x || a.y != c.y || b.x != d.x || b.y != d.y)
+        return 0;
+    return ok(Kelvo_drawing_unload(&s), &s, 0) && ok(Kelvo_drawing_select(2, &s), &s, 0);
+}
+
+int session_scenario(const struct session_host* host) {
+    int32_t s = -1;
+    int32_t count = -1;
+    const kelvo_point stripe[2] = {{0.0, 0.0}, {100.0, 20.0}};
+    kelvo_device_point at = {0, 0};
+
+    if (!ok(Kelvo_init("config", KELVO_INIT_WINDOW, &s), &s, 0))
+        return 1;
+    if (!ok(Kelvo_drawing_load("../klv/", "plan_a.klv", 1, &s), &s, 0))
+        return 2;
+    if (!ok(Kelvo_drawing_load("", "missing.klv", 2, &s), &s, 2))
+        return 3;
+    if (!ok(Kelvo_view_form(host->window, &s), &s, 0) ||
+        !ok(Kelvo_view_assign(host->window, &s), &s, 0) || !ok(Kelvo_view_adapt(&s), &s, 0))
+        return 4;
+    if (!ok(Kelvo_drawing_set_bounds(0.0, 0.0, 100.0, 100.0, &s), &s, 0))
+        return 5;
+    if (!add_elements())
+        return 6;
+    Kelvo_pick_clear(&s);
+    if (!ok(Kelvo_pick(stripe, &s), &s, 0) || !ok(Kelvo_pick_get_count(&count, &s), &s, 0) ||
+        count != 1)
+        return 7;
+    Kelvo_pick_clear(&s);
+    if (!ok(Kelvo_world_to_view(50.0, 40.0, &at, &s), &s, 0) ||
+        !ok(Kelvo_pick_nearest(at.x, at.y, 1, &s), &s, 0))
+        return 8;
+    if (!ok(Kelvo_pick_translate(0.0, 15.0, &s), &s, 0))
+        return 9;
+    if (!ok(Kelvo_view_clear(&s), &s, 0) || !ok(Kelvo_view_draw(&s), &s, 0))
+        return 10;
+    if (!ink_at(host, 50.0, 55.0) || ink_at(host, 50.0, 40.0) || !ink_at(host, 50.0, 10.0))
+        return 11;
+    if (!round_trip(host->window, host->folder, "ascii.klv", 0) ||
+        !round_trip(host->window, host->folder, "binary.klv", 1) ||
+        !round_trip(host->window, host->folder, "compact.klv", 2))
+        return 12;
+    if (!ok(Kelvo_drawing_unload(&s), &s, 0) || !ok(Kelvo_drawing_select(1, &s), &s, 0) ||
+        !ok(Kelvo_drawing_unload(&s), &s, 0) || !ok(Kelvo_drawing_select(1, &s), &s, 1))
+        return 13;
+    if (!ok(Kelvo_exit(&s), &s, 0))
+        return 14;
+    if (!ok(Kelvo_init("config", KELVO_INIT_WINDOW, &s), &s, 0) || !ok(Kelvo_exit(&s), &s, 0))
+        return 15;
+    return 0;
+}
