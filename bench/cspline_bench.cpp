@@ -13,13 +13,12 @@
 #include "engine/core/element.h"
 #include "engine/core/engine_globals.h"
 #include "engine/types/cspline.h"
-#include "platform/window/window.h"
 
-#include <QGuiApplication>
+#include "headless_view.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <memory>
 #include <random>
 #include <vector>
 
@@ -75,26 +74,11 @@ std::vector<kv_point> polyline_of(const kv_element* e) {
 
 // The view and two lists: the splines and the same polylines as KV_POLYGON (closed) or
 // KV_POLYLINE (open) elements, each updated once.
-struct Scene {
-    std::unique_ptr<QGuiApplication> app;
-    platform::wnd::Window* window = nullptr;
-    kv_view* view = nullptr;
+struct Scene : velmar_bench::HeadlessView {
     kv_list curves = nullptr;
     kv_list baseline = nullptr;
 
-    explicit Scene(bool closed) {
-        static int argc = 1;
-        static char name[] = "cspline_bench";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (QGuiApplication::instance() == nullptr)
-            app = std::make_unique<QGuiApplication>(argc, argv);
-        engine_globals_reset();
-        engine_globals_init();
-        window = platform::wnd::HeadlessWindow::create({width, height});
-        view_ctx_new(view);
-        dev_view_form(view, window, "/nonexistent");
-        dev_view_assign(view, window);
+    explicit Scene(bool closed) : HeadlessView(width, height) {
         dev_view_matrices_set(view, {0, 0, width, height});
         dev_view_clear(view);
         std::mt19937 gen(15);
@@ -120,8 +104,6 @@ struct Scene {
     ~Scene() {
         elem_list_free(curves);
         elem_list_free(baseline);
-        view_ctx_free(view);
-        engine_globals_reset();
     }
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

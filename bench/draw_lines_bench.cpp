@@ -10,16 +10,15 @@
 #include "engine/core/element.h"
 #include "engine/core/engine_globals.h"
 #include "engine/core/klv_file.h"
-#include "platform/window/window.h"
+#include "headless_view.h"
 #include "realistic_drawing.h"
 
-#include <QGuiApplication>
+#include <QImage>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <random>
 
 namespace {
@@ -53,25 +52,31 @@ kv_list walk_of_lines() {
 }
 
 // The bench window and view over a list of elements that fills the view, each updated once.
-struct Scene {
-    std::unique_ptr<QGuiApplication> app;
-    platform::wnd::Window* window = nullptr;
-    kv_view* view = nullptr;
+struct Scene : velmar_bench::HeadlessView {
     kv_list list = nullptr;
     kv_drawing* drawing = nullptr;
 
     // The walk of `lines` line elements in a world of the view's pixels.
-    Scene() {
-        start();
+    Scene() : HeadlessView(width, height) {
         dev_view_matrices_set(view, {0, 0, width, height});
         dev_view_clear(view);
         list = walk_of_lines();
         elem_list_update(list, view);
     }
-    // The realistic drawing of that many entities, loaded from its binary file.
-    explicit Scene(std::int64_t entities) {
-        const std::filesystem::path& path = velmar_bench::realistic_klv(entities, 1);
-        start();
+    // The realistic drawing of that many entities, loaded from its binary file (made before the
+    // Qt application exists).
+    explicit Scene(std::int64_t entities) : Scene(velmar_bench::realistic_klv(entities, 1)) {}
+    ~Scene() {
+        if (drawing != nullptr)
+            drawing_free(drawing);
+        else
+            elem_list_free(list);
+    }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+private:
+    explicit Scene(const std::filesystem::path& path) : HeadlessView(width, height) {
         drawing = drawing_new();
         if (drawing_read(drawing, path.parent_path().c_str(), path.filename().c_str()) != 1)
             std::abort();
@@ -79,31 +84,6 @@ struct Scene {
         dev_view_matrices_set(view, drawing->head.bounds);
         dev_view_clear(view);
         elem_list_update(list, view);
-    }
-    ~Scene() {
-        if (drawing != nullptr)
-            drawing_free(drawing);
-        else
-            elem_list_free(list);
-        view_ctx_free(view);
-        engine_globals_reset();
-    }
-    Scene(const Scene&) = delete;
-    Scene& operator=(const Scene&) = delete;
-
-private:
-    void start() {
-        static int argc = 1;
-        static char name[] = "draw_lines_bench";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-        engine_globals_reset();
-        engine_globals_init();
-        window = platform::wnd::HeadlessWindow::create({width, height});
-        view_ctx_new(view);
-        dev_view_form(view, window, "/nonexistent");
-        dev_view_assign(view, window);
     }
 };
 

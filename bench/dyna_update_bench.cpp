@@ -15,14 +15,13 @@
 #include "engine/view/drawing_view.h"
 #include "engine/view/pick.h"
 #include "engine/view/pick_dyna.h"
-#include "platform/window/window.h"
 
-#include <QGuiApplication>
+#include "headless_view.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 namespace {
@@ -36,25 +35,10 @@ enum kinds : int { COLOUR = 1, MOVE = 2, BLINK = 4 };
 
 // The view over a drawing of n lines of 10 units on a grid filling the view, each with the
 // records asked for; all lines picked, drawn once.
-struct DynaScene {
-    std::unique_ptr<QGuiApplication> app;
-    platform::wnd::Window* window = nullptr;
-    kv_view* view = nullptr;
+struct DynaScene : velmar_bench::HeadlessView {
     kv_drawing* drawing = nullptr;
 
-    DynaScene(std::int64_t n, int with) {
-        static int argc = 1;
-        static char name[] = "dyna_update_bench";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (QGuiApplication::instance() == nullptr)
-            app = std::make_unique<QGuiApplication>(argc, argv);
-        engine_globals_reset();
-        engine_globals_init();
-        window = platform::wnd::HeadlessWindow::create({width, height});
-        view_ctx_new(view);
-        dev_view_form(view, window, "/nonexistent");
-        dev_view_assign(view, window);
+    DynaScene(std::int64_t n, int with) : HeadlessView(width, height) {
         dev_view_resize(view, KV_BUFFER_BASE);
         drawing = make_drawing(n, with);
         drawing_attach_view(drawing, view);
@@ -64,10 +48,8 @@ struct DynaScene {
         pick_add_list(drawing, list_copy(drawing->elements), 0);
     }
     ~DynaScene() {
-        view_ctx_free(view);
         drawing->view = nullptr;
         drawing_free(drawing);
-        engine_globals_reset();
     }
     DynaScene(const DynaScene&) = delete;
     DynaScene& operator=(const DynaScene&) = delete;

@@ -2,7 +2,10 @@
 //
 // - The seven table files at full size (99 definitions in each object-definition file, 1,001
 //   named layers) are read when the tables are made and written when they are destroyed: all
-//   seven together within 2 ms.
+//   seven together within 2 ms. Measured in a folder on the disk and in one on a memory file
+//   system: on the disk, renaming the new file over the old one makes the file system start
+//   writing the new file's data at once (ext4 does so on every rename over a file), which is the
+//   disk's cost of the safe write, not the program's reading and writing.
 // - CBinFileStream over a 64 MB file: ReadDouble and SkipToMarkReadDouble at 300 MB/s or more,
 //   byte-swapped 16-bit reads at 100 MB/s or more.
 #include <benchmark/benchmark.h>
@@ -27,13 +30,11 @@ namespace {
 
 using namespace velmar;
 
-// A start directory of its own for the run, removed at the end.
+// A folder of its own for the run below the base folder, removed at the end.
 struct StartDirectory {
-    StartDirectory() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "velmar-bench-XXXXXX").string();
+    explicit StartDirectory(const std::filesystem::path& base) {
+        std::string pattern = (base / "velmar-bench-XXXXXX").string();
         path = ::mkdtemp(pattern.data());
-        platform::appkit::set_start_directory(path);
     }
     ~StartDirectory() {
         platform::appkit::set_start_directory({});
@@ -43,13 +44,20 @@ struct StartDirectory {
     std::filesystem::path path;
 };
 
-const StartDirectory& start_directory() {
-    static const StartDirectory dir;
-    return dir;
+// The start directory of the run, in the temporary folder or on the memory file system (when
+// there is none, the temporary folder); made the program's start directory.
+const std::filesystem::path& start_directory(bool in_memory = false) {
+    static const StartDirectory disk(std::filesystem::temp_directory_path());
+    static const StartDirectory memory(std::filesystem::is_directory("/dev/shm")
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path());
+    const std::filesystem::path& path = in_memory ? memory.path : disk.path;
+    platform::appkit::set_start_directory(path);
+    return path;
 }
 
 template <class Table>
-void write_full(const char* name) {
+void write_full(const std::filesystem::path& dir, const char* name) {
     Table t(kDetached);
     t.ReadText(std::nullopt);
     while (t.GetCount() < CObjDefTable::kMaxDefinitions) {
@@ -57,7 +65,7 @@ void write_full(const char* name) {
         t.RenameCurrent("Definition Nummer " + std::to_string(t.GetCount()));
         t.SetBaseHeight(t.GetCount() * 0.25);
     }
-    std::ofstream(start_directory().path / name, std::ios::binary) << [&] {
+    std::ofstream(dir / name, std::ios::binary) << [&] {
         std::string out;
         for (char c : t.WriteText())
             out += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -65,17 +73,17 @@ void write_full(const char* name) {
     }();
 }
 
-void make_full_files() {
-    write_full<CObjPntTable>("OBJ_PNT.DEF");
-    write_full<CObjLineTable>("OBJ_LINE.DEF");
-    write_full<CObjAreaTable>("OBJ_AREA.DEF");
-    write_full<CObjMultTable>("OBJ_MULT.DEF");
-    write_full<CObjTextTable>("OBJ_TEXT.DEF");
-    write_full<CObjBemTable>("OBJ_BEM.DEF");
+void make_full_files(const std::filesystem::path& dir) {
+    write_full<CObjPntTable>(dir, "OBJ_PNT.DEF");
+    write_full<CObjLineTable>(dir, "OBJ_LINE.DEF");
+    write_full<CObjAreaTable>(dir, "OBJ_AREA.DEF");
+    write_full<CObjMultTable>(dir, "OBJ_MULT.DEF");
+    write_full<CObjTextTable>(dir, "OBJ_TEXT.DEF");
+    write_full<CObjBemTable>(dir, "OBJ_BEM.DEF");
     CLayerTable layers(kDetached);
     for (int i = 0; i <= CLayerTable::kMaxLayer; ++i)
         layers.SetName(i, "Folie " + std::to_string(i) + " mit Namen");
-    std::ofstream(start_directory().path / "LAYER.REM", std::ios::binary) << layers.WriteText();
+    std::ofstream(dir / "LAYER.REM", std::ios::binary) << layers.WriteText();
 }
 
 struct Tables {
@@ -88,15 +96,16 @@ struct Tables {
     CObjPntTable points;
 };
 
+// Argument 0: in the temporary folder; 1: on the memory file system.
 void BM_SevenTableFiles(benchmark::State& state) {
-    make_full_files();
+    make_full_files(start_directory(state.range(0) == 1));
     for (auto _ : state) {
         auto tables = std::make_unique<Tables>();
         benchmark::DoNotOptimize(tables->points.GetCount());
         tables.reset();
     }
 }
-BENCHMARK(BM_SevenTableFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SevenTableFiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same texts read and written in memory: the readers and writers without the file system.
 template <class Table>
@@ -107,9 +116,10 @@ void text_cycle(const std::string& bytes) {
 }
 
 void BM_SevenTableTexts(benchmark::State& state) {
-    make_full_files();
-    auto bytes = [](const char* name) {
-        std::ifstream in(start_directory().path / name, std::ios::binary);
+    const std::filesystem::path& dir = start_directory();
+    make_full_files(dir);
+    auto bytes = [&](const char* name) {
+        std::ifstream in(dir / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     const std::string pnt = bytes("OBJ_PNT.DEF"), line = bytes("OBJ_LINE.DEF"),
@@ -144,7 +154,7 @@ const char* stream_file(bool marks) {
             const double v = i * 0.5;
             chunk.append(reinterpret_cast<const char*>(&v), sizeof v);
         }
-        std::ofstream out(start_directory().path / name, std::ios::binary);
+        std::ofstream out(start_directory() / name, std::ios::binary);
         for (std::size_t n = 0; n < kStreamBytes; n += chunk.size())
             out << chunk;
         made[marks] = true;

@@ -8,12 +8,11 @@
 #include "engine/core/element.h"
 #include "engine/core/engine_globals.h"
 #include "engine/types/scale.h"
-#include "platform/window/window.h"
 
-#include <QGuiApplication>
+#include "headless_view.h"
+
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
 namespace {
@@ -89,33 +88,15 @@ kv_list build(picture what) {
     return list;
 }
 
-struct Scene {
-    std::unique_ptr<QGuiApplication> app;
-    platform::wnd::Window* window = nullptr;
-    kv_view* view = nullptr;
+struct Scene : velmar_bench::HeadlessView {
     kv_list list = nullptr;
 
-    explicit Scene(picture what) {
-        static int argc = 1;
-        static char name[] = "scale_draw_bench";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-        engine_globals_reset();
-        engine_globals_init();
-        window = platform::wnd::HeadlessWindow::create({width, height});
-        view_ctx_new(view);
-        dev_view_form(view, window, "/nonexistent");
-        dev_view_assign(view, window);
+    explicit Scene(picture what) : HeadlessView(width, height) {
         dev_view_matrices_set(view, {0, 0, width, height});
         dev_view_clear(view);
         list = build(what);
     }
-    ~Scene() {
-        elem_list_free(list);
-        view_ctx_free(view);
-        engine_globals_reset();
-    }
+    ~Scene() { elem_list_free(list); }
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 };

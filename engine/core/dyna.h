@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/geometry.h"
+#include "engine/core/part_pool.h"
 
 #include <cstdint>
 
@@ -41,7 +42,8 @@ enum kv_dyna_apply : int {
     KV_DYNA_GREW = 2,    // append the value to the element (elem_draw_append)
 };
 
-struct kv_dyna {
+// Comes from the block pool like the element and its other parts.
+struct kv_dyna : kv_pooled {
     void* slots[KV_DYNA_NKINDS]; // slot k: the record of kind k, null when absent
     std::int32_t reserved;       // 0 when created; copied and stored, not interpreted
 };

@@ -26,6 +26,20 @@ kv_variable* node_variable(const kv_list_node* node) {
     return reinterpret_cast<kv_variable*>(list_value(node));
 }
 
+// A hash of the name with ASCII letters folded to lower case, up to its first NUL (where the
+// comparison without case stops): names that compare equal either way have equal keys, so a
+// lookup compares the texts of few variables only.
+std::uint32_t name_key(std::string_view name) {
+    std::uint32_t h = 2166136261u;
+    for (const char c : name) {
+        if (c == '\0')
+            break;
+        const char folded = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        h = (h ^ static_cast<unsigned char>(folded)) * 16777619u;
+    }
+    return h;
+}
+
 void variable_delete(std::uintptr_t value) {
     delete reinterpret_cast<kv_variable*>(value);
 }
@@ -53,8 +67,18 @@ kv_variable* variable_push(kv_var_store* store, std::string_view name, int type,
         delete var;
         return nullptr;
     }
+    var->name_key = name_key(name);
+    std::vector<kv_variable*>* same_key = nullptr;
+    try {
+        same_key = &store->by_key[var->name_key];
+        same_key->push_back(var);
+    } catch (const std::bad_alloc&) {
+        delete var;
+        return nullptr;
+    }
     kv_list head = list_push(store->vars, reinterpret_cast<std::uintptr_t>(var));
     if (head == store->vars) { // no node could be had
+        same_key->pop_back();
         delete var;
         return nullptr;
     }
@@ -90,8 +114,10 @@ void Variable_store_free(kv_var_store** store) {
 }
 
 void Variable_store_clear(kv_var_store* store) {
-    if (store != nullptr)
-        store->vars = list_free_each(store->vars, variable_delete);
+    if (store == nullptr)
+        return;
+    store->by_key.clear();
+    store->vars = list_free_each(store->vars, variable_delete);
 }
 
 int Variable_store_init_global() {
@@ -117,8 +143,12 @@ kv_variable* Variable_find(kv_var_store* store, std::string_view name, std::uint
     std::string_view part = name;
     if ((flags & KV_VAR_WHOLE_NAME) == 0)
         part = part.substr(0, part.find('('));
-    for (kv_list_node* node = store->vars; node != nullptr; node = list_next(node)) {
-        kv_variable* var = node_variable(node);
+    const auto same_key = store->by_key.find(name_key(part));
+    if (same_key == store->by_key.end())
+        return nullptr;
+    // Newest first, as in the list.
+    for (auto it = same_key->second.rbegin(); it != same_key->second.rend(); ++it) {
+        kv_variable* var = *it;
         if (var->name.size() != part.size())
             continue;
         if ((flags & KV_VAR_CASE) != 0 ? var->name == part

@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace kelvo {
 
@@ -90,11 +92,15 @@ struct kv_variable {
     std::int16_t type = 0;
     std::uint32_t flags = 0; // the call flags it was created with; KV_VAR_CONST marks a constant
     std::string name;
+    std::uint32_t name_key = 0; // set by the store: equal names, in either case, have equal keys
 };
 
-// A store: a heap cell holding the list of its variables (kv_variable*), the newest in front.
+// A store: a heap cell holding the list of its variables (kv_variable*), the newest in front,
+// and beside it the variables by name key, each key's oldest first, so that a lookup compares
+// only the names that can match.
 struct kv_var_store {
     kv_list vars = nullptr;
+    std::unordered_map<std::uint32_t, std::vector<kv_variable*>> by_key;
 };
 
 // ---- Store life cycle ---------------------------------------------------------------------

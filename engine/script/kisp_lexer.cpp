@@ -120,7 +120,7 @@ int scan_token(kv_kisp_lexer& lx) {
         return KV_TK_END;
     const std::string_view rest = t.substr(lx.pos);
     for (const kv_kisp_token_row& row : kv_kisp_token_table) {
-        if (!rest.starts_with(row.text))
+        if (rest[0] != row.text[0] || !rest.starts_with(row.text))
             continue;
         if (row.token >= 10 && row.text.size() < rest.size() && is_word_char(rest[row.text.size()]))
             break; // a longer word: an identifier

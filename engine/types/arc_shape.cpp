@@ -115,7 +115,7 @@ int arc_shape_write_asc(const kv_arc_shape& arc, const std::uint8_t* kind,
                         platform::TextFile& file) {
     std::string tail;
     if (kind != nullptr)
-        tail = " " + std::to_string(*kind);
+        tail.append(1, ' ').append(std::to_string(*kind));
     const double radius_start[2] = {arc.radius, arc.start_angle};
     return geo_points_write_asc(arc.points, 3, file, 1) != 0 &&
                    type_write_double_line(file, radius_start, 2) &&

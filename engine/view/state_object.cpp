@@ -80,8 +80,9 @@ const std::array<kv_flag_entry, KV_NFLAGS> kv_state_flags = {{
 
 namespace {
 
-// The access of every id below KV_SF_IDS, from the table.
-constexpr std::array<int, KV_SF_IDS> flag_access_by_id = [] {
+// The access of every id below KV_SF_IDS, from the table (made at start: the table is only
+// declared const, so clang does not take it as a constant expression).
+const std::array<int, KV_SF_IDS> flag_access_by_id = [] {
     std::array<int, KV_SF_IDS> access{};
     for (const kv_flag_entry& f : kv_state_flags)
         access[static_cast<std::size_t>(f.id)] = f.access;

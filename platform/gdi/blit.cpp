@@ -33,10 +33,31 @@ bool bit_blt(Dc* dc, int x, int y, int width, int height, const Dc* src, int sx,
             .intersect(dc->drawable());
     if (wanted.empty())
         return true;
+    const std::int64_t left = wanted.l - dx + fx;
+    const std::int64_t top = wanted.t - dy + fy;
+    if (!dc->printer() && from->format() == QImage::Format_RGB32) {
+        // Row by row straight from the source: restoring many small areas from a buffer must not
+        // make an image per area. Rows run away from an overlap when both are one image.
+        QImage& to = *dc->surface;
+        uchar* to_bits = to.bits();
+        const uchar* from_bits = from->constBits();
+        const qsizetype to_line = to.bytesPerLine();
+        const qsizetype from_line = from->bytesPerLine();
+        const auto bytes = static_cast<std::size_t>(wanted.r - wanted.l) * sizeof(QRgb);
+        const std::int64_t rows = wanted.b - wanted.t;
+        const bool upward = from_bits == to_bits && wanted.t > top;
+        for (std::int64_t k = 0; k < rows; ++k) {
+            const std::int64_t row = upward ? rows - 1 - k : k;
+            std::memmove(to_bits + (wanted.t + row) * to_line + wanted.l * 4,
+                         from_bits + (top + row) * from_line + left * 4, bytes);
+        }
+        dc->report_damage(wanted);
+        return true;
+    }
     // A copy first, so that source and destination may overlap.
-    QImage part = from->copy(to_qrect({wanted.l - dx + fx, wanted.t - dy + fy, wanted.r - dx + fx,
-                                       wanted.b - dy + fy}))
-                      .convertToFormat(QImage::Format_RGB32);
+    QImage part =
+        from->copy(to_qrect({left, top, left + wanted.r - wanted.l, top + wanted.b - wanted.t}))
+            .convertToFormat(QImage::Format_RGB32);
     if (dc->printer()) {
         PainterScope scope(*dc);
         scope.painter.drawImage(QPoint(static_cast<int>(wanted.l), static_cast<int>(wanted.t)),

@@ -614,24 +614,46 @@ protected:
     velmar_test::TempDir dir_;
 };
 
+// One hand-written fixture per kind (tests/fixtures/types/<name>.asc and .bin.hex): the record
+// made from the parameters, then given the value at the tick when one is set.
+struct fixture_case {
+    const char* name;
+    int kind;
+    std::int32_t count;
+    std::vector<kv_point> in;
+    double value = NaN;
+    std::int32_t tick = 0;
+};
+
+const fixture_case FIXTURES[] = {
+    {"dyna_rotate", KV_DYNA_ROTATE, 1, {{1, 2}, {0, PI_2}, {PI_4, 1}}},
+    {"dyna_scale", KV_DYNA_SCALE, 1, {{1, 1}, {1, 0}, {1, 1}, {2, 3}, {1.5, 1.5}, {3, 0}}},
+    {"dyna_move", KV_DYNA_MOVE, 1, {{0, 0}, {100, 0}, {30, 0}}},
+    // The phase in memory is not stored: off phase with 3 ticks left.
+    {"dyna_blink", KV_DYNA_BLINK, 1, {{0, 10}, {4, 0}}, 5, 6},
+    {"dyna_color", KV_DYNA_COLOR, 2, {{0, 10}, {3, 0}, {10, 100}, {5.9, 0}}},
+    {"dyna_text", KV_DYNA_TEXT, 1, {{0, 500}, {6.7, 1}, {0, 3}}},
+    {"dyna_visible", KV_DYNA_VISIBLE, 2, {{5, 10}, {20, 100}}},
+    {"dyna_append", KV_DYNA_APPEND, 0, {}},
+    {"dyna_path", KV_DYNA_PATH, 2, {{0, 0}, {10, 0}, {0, 0}}},
+    {"dyna_move_xy", KV_DYNA_MOVE_XY, 1, {{0, 0}, {10, 0}, {0, 10}, {5, 5}}},
+    {"dyna_fill", KV_DYNA_FILL, 1, {{0, 0}, {10, 100}, {7, 20}, {7, 80}, {1.9, 5}}},
+    {"dyna_path_turn", KV_DYNA_PATH_TURN, 3, {{0, 0}, {100, 0}, {100, 100}, {30, 4}}},
+};
+
 TEST_F(DynaPayload, HandWrittenRecordsReadAndWriteByteForByte) {
-    // Blink: the phase in memory is not stored.
-    record blink(KV_DYNA_BLINK, {{0, 10}, {4, 0}});
-    blink.apply(5, nullptr, 6); // off phase, 3 ticks left
-    EXPECT_EQ(write_bin(blink.dyna), velmar_test::hex_fixture("types/dyna_blink.bin.hex"));
-    EXPECT_EQ(write_asc(blink.dyna),
-              velmar_test::file_bytes(velmar_test::fixture("types/dyna_blink.asc")));
-    EXPECT_EQ((std::vector<int>{blink.step(), blink.step(), blink.step()}),
-              (std::vector<int>{0, 0, 2})); // memory kept its phase
-    record path(KV_DYNA_PATH, {{0, 0}, {10, 0}, {0, 0}}, 2);
-    EXPECT_EQ(write_bin(path.dyna), velmar_test::hex_fixture("types/dyna_path.bin.hex"));
-    EXPECT_EQ(write_asc(path.dyna),
-              velmar_test::file_bytes(velmar_test::fixture("types/dyna_path.asc")));
-    for (const char* name : {"dyna_blink", "dyna_path"}) {
-        SCOPED_TRACE(name);
-        const std::string bin = velmar_test::hex_fixture(std::string("types/") + name + ".bin.hex");
+    for (const fixture_case& c : FIXTURES) {
+        SCOPED_TRACE(c.name);
+        const std::string bin =
+            velmar_test::hex_fixture(std::string("types/") + c.name + ".bin.hex");
         const std::string asc =
-            velmar_test::file_bytes(velmar_test::fixture(std::string("types/") + name + ".asc"));
+            velmar_test::file_bytes(velmar_test::fixture(std::string("types/") + c.name + ".asc"));
+        record made(c.kind, c.in, c.count);
+        ASSERT_NE(made.dyna, nullptr);
+        if (!std::isnan(c.value))
+            made.apply(c.value, nullptr, c.tick);
+        EXPECT_EQ(write_bin(made.dyna), bin);
+        EXPECT_EQ(write_asc(made.dyna), asc);
         kv_dyna* from_bin = read_bin(bin);
         kv_dyna* from_asc = read_asc(asc);
         ASSERT_NE(from_bin, nullptr);
@@ -639,9 +661,17 @@ TEST_F(DynaPayload, HandWrittenRecordsReadAndWriteByteForByte) {
         EXPECT_EQ(write_bin(from_bin), bin);
         EXPECT_EQ(write_bin(from_asc), bin);
         EXPECT_EQ(write_asc(from_bin), asc);
+        EXPECT_EQ(write_asc(from_asc), asc);
         dyna_free(&from_bin);
         dyna_free(&from_asc);
     }
+    // Writing the blink record left its phase in memory: off with 3 ticks left.
+    record blink(KV_DYNA_BLINK, {{0, 10}, {4, 0}});
+    blink.apply(5, nullptr, 6);
+    write_bin(blink.dyna);
+    write_asc(blink.dyna);
+    EXPECT_EQ((std::vector<int>{blink.step(), blink.step(), blink.step()}),
+              (std::vector<int>{0, 0, 2}));
 }
 
 TEST_F(DynaPayload, EveryKindRoundTripsAndEveryTruncationFails) {

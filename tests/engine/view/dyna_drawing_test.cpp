@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -186,6 +187,32 @@ TEST_F(DynaDrawing, LoadsDrivesAndSavesEveryKind) {
         EXPECT_EQ(drawing_write(back, dir.path().c_str(), again.c_str(), format), 0);
         EXPECT_EQ(file_bytes(dir / again), bytes);
         drawing_free(back);
+    }
+}
+
+// The binary and compact dumps of the drawing load with the ASCII file's records and save back
+// byte for byte, and the ASCII file saved in each encoding gives the same bytes (but for the
+// writer's folder and file-name lengths and the modification date in the head).
+TEST_F(DynaDrawing, BinaryAndCompactDumpsLoadAndSaveByteForByte) {
+    const std::vector<kind_state> records = records_of(drawing);
+    const std::pair<const char*, int> dumps[] = {{"klv/dyna_all_b.hex", KV_FORMAT_BINARY},
+                                                 {"klv/dyna_all_c.hex", KV_FORMAT_COMPACT}};
+    for (const auto& [name, format] : dumps) {
+        SCOPED_TRACE(name);
+        std::string expected = velmar_test::hex_fixture(name);
+        velmar_test::put_file(dir / "dump.klv", expected);
+        kv_drawing* back = drawing_new();
+        ASSERT_EQ(drawing_read(back, dir.path().c_str(), "dump.klv"), 1);
+        EXPECT_TRUE(records_of(back) == records);
+        EXPECT_EQ(drawing_write(back, dir.path().c_str(), "back.klv", format), 0);
+        drawing_free(back);
+        const std::string from_dump = file_bytes(dir / "back.klv");
+        ASSERT_EQ(from_dump.size(), expected.size());
+        constexpr std::size_t head = KV_KLV_BODY_OFFSET;
+        for (std::size_t at : {head + 20, head + 21, head + 36, head + 37, head + 38, head + 39})
+            expected[at] = from_dump[at];
+        EXPECT_EQ(from_dump, expected);
+        EXPECT_EQ(saved("asci.klv", format), expected);
     }
 }
 

@@ -655,6 +655,22 @@ TEST(GdiPixelRules, BitBltAndStretchDib) {
     gdi::bit_blt(canvas.dc(), 3, 0, 10, 1, canvas.dc(), 0, 0);
     for (int x = 3; x < 13; ++x)
         EXPECT_EQ(canvas.at(x, 0), gdi::rgb(x - 3, 0, 0));
+    // Overlapping blocks within one context in every direction: each pixel lands where the copy
+    // moves it, none is read after it was overwritten.
+    const struct {
+        int dx;
+        int dy;
+    } shifts[] = {{3, 0}, {-3, 0}, {0, 3}, {0, -3}, {2, 2}, {-2, -2}};
+    for (const auto [dx, dy] : shifts) {
+        SCOPED_TRACE(testing::Message() << dx << " " << dy);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                gdi::set_pixel(canvas.dc(), x, y, gdi::rgb(x, y, 0));
+        gdi::bit_blt(canvas.dc(), 5 + dx, 5 + dy, 10, 10, canvas.dc(), 5, 5);
+        for (int y = 5; y < 15; ++y)
+            for (int x = 5; x < 15; ++x)
+                EXPECT_EQ(canvas.at(x + dx, y + dy), gdi::rgb(x, y, 0)) << x << " " << y;
+    }
     // 8-bit, 3 x 2: bottom row 0 1 2, top row 2 2 0; each row padded to 4 bytes.
     const std::uint8_t table[] = {0, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 0};
     const std::uint8_t rows[] = {0, 1, 2, 0, 2, 2, 0, 0};
