@@ -135,12 +135,18 @@ struct KlvOutput {
     ~KlvOutput();
 };
 
+// The scratch file's first bytes are held in memory (up to a fixed size, see scratch.h); only
+// what lies beyond reaches the file.
 struct ScratchFile {
     std::FILE* file = nullptr;
     std::string name;
     std::vector<std::uint8_t> buffer; // 500 records of 64 bytes
     int count = 0;                    // records pending (write) or held (read)
     int next = 0;                     // next record to hand out (read)
+    std::vector<std::uint8_t> memory; // the file's first bytes
+    std::int64_t position = 0;        // of the next read or write
+    std::int64_t size = 0;            // the bytes written so far, memory and file
+    bool spilled = false;             // bytes went to the file since its last flush
 };
 
 struct Statistics {
