@@ -91,6 +91,12 @@ struct DxfInput {
     bool end_reported = false;      // 1006 was reported
     // Memory input (the fuzz entry points): the bytes stay with the caller.
     const char* memory = nullptr;
+    // A block expansion's groups being kept or given again, and the next one to give.
+    KeptBlock* kept = nullptr;
+    std::size_t kept_next = 0;
+    // Where the last group 0 value line started.
+    std::size_t value_pos = 0;
+    long value_line = 0;
 };
 
 struct PositionTracker {
