@@ -41,7 +41,8 @@ struct KeptBlock {
     std::vector<KeptGroup> groups;
 };
 
-// At most this many groups are kept, so that their memory stays near the size of the copy.
+// At most this many groups are kept (about 25 MB), so that the memory of a conversion stays
+// bounded however large its BLOCKS section is.
 inline constexpr std::size_t kMaxKeptGroups = 250'000;
 
 struct ConversionRun {
