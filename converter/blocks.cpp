@@ -37,6 +37,8 @@ bool isAnonymous(std::string_view name) {
 void loadBlockCache() {
     ConversionRun& run = g_mtl.run;
     run.block_cache_ready = true;
+    run.kept_blocks.clear();
+    run.kept_groups = 0;
     run.block_bytes.clear();
     run.block_view = {};
     run.block_start = 0;
@@ -101,9 +103,13 @@ public:
         block.file_end = true;
         block.line = line;
         g_mtl.input = std::move(block);
+        offset_ = static_cast<std::size_t>(offset);
         active_ = true;
         return true;
     }
+
+    // The offset in the copy of the BLOCKS section where the reading stands.
+    std::size_t offset() const { return offset_ + g_mtl.input.pos; }
 
     ~BlockReading() {
         if (!active_)
@@ -117,6 +123,7 @@ public:
 
 private:
     bool active_ = false;
+    std::size_t offset_ = 0;
     DxfInput saved_input_;
     PositionTracker saved_tracker_;
     std::string saved_type_;
@@ -193,8 +200,11 @@ bool expandBlock(const std::string& name, const dxfInsertRecord& grid, const Pla
     geoInsertMatrix(block_matrix, place.extrusion, place.point, place.rotation, place.sx, place.sy,
                     place.sz, block.base);
     const ExpansionChain chain(key);
+    // The block's entity groups are read once and given again to its later expansions.
+    dxfKeepGroups(&g_mtl.run.kept_blocks[reading.offset()]);
     while (running() && !endsBlock(g))
         dxfExpandInsertGrid(g, grid, block_matrix);
+    dxfEndKeeping(running() && endsBlock(g));
     return true;
 }
 

@@ -3,6 +3,9 @@
 // in-memory copy of the BLOCKS section that expansions read from.
 #pragma once
 
+#include "converter/records.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +21,29 @@ using ProgressFunction = int (*)(int percent, int client);
 inline constexpr std::size_t kMaxExpansionDepth = 32;
 // At most this many element records are written by one conversion.
 inline constexpr long kDefaultElementLimit = 10'000'000;
+
+// A group as the reader gave it, with the reading positions around it.
+struct KeptGroup {
+    dxfGroup group;
+    std::size_t pos_before = 0;
+    std::size_t pos_value = 0; // of a group 0 value line, for the position tracker
+    std::size_t pos_after = 0;
+    long line_value = 0;
+    long line_after = 0;
+    bool tracked = false; // the position tracker was on
+};
+
+// The groups of one block's entities: kept while its first expansion reads them, then given
+// again; refused when that reading reported a message or did not reach the block's end.
+struct KeptBlock {
+    enum class State { empty, keeping, complete, refused };
+    State state = State::empty;
+    std::vector<KeptGroup> groups;
+};
+
+// At most this many groups are kept (about 25 MB), so that the memory of a conversion stays
+// bounded however large its BLOCKS section is.
+inline constexpr std::size_t kMaxKeptGroups = 250'000;
 
 struct ConversionRun {
     bool initialised = false;
@@ -61,6 +87,11 @@ struct ConversionRun {
     // which drives the progress.
     int expansion_reads = 0;
     std::int64_t outer_position = 0;
+    // The groups of block entities read by a first expansion without a message, by the offset
+    // in the copy where they start, given again to later expansions of the block; the groups
+    // kept in all.
+    std::unordered_map<std::size_t, KeptBlock> kept_blocks;
+    std::size_t kept_groups = 0;
 };
 
 } // namespace mtl

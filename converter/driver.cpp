@@ -104,6 +104,8 @@ void freeLists() {
     run.block_bytes.shrink_to_fit();
     run.block_view = {};
     run.block_cache_ready = false;
+    run.kept_blocks.clear();
+    run.kept_groups = 0;
     run.expanding.clear();
 }
 

@@ -7,6 +7,8 @@
 #include "platform/base/posix_file.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -78,13 +80,33 @@ bool isBlank(char c) {
 // Lines up to this long are looked at byte by byte before the general search.
 constexpr std::size_t kShortLine = 32;
 
+// The index of the first LF among the eight bytes at p, 8 when there is none: the bytes are
+// compared all at once in one word.
+std::size_t lineFeedIn8(const char* p) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, 8);
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    const std::uint64_t x = w ^ (kOnes * '\n');
+    // The high bit of every zero byte of x; a byte above the first zero byte may be marked too.
+    const std::uint64_t zero = (x - kOnes) & ~x & (kOnes << 7);
+    if (zero == 0)
+        return 8;
+    if constexpr (std::endian::native == std::endian::little)
+        return static_cast<std::size_t>(std::countr_zero(zero)) / 8;
+    for (std::size_t i = 0; i < 8; ++i)
+        if (p[i] == '\n')
+            return i;
+    return 8;
+}
+
 // The line at the read position, not consumed.
 Line currentLine(DxfInput& d, std::size_t limit) {
     // Most lines of a drawing are a few bytes long: their end is found by a short scan.
     if (d.end - d.pos > kShortLine && limit >= kShortLine) {
         const char* base = bytes(d) + d.pos;
-        for (std::size_t len = 0; len < kShortLine; ++len) {
-            if (base[len] != '\n')
+        for (std::size_t at = 0; at < kShortLine; at += 8) {
+            const std::size_t len = at + lineFeedIn8(base + at);
+            if (len == at + 8)
                 continue;
             Line l;
             l.line_end = true;
@@ -253,14 +275,67 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Exact powers of ten as doubles.
+// Exact powers of ten as doubles, and as integers up to the largest below 2^64.
 constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr auto kPow10Int = [] {
+    std::array<std::uint64_t, 20> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * 10;
+    return p;
+}();
 
-// A plain decimal ("-12.5", "0.125", ".5", "7."), the common form of DXF reals: with at most 19
-// digits, a digit value up to 2^53 and at most 22 digits after the point, the digit value and the
-// power of ten are exact doubles and their quotient is the correctly rounded number, the same
-// the library's conversion gives. False (nothing taken) for every other form.
+// digits / 10^after_point correctly rounded (half to even), for digits of 54 to 64 bits: the
+// quotient is taken to 64 bits from the exact 128-bit division, and the remainder decides ties.
+double divideExactly(std::uint64_t digits, int after_point) {
+    using Wide = unsigned __int128;
+    const std::uint64_t divisor = kPow10Int[static_cast<std::size_t>(after_point)];
+    // The quotient of digits * 2^shift lies in [2^63, 2^65).
+    int shift = std::countl_zero(digits) + 64 - std::countl_zero(divisor);
+    const Wide dividend = static_cast<Wide>(digits) << shift;
+    Wide quotient = dividend / divisor;
+    bool sticky = dividend - quotient * divisor != 0;
+    if ((quotient >> 64) != 0) {
+        sticky = sticky || (quotient & 1) != 0;
+        quotient >>= 1;
+        --shift;
+    }
+    const auto q = static_cast<std::uint64_t>(quotient);
+    std::uint64_t mantissa = q >> 11;
+    const std::uint64_t rest = q & 0x7ff;
+    if (rest > 0x400 || (rest == 0x400 && (sticky || (mantissa & 1) != 0)))
+        ++mantissa;
+    // mantissa * 2^(11 - shift); a carry to 2^53 stays exact as a double.
+    const auto scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 + 11 - shift) << 52);
+    return static_cast<double>(mantissa) * scale;
+}
+
+// Whether the eight bytes at p (before e) are all digits; their value then.
+bool eightDigits(const char* p, const char* e, std::uint32_t& value) {
+    if (e - p < 8)
+        return false;
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, 8);
+    if constexpr (std::endian::native != std::endian::little)
+        w = __builtin_bswap64(w);
+    // Every byte 0x30 to 0x39: its high half is 3, and adding 6 leaves it 3.
+    constexpr std::uint64_t kHigh = 0xf0f0f0f0f0f0f0f0u;
+    constexpr std::uint64_t kThrees = 0x3030303030303030u;
+    if ((w & kHigh) != kThrees || ((w + 0x0606060606060606u) & kHigh) != kThrees)
+        return false;
+    // The first byte is the most significant digit: pairs, then fours, then all eight.
+    w = (w & 0x0f0f0f0f0f0f0f0fu) * 2561 >> 8;
+    w = (w & 0x00ff00ff00ff00ffu) * 6553601 >> 16;
+    value = static_cast<std::uint32_t>((w & 0x0000ffff0000ffffu) * 42949672960001u >> 32);
+    return true;
+}
+
+// A plain decimal ("-12.5", "0.125", ".5", "7."), the common form of DXF reals, with at most 19
+// digits of which at most 19 after the point: the correctly rounded number, the same the
+// library's conversion gives. With a digit value up to 2^53 it is the quotient of two exact
+// doubles, a longer one takes the exact integer division. False (nothing taken) for every other
+// form.
 bool parsePlainDecimal(const char*& p, const char* e, double& value) {
     const char* s = p;
     const bool negative = s < e && *s == '-';
@@ -269,19 +344,33 @@ bool parsePlainDecimal(const char*& p, const char* e, double& value) {
     std::uint64_t digits = 0;
     int count = 0;
     int after_point = 0;
-    for (; s < e && isDigit(*s) && count <= 19; ++s, ++count)
-        digits = digits * 10 + static_cast<std::uint64_t>(*s - '0');
-    if (s < e && *s == '.')
-        for (++s; s < e && isDigit(*s) && count <= 19; ++s, ++count, ++after_point)
+    const auto take = [&](int& counted) {
+        for (std::uint32_t eight = 0; count <= 11 && eightDigits(s, e, eight); s += 8) {
+            digits = digits * 100'000'000 + eight;
+            count += 8;
+            counted += 8;
+        }
+        for (; s < e && isDigit(*s) && count <= 19; ++s, ++count, ++counted)
             digits = digits * 10 + static_cast<std::uint64_t>(*s - '0');
-    if (count == 0 || count > 19 || after_point >= static_cast<int>(std::size(kPow10)) ||
-        digits > (std::uint64_t{1} << 53))
+    };
+    int before_point = 0;
+    take(before_point);
+    if (s < e && *s == '.') {
+        ++s;
+        take(after_point);
+    }
+    if (count == 0 || count > 19)
         return false;
     if (s < e && (isDigit(*s) || *s == '.' || *s == 'e' || *s == 'E'))
         return false;
-    double v = static_cast<double>(digits);
-    if (after_point > 0)
-        v /= kPow10[after_point];
+    double v = 0.0;
+    if (digits <= (std::uint64_t{1} << 53)) {
+        v = static_cast<double>(digits);
+        if (after_point > 0)
+            v /= kPow10[after_point];
+    } else {
+        v = after_point > 0 ? divideExactly(digits, after_point) : static_cast<double>(digits);
+    }
     value = negative ? -v : v;
     p = s;
     return true;
@@ -408,9 +497,12 @@ void takeText(std::string& out, std::string_view text) {
 
 // The text value of a group 0 to 9; tracks and names group 0.
 void readTextValue(dxfGroup& group, bool checked) {
-    if (group.code == 0)
-        dxfTrackGroupPosition();
     DxfInput& d = input();
+    if (group.code == 0) {
+        d.value_pos = d.pos;
+        d.value_line = d.line;
+        dxfTrackGroupPosition();
+    }
     const Line l = currentLine(d, kDxfValueMax);
     if (l.none) {
         reportEnd();
@@ -463,7 +555,90 @@ Read readNumber(T& value, int error, ParseFn parse) {
     return Read::ok;
 }
 
+void readGroup(dxfGroup& group);
+
+// Gives the next kept group when the reading stands where it was read; false otherwise.
+bool giveKept(DxfInput& d, dxfGroup& group) {
+    if (d.kept_next >= d.kept->groups.size())
+        return false;
+    const KeptGroup& k = d.kept->groups[d.kept_next];
+    if (k.pos_before != d.pos || k.tracked != g_mtl.tracker.on)
+        return false;
+    ++d.kept_next;
+    group.code = k.group.code;
+    group.ivalue = k.group.ivalue;
+    group.rvalue = k.group.rvalue;
+    group.text.assign(k.group.text);
+    if (group.code == 0) {
+        d.pos = k.pos_value;
+        d.line = k.line_value;
+        d.value_pos = k.pos_value;
+        d.value_line = k.line_value;
+        dxfTrackGroupPosition();
+        g_mtl.type_name = group.text;
+        g_mtl.reference = "---";
+    }
+    d.pos = k.pos_after;
+    d.line = k.line_after;
+    return true;
+}
+
+void refuseKept(DxfInput& d) {
+    ConversionRun& run = g_mtl.run;
+    run.kept_groups -= d.kept->groups.size();
+    d.kept->groups = {};
+    d.kept->state = KeptBlock::State::refused;
+    d.kept = nullptr;
+}
+
+// Reads a group and keeps it; a group with a message, at the end of the data or beyond the
+// most kept refuses the block.
+void readAndKeep(DxfInput& d, dxfGroup& group) {
+    const long messages = g_mtl.error_count + g_mtl.warning_count;
+    const int state = g_mtl.dxfState;
+    KeptGroup k;
+    k.pos_before = d.pos;
+    k.tracked = g_mtl.tracker.on;
+    readGroup(group);
+    if (g_mtl.error_count + g_mtl.warning_count != messages || g_mtl.dxfState != state ||
+        group.code < 0 || g_mtl.run.kept_groups >= kMaxKeptGroups) {
+        refuseKept(d);
+        return;
+    }
+    k.group = group;
+    k.pos_value = d.value_pos;
+    k.line_value = d.value_line;
+    k.pos_after = d.pos;
+    k.line_after = d.line;
+    d.kept->groups.push_back(std::move(k));
+    ++g_mtl.run.kept_groups;
+}
+
 } // namespace
+
+void dxfKeepGroups(KeptBlock* block) {
+    DxfInput& d = input();
+    d.kept = nullptr;
+    d.kept_next = 0;
+    if (block == nullptr || d.memory == nullptr)
+        return;
+    if (block->state == KeptBlock::State::empty)
+        block->state = KeptBlock::State::keeping;
+    else if (block->state != KeptBlock::State::complete)
+        return;
+    d.kept = block;
+}
+
+void dxfEndKeeping(bool complete) {
+    DxfInput& d = input();
+    if (d.kept != nullptr && d.kept->state == KeptBlock::State::keeping) {
+        if (complete)
+            d.kept->state = KeptBlock::State::complete;
+        else
+            refuseKept(d);
+    }
+    d.kept = nullptr;
+}
 
 bool dxfOpenInput(const std::string& name) {
     dxfCloseInput();
@@ -541,6 +716,23 @@ bool dxfSeekInput(std::int64_t position) {
 }
 
 void dxfReadGroup(dxfGroup& group) {
+    DxfInput& d = input();
+    if (d.kept != nullptr) {
+        if (d.kept->state == KeptBlock::State::keeping) {
+            readAndKeep(d, group);
+            return;
+        }
+        if (giveKept(d, group))
+            return;
+        // Out of step with the kept groups: the text is read from here on.
+        d.kept = nullptr;
+    }
+    readGroup(group);
+}
+
+namespace {
+
+void readGroup(dxfGroup& group) {
     for (;;) {
         long code = 0;
         const Read r = readCodeLine(code);
@@ -601,6 +793,8 @@ void dxfReadGroup(dxfGroup& group) {
         return;
     }
 }
+
+} // namespace
 
 void dxfReadGroupRaw(dxfGroup& group) {
     long code = 0;

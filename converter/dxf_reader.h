@@ -2,6 +2,7 @@
 // line counter, exact byte positions, the position tracker and the block directory.
 #pragma once
 
+#include "converter/conversion_run.h"
 #include "converter/records.h"
 
 #include <cstdint>
@@ -26,6 +27,14 @@ void dxfReadGroup(dxfGroup& group);
 // Reads one group without value kinds (passing over data): codes 0 to 9 keep their text, every
 // other value line is skipped. Only an unreadable code line and the end of the file are reported.
 void dxfReadGroupRaw(dxfGroup& group);
+
+// Groups read from now on by dxfReadGroup are kept in the block's record while it holds none, and
+// given from it without reading the text again once it holds those of a whole clean reading.
+// Only for memory input (the copy of the BLOCKS section); null ends either.
+void dxfKeepGroups(KeptBlock* block);
+// Ends keeping: the kept groups are given later only when the reading was complete (it reached
+// the block's end without a message).
+void dxfEndKeeping(bool complete);
 
 bool dxfGroupIs(const dxfGroup& group, int code, std::string_view text);
 // Reads groups until one has the code of the given group and, for codes 0 to 9 with a non-empty

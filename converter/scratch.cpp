@@ -4,9 +4,11 @@
 #include "converter/state.h"
 #include "platform/base/path_resolver.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace mtl {
 
@@ -43,6 +45,47 @@ std::int16_t getI16(const std::uint8_t* p) {
 
 ScratchFile& scratch() {
     return g_mtl.scratch;
+}
+
+std::size_t memory_bytes = kScratchMemoryBytes;
+
+// Copies between the logical file at `at` and `data`: the part below the memory size in memory,
+// the rest at the same offsets in the file. False when the file part fails.
+bool writeAt(ScratchFile& s, std::int64_t at, const std::uint8_t* data, std::size_t n) {
+    const auto offset = static_cast<std::size_t>(at);
+    const std::size_t in_memory = offset < memory_bytes ? std::min(n, memory_bytes - offset) : 0;
+    if (in_memory > 0) {
+        if (s.memory.size() < offset + in_memory)
+            s.memory.resize(offset + in_memory);
+        std::memcpy(s.memory.data() + offset, data, in_memory);
+    }
+    if (in_memory == n)
+        return true;
+    s.spilled = true;
+    const std::size_t rest = n - in_memory;
+    return std::fseek(s.file, static_cast<long>(offset + in_memory), SEEK_SET) == 0 &&
+           std::fwrite(data + in_memory, 1, rest, s.file) == rest;
+}
+
+// Reads up to n bytes from `at`, no further than the bytes written; the number read.
+std::size_t readAt(ScratchFile& s, std::int64_t at, std::uint8_t* data, std::size_t n) {
+    if (at >= s.size)
+        return 0;
+    n = std::min(n, static_cast<std::size_t>(s.size - at));
+    const auto offset = static_cast<std::size_t>(at);
+    const std::size_t in_memory =
+        offset < s.memory.size() ? std::min(n, s.memory.size() - offset) : 0;
+    if (in_memory > 0)
+        std::memcpy(data, s.memory.data() + offset, in_memory);
+    if (in_memory == n)
+        return n;
+    // Bytes written to the file since its last flush are flushed before they are read.
+    if (s.spilled && std::fflush(s.file) != 0)
+        return in_memory;
+    s.spilled = false;
+    if (std::fseek(s.file, static_cast<long>(offset + in_memory), SEEK_SET) != 0)
+        return in_memory;
+    return in_memory + std::fread(data + in_memory, 1, n - in_memory, s.file);
 }
 
 } // namespace
@@ -82,6 +125,9 @@ bool scrOpen(const std::string& name) {
     s.name = path.string();
     s.buffer.assign(static_cast<std::size_t>(kScratchRecordSize * kScratchBufferRecords), 0);
     s.count = s.next = 0;
+    s.memory.clear();
+    s.position = s.size = 0;
+    s.spilled = false;
     return true;
 }
 
@@ -91,12 +137,18 @@ void scrClose() {
         std::fclose(s.file);
     s.file = nullptr;
     s.count = s.next = 0;
+    s.memory = {};
+    s.position = s.size = 0;
+    s.spilled = false;
+}
+
+std::size_t scrSetMemoryBytes(std::size_t bytes) {
+    return std::exchange(memory_bytes, bytes);
 }
 
 void scrRewind() {
     ScratchFile& s = scratch();
-    if (s.file != nullptr)
-        std::fseek(s.file, 0, SEEK_SET);
+    s.position = 0;
     s.count = s.next = 0;
 }
 
@@ -105,7 +157,11 @@ int scrWriteVertex(const std::uint8_t* buffer, int n) {
     if (s.file == nullptr || n < 0)
         return 0;
     const auto bytes = static_cast<std::size_t>(n) * kScratchRecordSize;
-    return std::fwrite(buffer, 1, bytes, s.file) == bytes ? 1 : 0;
+    if (!writeAt(s, s.position, buffer, bytes))
+        return 0;
+    s.position += static_cast<std::int64_t>(bytes);
+    s.size = std::max(s.size, s.position);
+    return 1;
 }
 
 int scrReadVertex(std::uint8_t* buffer, int n) {
@@ -113,7 +169,8 @@ int scrReadVertex(std::uint8_t* buffer, int n) {
     if (s.file == nullptr || n <= 0)
         return 0;
     const std::size_t got =
-        std::fread(buffer, 1, static_cast<std::size_t>(n) * kScratchRecordSize, s.file);
+        readAt(s, s.position, buffer, static_cast<std::size_t>(n) * kScratchRecordSize);
+    s.position += static_cast<std::int64_t>(got);
     return static_cast<int>(got / kScratchRecordSize);
 }
 
@@ -128,8 +185,10 @@ void scrPutVertex(const dxfVertexRecord* vertex) {
         if (s.count > 0 && scrWriteVertex(s.buffer.data(), s.count) != 1)
             msgReport(1002);
         s.count = 0;
-        if (s.file != nullptr)
+        if (s.file != nullptr && s.spilled) {
             std::fflush(s.file);
+            s.spilled = false;
+        }
         return;
     }
     if (s.buffer.empty())

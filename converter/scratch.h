@@ -1,9 +1,12 @@
 // The scratch file: the vertices of the polyline being converted as 64-byte little-endian
-// records, passed through a buffer of 500 records in both directions.
+// records, passed through a buffer of 500 records in both directions. The file is created and
+// removed as ever, but its first kScratchMemoryBytes stay in memory: records written and read
+// back there cost no system call, and only a sequence beyond that size reaches the file.
 #pragma once
 
 #include "converter/records.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -11,6 +14,11 @@ namespace mtl {
 
 inline constexpr int kScratchRecordSize = 64;
 inline constexpr int kScratchBufferRecords = 500;
+inline constexpr std::size_t kScratchMemoryBytes = std::size_t{8} << 20;
+
+// The bytes held in memory from now on (tests set a small size to reach the file); answers the
+// size before.
+std::size_t scrSetMemoryBytes(std::size_t bytes);
 
 bool scrOpen(const std::string& name);
 void scrClose();

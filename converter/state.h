@@ -91,6 +91,12 @@ struct DxfInput {
     bool end_reported = false;      // 1006 was reported
     // Memory input (the fuzz entry points): the bytes stay with the caller.
     const char* memory = nullptr;
+    // A block expansion's groups being kept or given again, and the next one to give.
+    KeptBlock* kept = nullptr;
+    std::size_t kept_next = 0;
+    // Where the last group 0 value line started.
+    std::size_t value_pos = 0;
+    long value_line = 0;
 };
 
 struct PositionTracker {
@@ -135,12 +141,18 @@ struct KlvOutput {
     ~KlvOutput();
 };
 
+// The scratch file's first bytes are held in memory (up to a fixed size, see scratch.h); only
+// what lies beyond reaches the file.
 struct ScratchFile {
     std::FILE* file = nullptr;
     std::string name;
     std::vector<std::uint8_t> buffer; // 500 records of 64 bytes
     int count = 0;                    // records pending (write) or held (read)
     int next = 0;                     // next record to hand out (read)
+    std::vector<std::uint8_t> memory; // the file's first bytes
+    std::int64_t position = 0;        // of the next read or write
+    std::int64_t size = 0;            // the bytes written so far, memory and file
+    bool spilled = false;             // bytes went to the file since its last flush
 };
 
 struct Statistics {

@@ -184,6 +184,55 @@ TEST(Blocks, MessagesAfterAnExpandedInsertGiveTheLinesOfTheFile) {
     EXPECT_EQ(lineOf308(expanded), lineOf308(read_only));
 }
 
+// A block inserted again gives the same elements, messages and message lines as its first
+// insert: a block read without a message, one whose reading reports one (a real that is no
+// number), and one whose entity is faulty after reading (a LINE without its end point).
+TEST(Blocks, EveryInsertOfABlockConvertsAndReportsAlike) {
+    const std::string blocks =
+        block("ONE", 0, 0, line(0, 0, 1, 0) + point(2, 2) + insert("TWO", 5, 5)) +
+        block("TWO", 0, 0, line(0, 0, 0, 1)) +
+        block("BAD", 0, 0,
+              g(0, "LINE") + g(8, "0") + g(10, "x") + g(20, "0") + g(11, "1") + g(21, "0") +
+                  line(0, 0, 2, 0)) +
+        block("SHORT", 0, 0, g(0, "LINE") + g(8, "0") + g(10, "1") + g(20, "1"));
+    const auto entities = [](int rounds) {
+        std::string e;
+        for (int i = 0; i < rounds; ++i)
+            e += insert("ONE", 10.0 * i, 0) + insert("BAD", 0, 10.0 * i) + insert("SHORT", 0, 0);
+        return e;
+    };
+    Conversion once;
+    once.run(drawing(blocks, entities(1)));
+    Conversion c;
+    c.run(drawing(blocks, entities(3)));
+    const Drawing d = c.drawing();
+    ASSERT_TRUE(d.well_formed);
+    const std::vector<Element> lines = ofType(d, 2);
+    // Per round: ONE's line and TWO's line, then BAD's line after the one that is dropped.
+    ASSERT_EQ(lines.size(), 9u);
+    for (int i = 0; i < 3; ++i) {
+        const auto at = static_cast<std::size_t>(3 * i);
+        expectPoint(lines[at], 1, 10.0 * i + 1, 0);
+        expectPoint(lines[at + 1], 1, 10.0 * i + 5, 6);
+        expectPoint(lines[at + 2], 0, 0, 10.0 * i);
+        expectPoint(lines[at + 2], 1, 2, 10.0 * i);
+    }
+    // Each further insert reports what the first one reported.
+    for (int number : {321, 308})
+        EXPECT_EQ(count(c.messages(), number), count(once.messages(), number) + 2) << number;
+    // Every report of the short LINE names the same line of the file.
+    const std::string report = c.report();
+    std::vector<std::string> named;
+    for (std::size_t at = report.find("Error Nr. 308"); at != std::string::npos;
+         at = report.find("Error Nr. 308", at + 1)) {
+        const std::size_t line_at = report.find("at or before line ", at);
+        named.push_back(report.substr(line_at, report.find('\n', line_at) - line_at));
+    }
+    ASSERT_EQ(named.size(), static_cast<std::size_t>(count(c.messages(), 308)));
+    for (const std::string& n : named)
+        EXPECT_EQ(n, named.front());
+}
+
 TEST(Blocks, DimensionBlockStandsAtItsGroup12Point) {
     Conversion c;
     const std::string dimension = g(0, "DIMENSION") + g(8, "0") + g(2, "*D0") + g(10, "0") +

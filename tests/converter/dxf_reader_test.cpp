@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace mtl;
@@ -85,6 +92,47 @@ TEST(DxfGroupReader, ReadsAndReportsAsOneTable) {
         EXPECT_EQ(s.messages(), c.messages) << c.name;
         EXPECT_EQ(g_mtl.input.line, c.line) << c.name;
     }
+}
+
+// Every plain decimal reads as the library's correctly rounded conversion gives it: shortest
+// texts of random doubles of every magnitude coordinates have, 19-digit texts with the point
+// anywhere, and texts halfway between two doubles, which round to the even one.
+TEST(DxfGroupReader, RealsAreRoundedAsTheLibraryRoundsThem) {
+    std::vector<std::string> texts = {
+        "18014398509481986.0", "18014398509481990.0",   "9007199254740993.0",
+        "9007199254740995",    "-1.000000000000000111", "0.1000000000000000055511151231257827"};
+    std::uint64_t state = 0x9e3779b97f4a7c15u;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const double magnitude = std::ldexp(1.0, static_cast<int>(next() % 60) - 20);
+        const double v = static_cast<double>(next() >> 11) * 0x1.0p-53 * magnitude;
+        char buffer[40];
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, i % 2 == 0 ? v : -v,
+                                     std::chars_format::fixed);
+        texts.emplace_back(buffer, r.ptr);
+        std::string digits = std::to_string(next() % 10'000'000'000'000'000'000u);
+        digits.insert(next() % (digits.size() + 1), ".");
+        texts.push_back(digits);
+    }
+    std::string input;
+    for (const std::string& t : texts)
+        input += "10\n" + t + "\n";
+    Session s;
+    s.input(input);
+    for (const std::string& t : texts) {
+        dxfGroup g;
+        dxfReadGroup(g);
+        double expected = 0.0;
+        std::from_chars(t.data(), t.data() + t.size(), expected);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(g.rvalue), std::bit_cast<std::uint64_t>(expected))
+            << t;
+    }
+    EXPECT_TRUE(s.messages().empty());
 }
 
 TEST(DxfGroupReader, CodeAndValueLinesStayInStepAfterErrors) {

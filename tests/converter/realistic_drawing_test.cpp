@@ -1,7 +1,8 @@
 // The realistic drawing of the benchmarks (bench/realistic_dxf.h) in both releases converts
 // without a fatal message, and the converted drawing loads back with the same elements after
-// being saved in each encoding.
+// being saved in each encoding; its polylines take the scratch file beyond its memory.
 #include "conversion_fixture.h"
+#include "converter/scratch.h"
 #include "realistic_dxf.h"
 
 #include "engine/core/drawing.h"
@@ -11,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,6 +67,35 @@ TEST(RealisticDrawing, ConvertsAndLoadsBackInEveryEncoding) {
         drawing_free(d);
         engine_globals_reset();
     }
+}
+
+// The scratch file's records stay in memory up to a size; a conversion whose polylines go
+// beyond it writes the same drawing as one whose records all fit, and a scratch file that cannot
+// be created still stops the conversion with 1009.
+TEST(RealisticDrawing, ScratchBeyondItsMemoryGivesTheSameDrawing) {
+    std::string drawings[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::size_t before = mtl::scrSetMemoryBytes(i == 0 ? mtl::kScratchMemoryBytes : 640);
+        converter_test::Conversion c;
+        ASSERT_TRUE(velmar_bench::write_realistic_dxf(c.dir() / "plan.dxf", 1000,
+                                                      velmar_bench::DxfRelease::r12));
+        char name[] = "plan";
+        EXPECT_LE(mtlDxfToKlv(name, "plan.klv"), MTL_DXF_ERRORS);
+        mtl::scrSetMemoryBytes(before);
+        drawings[i] = c.file("plan.klv");
+        EXPECT_FALSE(std::filesystem::exists(c.dir() / "dxfscr.dat"));
+    }
+    EXPECT_GT(drawings[0].size(), 100'000u);
+    EXPECT_TRUE(drawings[0] == drawings[1]);
+
+    converter_test::Conversion c;
+    ASSERT_TRUE(
+        velmar_bench::write_realistic_dxf(c.dir() / "plan.dxf", 10, velmar_bench::DxfRelease::r12));
+    ASSERT_EQ(mtlDxfSetScratchFileName("no/folder/dxfscr.dat"), MTL_DXF_OK);
+    char name[] = "plan";
+    EXPECT_EQ(mtlDxfToKlv(name, "plan.klv"), MTL_DXF_FATAL);
+    const std::vector<int> messages = c.messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), 1009), messages.end());
 }
 
 } // namespace

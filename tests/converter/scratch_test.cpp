@@ -29,27 +29,48 @@ void writeVertices(int n) {
     scrPutVertex(nullptr);
 }
 
+// Holds the scratch file's memory at a size for one test.
+class MemoryBytes {
+public:
+    explicit MemoryBytes(std::size_t bytes) : before_(scrSetMemoryBytes(bytes)) {}
+    ~MemoryBytes() { scrSetMemoryBytes(before_); }
+    MemoryBytes(const MemoryBytes&) = delete;
+    MemoryBytes& operator=(const MemoryBytes&) = delete;
+
+private:
+    std::size_t before_;
+};
+
+// Records come back the same whether they stay in memory, straddle its end or all go to the
+// file; only what lies beyond the memory reaches the file.
 TEST(ScratchFile, VerticesComeBackInOrder) {
-    Session s;
-    ASSERT_TRUE(scrOpen(s.path("dxfscr.dat").string()));
-    // A long polyline, then shorter ones over it: each reads back alone.
-    for (int n : {1200, 0, 1, 499, 500, 501, 3}) {
-        writeVertices(n);
-        scrRewind();
-        for (int i = 0; i < n; ++i) {
-            dxfVertexRecord v;
-            ASSERT_TRUE(scrGetVertex(&v)) << n << " " << i;
-            const dxfVertexRecord e = vertex(i);
-            ASSERT_EQ(v.point.x, e.point.x) << n << " " << i;
-            ASSERT_EQ(v.flags, e.flags);
-            ASSERT_EQ(v.bulge, e.bulge);
-            ASSERT_EQ(v.has_bulge, e.has_bulge);
-            ASSERT_EQ(v.index, e.index);
+    const struct {
+        std::size_t memory;
+        std::uintmax_t file_size;
+    } cases[] = {{kScratchMemoryBytes, 0}, {700 * 64, 1200 * 64}, {0, 1200 * 64}};
+    for (const auto& c : cases) {
+        MemoryBytes memory(c.memory);
+        Session s;
+        ASSERT_TRUE(scrOpen(s.path("dxfscr.dat").string()));
+        // A long polyline, then shorter ones over it: each reads back alone.
+        for (int n : {1200, 0, 1, 499, 500, 501, 3}) {
+            writeVertices(n);
+            scrRewind();
+            for (int i = 0; i < n; ++i) {
+                dxfVertexRecord v;
+                ASSERT_TRUE(scrGetVertex(&v)) << c.memory << " " << n << " " << i;
+                const dxfVertexRecord e = vertex(i);
+                ASSERT_EQ(v.point.x, e.point.x) << n << " " << i;
+                ASSERT_EQ(v.flags, e.flags);
+                ASSERT_EQ(v.bulge, e.bulge);
+                ASSERT_EQ(v.has_bulge, e.has_bulge);
+                ASSERT_EQ(v.index, e.index);
+            }
         }
+        EXPECT_EQ(std::filesystem::file_size(s.path("dxfscr.dat")), c.file_size) << c.memory;
+        EXPECT_TRUE(s.messages().empty());
+        scrClose();
     }
-    EXPECT_EQ(std::filesystem::file_size(s.path("dxfscr.dat")), 1200u * 64u);
-    EXPECT_TRUE(s.messages().empty());
-    scrClose();
 }
 
 TEST(ScratchFile, OneRecordByteForByte) {
@@ -79,6 +100,8 @@ TEST(ScratchFile, OpeningAndWritingFailures) {
     Session s;
     EXPECT_FALSE(scrOpen(s.path("no/folder/dxfscr.dat").string()));
     EXPECT_EQ(s.messages(), std::vector<int>{1009});
+    // A write that reaches the file fails there.
+    MemoryBytes memory(0);
     Session full;
     ASSERT_TRUE(scrOpen("/dev/full"));
     writeVertices(600);
