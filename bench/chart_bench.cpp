@@ -9,6 +9,8 @@
 //   direction 1, fraction 0.25): unpainted through the picked elements' stored values at
 //   1,000,000 a second or more, painted through the value update of a list on a view at 200,000
 //   or more.
+#include "headless_view.h"
+
 #include "engine/core/attribs.h"
 #include "engine/core/attribs_set.h"
 #include "engine/core/device/device_tools.h"
@@ -25,9 +27,7 @@
 #include "engine/view/pick.h"
 #include "engine/view/pick_dyna.h"
 #include "platform/base/text_file.h"
-#include "platform/window/window.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -104,26 +104,12 @@ BENCHMARK(BM_GanttRebuild10kBarsInOneRow)->Unit(benchmark::kMillisecond);
 // A full-HD view over a trend of capacity 10,000 (one plane, scroll direction 1, fraction 0.25)
 // with an append-kind record, picked alone and drawn once.
 struct TrendScene {
-    std::unique_ptr<QGuiApplication> app;
-    platform::wnd::Window* window = nullptr;
-    kv_view* view = nullptr;
+    velmar_bench::HeadlessView screen{1920, 1080};
     kv_drawing* drawing = nullptr;
     kv_element* trend = nullptr;
 
     TrendScene() {
-        static int argc = 1;
-        static char name[] = "chart_bench";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (QGuiApplication::instance() == nullptr)
-            app = std::make_unique<QGuiApplication>(argc, argv);
-        engine_globals_reset();
-        engine_globals_init();
-        window = platform::wnd::HeadlessWindow::create({1920, 1080});
-        view_ctx_new(view);
-        dev_view_form(view, window, "/nonexistent");
-        dev_view_assign(view, window);
-        dev_view_resize(view, KV_BUFFER_BASE);
+        dev_view_resize(screen.view, KV_BUFFER_BASE);
         drawing = drawing_new();
         const double parameters[14] = {100, 1000, 1800, 100, 1, 1, 2, 0, 1, 0.25, 1, 10'000, 1, 1};
         kv_attribs a{};
@@ -134,18 +120,18 @@ struct TrendScene {
         if (trend == nullptr || elem_dyna_add(trend, KV_DYNA_APPEND, 0, nullptr) == 0)
             std::abort();
         drawing->elements = list_push(nullptr, reinterpret_cast<std::uintptr_t>(trend));
-        drawing_attach_view(drawing, view);
+        drawing_attach_view(drawing, screen.view);
         drawing_set_bounds(drawing, KV_INIT_WINDOW, 0, 0, 1920, 1080);
-        elem_diagram_update_data(trend, view, 0, 0, nullptr, nullptr);
+        elem_diagram_update_data(trend, screen.view, 0, 0, nullptr, nullptr);
+        // Project the diagram before its first drawing, as a loaded drawing's update would.
+        elem_update(trend, screen.view);
         drawing_clear_view(drawing);
         drawing_redraw(drawing);
         pick_add_list(drawing, list_copy(drawing->elements), 0);
     }
     ~TrendScene() {
-        view_ctx_free(view);
         drawing->view = nullptr;
         drawing_free(drawing);
-        engine_globals_reset();
     }
     TrendScene(const TrendScene&) = delete;
     TrendScene& operator=(const TrendScene&) = delete;
@@ -269,31 +255,17 @@ kv_attribs attribs() {
 }
 
 struct Scene {
-    std::unique_ptr<QGuiApplication> app;
-    platform::wnd::Window* window = nullptr;
-    kv_view* view = nullptr;
+    velmar_bench::HeadlessView screen{width, height};
+    kv_view* view = screen.view;
     kv_list list = nullptr;
 
     explicit Scene(bool curves) {
-        static int argc = 1;
-        static char name[] = "chart_bench";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-        engine_globals_reset();
-        engine_globals_init();
-        window = platform::wnd::HeadlessWindow::create({width, height});
-        view_ctx_new(view);
-        dev_view_form(view, window, "/nonexistent");
-        dev_view_assign(view, window);
         dev_view_matrices_set(view, {0, 0, width, height});
         dev_view_clear(view);
         build(curves);
     }
     ~Scene() {
         elem_list_free(list);
-        view_ctx_free(view);
-        engine_globals_reset();
         std::filesystem::remove_all(scratch());
     }
     Scene(const Scene&) = delete;
