@@ -184,8 +184,10 @@ std::string data_file(const std::string& name, int rows, int curves) {
     std::string line;
     for (int r = 0; r < rows; ++r) {
         line = std::to_string(r);
-        for (int c = 0; c < curves; ++c)
-            line += " " + std::to_string(random() % 1000);
+        for (int c = 0; c < curves; ++c) {
+            line += ' ';
+            line += std::to_string(random() % 1000);
+        }
         line += "\n";
         out << line;
     }

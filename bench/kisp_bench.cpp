@@ -96,7 +96,8 @@ kv_drawing* channel_drawing(std::int64_t n) {
         const kv_point points[2] = {{x, y}, {x + 2, y + 1}};
         kv_element* e = nullptr;
         elem_new(&e, KV_LINE, 1, 0, 0, 2, 0, points, nullptr, &a);
-        const std::string name = "E" + std::to_string(i);
+        std::string name = "E";
+        name += std::to_string(i);
         elem_set_name(e, name.c_str(), static_cast<int>(name.size()), 1);
         elem_asso_set(e, KV_ASSO_CHANNEL, 0, "K1", 2, 1);
         elem_asso_set(e, KV_EV_DYN_WRITE, 0, code.data(), static_cast<int>(code.size()), 1);
