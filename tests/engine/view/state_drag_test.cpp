@@ -3,8 +3,11 @@
 // references the state keeps to elements.
 #include "state_test_support.h"
 
+#include "engine/core/klv_file.h"
 #include "engine/view/pick_props.h"
 #include "engine/view/pick_select.h"
+#include "hex_fixture.h"
+#include "temp_dir.h"
 
 #include <algorithm>
 #include <cmath>
@@ -451,6 +454,31 @@ TEST_F(DragTest, RotationAngleOutlineAndLiveCancel) {
     EXPECT_EQ(differences(image(), clean), "");
 }
 
+// Mode bit 0x08 set at the start puts the grabbed point on the angle raster about the centre, so
+// the reported angle counts from the rastered direction.
+TEST_F(DragTest, RotationStartsOnTheAngleRaster) {
+    show({f.line});
+    ASSERT_EQ(state_angle_set(state, 45), 0);
+    rec.hook = [&](int reason) {
+        if (reason != KV_REASON_FIRST)
+            return;
+        state_reference_set(state, 100, 100);
+        std::uint32_t mode = 0;
+        state_coor_mode_get(state, &mode);
+        state_coor_mode_set(state, mode | KV_COOR_RASTER);
+    };
+    start(KV_KIND_ROTATE);
+    move({12, 10});
+    press({12, 10});
+    // From the centre the press lies at about 225.65 degrees: rastered to 225.
+    const double r = std::hypot(88.0, 90.0);
+    EXPECT_NEAR(state->current.x, 100 - r * std::sqrt(0.5), 1e-9);
+    EXPECT_NEAR(state->current.y, 100 - r * std::sqrt(0.5), 1e-9);
+    move({100, 10});
+    release({100, 10});
+    EXPECT_NEAR(rec.last(KV_REASON_FINISHED).world[1].x, KV_PI / 4, 1e-12);
+}
+
 TEST_F(DragTest, RotationNotAllowed) {
     show({f.line});
     start(KV_KIND_ROTATE);
@@ -554,6 +582,37 @@ TEST_F(CopyTest, DropsOnCleanUpNewDrawingAndRefusals) {
     ASSERT_EQ(state_create(bare, nullptr, window, 0, world.data(), kMaximum), 0);
     EXPECT_EQ(state_pick_copy(bare, source), KV_INPUT_NO_DRAWING);
     state_destroy(bare);
+}
+
+// The bytes of an ASCII save without its "dd" line (the modification date).
+std::string saved_without_date(kv_drawing* d, const velmar_test::TempDir& dir) {
+    EXPECT_EQ(drawing_write(d, dir.path().c_str(), "saved.klv", KV_FORMAT_ASCII), 0);
+    std::string s = velmar_test::file_bytes(dir / "saved.klv");
+    const std::size_t at = s.find("\r\ndd ");
+    if (at != std::string::npos)
+        s.erase(at, s.find("\r\n", at + 2) - at);
+    return s;
+}
+
+TEST_F(CopyTest, DroppedCopyLeavesTheSavedBytes) {
+    // Only types a file holds: the fixture's levels go, a two-line text joins.
+    pick({f.empty, f.outer});
+    ASSERT_EQ(pick_kill(d()), 0);
+    ASSERT_EQ(drawing_insert_element(d(), text_element("AB\rCD", {200, 200})), 1);
+    repaint();
+    velmar_test::TempDir dir;
+    const std::string before = saved_without_date(d(), dir);
+    ASSERT_NE(before.find("AB"), std::string::npos);
+
+    ASSERT_EQ(state_flag_set(state, KV_SF_DRAG_COPY, 1), 0);
+    ASSERT_EQ(init(KV_KIND_POINTS, 1), 0);
+    ASSERT_EQ(state_pick_copy(state, source), 0);
+    click({250, 100});
+    move({300, 150});
+    ASSERT_NE(state->copy, nullptr);
+    ASSERT_EQ(init(KV_KIND_LINE), 0);
+    ASSERT_EQ(state->copy, nullptr);
+    EXPECT_EQ(saved_without_date(d(), dir), before);
 }
 
 TEST_F(CopyTest, MirroredBetweenOppositeYAxes) {
