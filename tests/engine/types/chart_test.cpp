@@ -8,6 +8,7 @@
 #include "engine/core/error_report.h"
 #include "engine/core/klv_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -293,6 +294,47 @@ class ChartView : public paint_view::PaintView {
 protected:
     velmar_test::TempDir dir_;
 };
+
+// A bar chart saved in a drawing in each encoding, loaded and configured, paints what the chart
+// painted before the save, pixel for pixel.
+TEST_F(ChartView, LoadedAndConfiguredInEachEncodingPaintsTheSame) {
+    const std::string name = (dir_ / "saved").string();
+    put(name + ".cfg", config("bar", 2));
+    put(name + ".dat", "0 60 40\n1 20 80\n2 90 10\n");
+    chart_spec s;
+    s.p1 = {200.0, 0.0};
+    s.p0 = {0.0, 150.0};
+    element_ptr e = make_chart(name, s);
+    ASSERT_NE(e, nullptr);
+    const auto image = [&](kv_element* chart) {
+        clear();
+        paint(chart);
+        std::vector<gdi::Color> out;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                out.push_back(at(x, y));
+        return out;
+    };
+    const std::vector<gdi::Color> before = image(e.get());
+    ASSERT_NE(std::count(before.begin(), before.end(), color(2)), 0);
+    ASSERT_NE(std::count(before.begin(), before.end(), color(3)), 0);
+
+    kv_drawing* drawing = drawing_new();
+    drawing->elements = list_insert_after(nullptr, reinterpret_cast<std::uintptr_t>(e.release()));
+    const std::string folder = dir_.path().string();
+    for (int format : {KV_FORMAT_ASCII, KV_FORMAT_BINARY, KV_FORMAT_COMPACT}) {
+        SCOPED_TRACE(format);
+        ASSERT_EQ(drawing_write(drawing, folder.c_str(), "charts.klv", format), 0);
+        kv_drawing* back = drawing_new();
+        ASSERT_EQ(drawing_read(back, folder.c_str(), "charts.klv"), 1);
+        ASSERT_NE(back->elements, nullptr);
+        auto* chart = reinterpret_cast<kv_element*>(list_value(back->elements));
+        elem_config(chart);
+        EXPECT_TRUE(image(chart) == before);
+        drawing_free(back);
+    }
+    drawing_free(drawing);
+}
 
 TEST_F(ChartView, BarsPiesAndLegendBoxesPaint) {
     for (const char* type : {"bar", "pie"}) {
