@@ -393,6 +393,106 @@ KELVO_API int32_t Kelvo_pick_inquire_point(double length, kelvo_point* point, in
 KELVO_API int32_t Kelvo_pick_inquire_lines(int32_t line, int32_t second, int32_t word,
                                            kelvo_point* points, int32_t* count, int32_t* status);
 
+/* ---- Input states ---------------------------------------------------------------------------
+ * One input state belongs to a view; the current input state is that of the current drawing's
+ * view. Every function below except Kelvo_state_create answers 98 without one. The host fills
+ * the event records from its window's events; a callback runs inside the function whose event
+ * raised it and must not destroy the state or its view. Kinds 0..15, reasons 0..8, cursor ids
+ * 0..17, flag ids 0..4 (read only), 50..61, 70..73 and 100..109. */
+
+/* A window event: the window the state draws on, the message, the key code or character byte,
+ * the client point (x in the low 16 bits, y in the high 16 bits, both signed), the time in ms
+ * and the pointer on the screen. */
+typedef struct kelvo_state_event {
+    kelvo_window window;
+    uint32_t message;
+    uint32_t wparam;
+    int32_t lparam;
+    uint32_t time;
+    int32_t x;
+    int32_t y;
+} kelvo_state_event;
+
+/* The messages the machine reads. */
+enum kelvo_state_message {
+    KELVO_MSG_KEY_DOWN = 256,
+    KELVO_MSG_KEY_UP = 257,
+    KELVO_MSG_CHAR = 258,
+    KELVO_MSG_MOTION = 512,
+    KELVO_MSG_LEFT_DOWN = 513,
+    KELVO_MSG_LEFT_UP = 514,
+    KELVO_MSG_RIGHT_DOWN = 516,
+    KELVO_MSG_RIGHT_UP = 517,
+    KELVO_MSG_MIDDLE_DOWN = 519,
+    KELVO_MSG_MIDDLE_UP = 520
+};
+
+/* A point in world and in device coordinates. */
+typedef struct kelvo_state_coor {
+    double x;
+    double y;
+    int32_t device_x;
+    int32_t device_y;
+} kelvo_state_coor;
+
+/* A callback of one reason: called as fn(0, user value, 0); its answer goes back to the
+ * machine. */
+typedef int (*kelvo_state_callback)(uintptr_t zero, uintptr_t user, uintptr_t reserved);
+
+/* The world array must hold maximum + 1 points (maximum at least 2) and live until the state is
+ * destroyed; 106 while the current drawing has no window view. */
+KELVO_API int32_t Kelvo_state_create(kelvo_instance instance, kelvo_point* world, int32_t maximum,
+                                     int32_t* status);
+KELVO_API int32_t Kelvo_state_destroy(int32_t* status);
+/* callbacks: 9 slots, one per reason, or NULL; NULL slots stay empty. */
+KELVO_API int32_t Kelvo_state_init(int32_t kind, int32_t count,
+                                   const kelvo_state_callback* callbacks, uintptr_t user,
+                                   int32_t* status);
+/* The event functions answer 203 for a NULL record where they need one. */
+KELVO_API int32_t Kelvo_state_btn_down(const kelvo_state_event* event, int32_t* status);
+KELVO_API int32_t Kelvo_state_btn_up(const kelvo_state_event* event, int32_t* status);
+KELVO_API int32_t Kelvo_state_motion(const kelvo_state_event* event, int32_t* status);
+KELVO_API int32_t Kelvo_state_key_down(const kelvo_state_event* event, int32_t* status);
+KELVO_API int32_t Kelvo_state_key_up(const kelvo_state_event* event, int32_t* status);
+KELVO_API int32_t Kelvo_state_enter(const kelvo_state_event* event, int32_t* status);
+KELVO_API int32_t Kelvo_state_leave(const kelvo_state_event* event, int32_t* status);
+KELVO_API int32_t Kelvo_state_expose(const kelvo_state_event* event, int32_t* status);
+KELVO_API int32_t Kelvo_state_configure(const kelvo_state_event* event, int32_t* status);
+KELVO_API int32_t Kelvo_state_next(const kelvo_state_event* event, int32_t* status);
+KELVO_API int32_t Kelvo_state_end(const kelvo_state_event* event, int32_t* status);
+KELVO_API int32_t Kelvo_state_exit(const kelvo_state_event* event, int32_t* status);
+KELVO_API int32_t Kelvo_state_draw(int32_t* status);
+KELVO_API int32_t Kelvo_state_undraw(int32_t* status);
+/* *world becomes the caller's own array given to Kelvo_state_create. */
+KELVO_API int32_t Kelvo_state_data_get(int32_t* sub_mode, int32_t* points, kelvo_point** world,
+                                       int32_t* status);
+KELVO_API int32_t Kelvo_state_key_get(int32_t* key, uint32_t* value, int32_t* status);
+KELVO_API int32_t Kelvo_state_key_return_set(int32_t action, uint32_t value, int32_t* status);
+KELVO_API int32_t Kelvo_state_coor_get(kelvo_state_coor* coor, int32_t* status);
+KELVO_API int32_t Kelvo_state_last_coor_get(kelvo_state_coor* coor, int32_t* status);
+KELVO_API int32_t Kelvo_state_reference_set(double x, double y, int32_t* status);
+KELVO_API int32_t Kelvo_state_coor_mode_get(uint32_t* mode, int32_t* status);
+KELVO_API int32_t Kelvo_state_coor_mode_set(uint32_t mode, int32_t* status);
+KELVO_API int32_t Kelvo_state_type_get(int32_t* kind, int32_t* status);
+KELVO_API int32_t Kelvo_state_flag_get(int32_t id, int32_t* value, int32_t* status);
+KELVO_API int32_t Kelvo_state_flag_set(int32_t id, int32_t value, int32_t* status);
+KELVO_API int32_t Kelvo_state_cursor_get(int32_t* id, int32_t* status);
+KELVO_API int32_t Kelvo_state_cursor_set(int32_t id, int32_t* status);
+/* The angle raster's step becomes |angle| modulo 360 (0: no raster); 10 for 0. */
+KELVO_API int32_t Kelvo_state_angle_set(int32_t angle, int32_t* status);
+/* The resize kind's sizer: its size and its offset from the pointer, in world units. */
+KELVO_API int32_t Kelvo_state_sizer_set_box(double size_x, double size_y, double offset_x,
+                                            double offset_y, int32_t* status);
+KELVO_API int32_t Kelvo_state_confine_set_box(double x1, double y1, double x2, double y2,
+                                              int32_t* status);
+KELVO_API int32_t Kelvo_state_inquire_element(int32_t* type, uint32_t* id, uint32_t* mask,
+                                              int32_t* layer, int32_t* group,
+                                              int32_t* element_state, int32_t* in_pick_set,
+                                              int32_t* cursor, int32_t* status);
+KELVO_API int32_t Kelvo_state_event_get(kelvo_state_event* event, int32_t* status);
+KELVO_API int32_t Kelvo_state_pick_copy(int32_t drawing_id, int32_t* status);
+KELVO_API int32_t Kelvo_state_clean_up(int32_t* status);
+
 #ifdef __cplusplus
 }
 #endif

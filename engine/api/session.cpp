@@ -50,6 +50,14 @@ void view_free(kv_view* view) {
     view_ctx_free(view);
 }
 
+// Input states that work on the drawing let go of it before it is freed or renewed.
+void states_forget(const kv_drawing* drawing) {
+    for (kv_view* view : the_session.views)
+        if (kv_state* state = view_ctx_state_get(view);
+            state != nullptr && state->drawing == drawing)
+            state_set_drawing(state, nullptr);
+}
+
 void forget_current() {
     kv_session& s = the_session;
     s.drawing = nullptr;
@@ -132,8 +140,10 @@ int session_init(const char* config_name, int flags) {
 
 int session_exit() {
     kv_session& s = the_session;
-    for (auto& [id, drawing] : s.drawings)
+    for (auto& [id, drawing] : s.drawings) {
+        states_forget(drawing);
         drawing_free(drawing);
+    }
     s.drawings.clear();
     for (kv_view* view : s.views)
         view_free(view);
@@ -181,6 +191,7 @@ int session_load(const char* directory, const char* file_name, int id) {
     kv_drawing* old = session_find(id);
     kv_drawing* drawing = nullptr;
     if (old != nullptr) {
+        states_forget(old);
         drawing = drawing_renew(old);
     } else {
         drawing = drawing_new();
@@ -217,6 +228,7 @@ int session_clear() {
         return 1;
     if ((s.init_flags & KV_INIT_FLAG_KEEP_CACHE) == 0)
         symbol_cache_init(s.root);
+    states_forget(s.drawing);
     kv_drawing* renewed = drawing_renew(s.drawing);
     if (renewed == nullptr)
         return KV_STATUS_NO_MEMORY;
@@ -237,6 +249,7 @@ int session_unload() {
         }
     }
     kv_view* view = drawing_get_view(drawing);
+    states_forget(drawing);
     drawing_attach_view(drawing, nullptr);
     drawing_free(drawing);
     forget_current();

@@ -1,7 +1,8 @@
 /* The session scenario in C through kelvo.h alone: a start with the fixture configuration, a
  * fixture drawing and a missing one, a view on the host's window, elements added, picked, moved
- * and drawn, the drawing saved in the three encodings and loaded again, everything unloaded, the
- * end, and a second start and end. Answers 0, or the number of the step that failed. */
+ * and drawn, a rubber line on the input machine, the drawing saved in the three encodings and
+ * loaded again, everything unloaded, the end, and a second start and end. Answers 0, or the
+ * number of the step that failed. */
 #include "kelvo.h"
 
 #include <stddef.h>
@@ -66,6 +67,62 @@ static int round_trip(kelvo_window window, const char* folder, const char* file,
     return ok(Kelvo_drawing_unload(&s), &s, 0) && ok(Kelvo_drawing_select(2, &s), &s, 0);
 }
 
+/* The reasons the input state's callbacks raised, one digit each. */
+static char reasons_seen[16];
+static int note_reason(uintptr_t zero, uintptr_t user, uintptr_t reserved, int reason) {
+    size_t n = 0;
+    (void)user;
+    while (n + 1 < sizeof reasons_seen && reasons_seen[n] != 0)
+        ++n;
+    if (n + 1 < sizeof reasons_seen)
+        reasons_seen[n] = (char)(zero == 0 && reserved == 0 ? '0' + reason : '?');
+    return 0;
+}
+static int first_taken(uintptr_t a, uintptr_t b, uintptr_t c) {
+    return note_reason(a, b, c, 0);
+}
+/* The finished figure's point count and array, read inside the callback. */
+static int32_t finished_points = -1;
+static kelvo_point* finished_world = NULL;
+static int finished(uintptr_t a, uintptr_t b, uintptr_t c) {
+    int32_t s = -1;
+    Kelvo_state_data_get(NULL, &finished_points, &finished_world, &s);
+    return note_reason(a, b, c, 1);
+}
+
+static kelvo_state_event pointer_event(kelvo_window window, uint32_t message, int x, int y) {
+    kelvo_state_event e;
+    e.window = window;
+    e.message = message;
+    e.wparam = 0;
+    e.lparam = (int32_t)(((uint32_t)(uint16_t)y << 16) | (uint16_t)x);
+    e.time = 0;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
+/* A rubber line on the input machine: down, motion, up; the figure's two points come back. */
+static int rubber_line(kelvo_window window) {
+    kelvo_point world[9];
+    kelvo_state_callback callbacks[9] = {first_taken, finished, NULL, NULL, NULL,
+                                         NULL,        NULL,     NULL, NULL};
+    kelvo_state_event down = pointer_event(window, KELVO_MSG_LEFT_DOWN, 20, 30);
+    kelvo_state_event drag = pointer_event(window, KELVO_MSG_MOTION, 60, 50);
+    kelvo_state_event up = pointer_event(window, KELVO_MSG_LEFT_UP, 60, 50);
+    int32_t s = -1;
+    if (!ok(Kelvo_state_create(NULL, world, 8, &s), &s, 0) ||
+        !ok(Kelvo_state_init(2, 0, callbacks, 0, &s), &s, 0))
+        return 0;
+    if (!ok(Kelvo_state_motion(&down, &s), &s, 0) || !ok(Kelvo_state_btn_down(&down, &s), &s, 0) ||
+        !ok(Kelvo_state_motion(&drag, &s), &s, 0) || !ok(Kelvo_state_btn_up(&up, &s), &s, 0))
+        return 0;
+    if (finished_points != 2 || finished_world != world || reasons_seen[0] != '0' ||
+        reasons_seen[1] != '1' || reasons_seen[2] != 0)
+        return 0;
+    return ok(Kelvo_state_destroy(&s), &s, 0) && ok(Kelvo_state_destroy(&s), &s, 98);
+}
+
 int session_scenario(const struct session_host* host) {
     int32_t s = -1;
     int32_t count = -1;
@@ -99,6 +156,8 @@ int session_scenario(const struct session_host* host) {
         return 10;
     if (!ink_at(host, 50.0, 55.0) || ink_at(host, 50.0, 40.0) || !ink_at(host, 50.0, 10.0))
         return 11;
+    if (!rubber_line(host->window))
+        return 16;
     if (!round_trip(host->window, host->folder, "ascii.klv", 0) ||
         !round_trip(host->window, host->folder, "binary.klv", 1) ||
         !round_trip(host->window, host->folder, "compact.klv", 2))

@@ -11,6 +11,7 @@
 #include "kelvo.h"
 #include "platform/window/window.h"
 #include "temp_dir.h"
+#include "trace_lines.h"
 
 #include <QGuiApplication>
 
@@ -32,15 +33,8 @@ const std::string kConfig = std::string(VELMAR_FIXTURES) + "/api/config";
 const std::string kKlv = std::string(VELMAR_FIXTURES) + "/klv/";
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// The trace lines, recorded by a debug window of the test's own.
-std::vector<std::string> g_lines;
-void* record_open(void*, const std::string&, int, int) {
-    return &g_lines;
-}
-void record_append(void*, const std::string& line) {
-    g_lines.push_back(line);
-}
-const kv_debug_window_hook g_recorder{&record_open, &record_append};
+using api_trace::g_lines;
+using api_trace::g_recorder;
 
 class Env : public ::testing::Environment {
 public:
