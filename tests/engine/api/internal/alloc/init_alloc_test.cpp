@@ -1,13 +1,13 @@
-// Kelvo_init with each of its allocations refused in turn. This executable replaces the global
-// allocation functions to count the blocks the test thread holds and to refuse one on demand.
+// The exports out of memory: Kelvo_init with each of its allocations refused in turn, a view's
+// record, an element's list node. This executable replaces the global allocation functions to
+// count the blocks the test thread holds and to refuse one on demand.
 #include "engine/api/session.h"
 #include "engine/core/drawing.h"
 #include "engine/core/engine_globals.h"
 #include "engine/core/list.h"
 #include "kelvo.h"
 #include "platform/window/window.h"
-
-#include <QGuiApplication>
+#include "qt_app.h"
 
 #include <gtest/gtest.h>
 
@@ -97,18 +97,8 @@ namespace wnd = platform::wnd;
 
 const std::string kConfig = std::string(VELMAR_FIXTURES) + "/api/config";
 
-class Env : public ::testing::Environment {
-public:
-    void SetUp() override { app_ = new QGuiApplication(argc_, argv_); }
-    void TearDown() override { delete app_; }
-
-private:
-    int argc_ = 1;
-    char name_[16] = "api_alloc";
-    char* argv_[2] = {name_, nullptr};
-    QGuiApplication* app_ = nullptr;
-};
-const auto* const g_env = ::testing::AddGlobalTestEnvironment(new Env);
+const auto* const g_env =
+    ::testing::AddGlobalTestEnvironment(new velmar_test::QtAppEnvironment("api_alloc"));
 
 // Calls `call` with its first allocation refused, then its second, and so on until it runs
 // without a refusal (answering 0). Each refused call answers one of `statuses`; `after` checks
