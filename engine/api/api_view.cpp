@@ -53,11 +53,14 @@ std::string_view color_folder() {
 }
 
 // Puts a made view in front and gives it a script context that reads the session's init flags.
+// Whatever runs out of memory here does so before the view is in the list.
 int adopt_view(kv_view* view) {
-    session().views.insert(session().views.begin(), view);
+    std::vector<kv_view*>& views = session().views;
+    views.reserve(views.size() + 1);
     kv_kisp_context* context = nullptr;
     const int s =
         kisp_context_new(&context, reinterpret_cast<std::uintptr_t>(&session().init_flags));
+    views.insert(views.begin(), view);
     if (s == 0) {
         view_ctx_kisp_set(view, context);
         session().kisp = context;
@@ -91,8 +94,14 @@ KELVO_API int32_t Kelvo_view_form(kelvo_window window, int32_t* status) {
             if (view_ctx_new(view) == 0 || view == nullptr) {
                 s = 106;
             } else {
-                dev_view_form(view, w, color_folder());
-                s = adopt_view(view);
+                // The view is freed again when forming or adopting it runs out of memory.
+                try {
+                    dev_view_form(view, w, color_folder());
+                    s = adopt_view(view);
+                } catch (...) {
+                    view_ctx_free(view);
+                    throw;
+                }
             }
         }
         KV_TRACE("_view_form(%d)", s);

@@ -86,15 +86,16 @@ kv_session& session() {
     return the_session;
 }
 
-int session_init(const char* config_name, int flags) {
+namespace {
+
+// The steps of a start; each one that fails undoes what the earlier ones made.
+int start(const char* config_name, int flags) {
     kv_session& s = the_session;
-    if (s.started)
-        return 5;
     s.init_flags = flags;
     int status = engine_globals_init();
     if (status != 0) {
         undo_start();
-        return status;
+        return status == KV_STATUS_NO_MEMORY ? KV_STATUS_NO_MEMORY_START : status;
     }
     const int config_status = config_read(config_name != nullptr ? config_name : "", flags);
     status = attribs_new(&s.attribs);
@@ -136,6 +137,21 @@ int session_init(const char* config_name, int flags) {
     platform::wnd::install_debug_window_hook();
     s.started = true;
     return status;
+}
+
+} // namespace
+
+int session_init(const char* config_name, int flags) {
+    if (the_session.started)
+        return 5;
+    try {
+        return start(config_name, flags);
+    } catch (...) {
+        // A start cut short by an exception (out of memory) is undone like one that stopped.
+        undo_start();
+        the_session.init_flags = 0;
+        throw;
+    }
 }
 
 int session_exit() {

@@ -1,6 +1,7 @@
 // The exported functions in process: the session's start and end, argument checks, the trace
 // lines, injected failures, and what the drawing, view and selection exports add to their
 // workers.
+#include "../../types/diagram_support.h"
 #include "engine/api/session.h"
 #include "engine/core/drawing.h"
 #include "engine/core/element.h"
@@ -8,6 +9,8 @@
 #include "engine/core/error_report.h"
 #include "engine/core/list.h"
 #include "engine/view/drawing_view.h"
+#include "engine/view/pick.h"
+#include "engine/view/pick_internal.h"
 #include "kelvo.h"
 #include "platform/window/window.h"
 #include "temp_dir.h"
@@ -17,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -549,6 +554,204 @@ TEST_F(ApiTest, InquireElementRoomAndEmptySelection) {
               90);
     EXPECT_GT(first, 1);
     EXPECT_EQ(points[0].x, -5);
+}
+
+// An empty level that is current takes the new element inside; the top level keeps one element.
+TEST_F(ApiTest, NewElementGoesIntoTheCurrentEmptyLevel) {
+    ASSERT_EQ(Kelvo_element_new(KELVO_SYMBOL, 0, nullptr, 0, nullptr, nullptr, nullptr), 0);
+    kv_element* frame = reinterpret_cast<kv_element*>(session().drawing->elements->value);
+    line(1, 1, 5, 5);
+    EXPECT_EQ(elements(), 1);
+    kv_list inside = nullptr;
+    elem_get_sublist(frame, &inside, 0, 0);
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(list_next(inside), nullptr);
+    EXPECT_EQ(reinterpret_cast<kv_element*>(inside->value)->type, KV_LINE);
+}
+
+// The diagram data exports on real diagrams: gantt bars with their labels, trend values back,
+// 52 with nothing picked, 0 and count 0 for another element or a gantt diagram.
+TEST_F(ApiTest, DiagramDataThroughTheExports) {
+    using namespace diagram_test;
+    double out[12] = {};
+    int32_t read = -1;
+    const double one[3] = {1, 2, 0};
+    ASSERT_EQ(Kelvo_pick_clear(nullptr), 0);
+    EXPECT_EQ(Kelvo_pick_update_data(0, 1, one, 0, nullptr), 52);
+    EXPECT_EQ(Kelvo_pick_get_data(0, 4, out, &read, 0, nullptr), 52);
+    EXPECT_EQ(read, 0);
+    line(1, 1, 5, 5);
+    read = -1;
+    EXPECT_EQ(Kelvo_pick_get_data(0, 4, out, &read, 0, nullptr), 0);
+    EXPECT_EQ(read, 0);
+
+    *session().attribs = entry_record(0);
+    const parameters trend = trend_block({0, 0, 100, 50}, 1, 4);
+    ASSERT_EQ(Kelvo_element_new(KELVO_DIAGRAM, 1, trend.data(), 0, nullptr, nullptr, nullptr), 0);
+    const double values[6] = {1, 2, 0, 3, 4, 0};
+    EXPECT_EQ(Kelvo_pick_update_data(0, 2, values, 0, nullptr), 0);
+    EXPECT_EQ(Kelvo_pick_get_data(0, 4, out, &read, 0, nullptr), 0);
+    ASSERT_EQ(read, 2);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(out[i], values[i], 1e-9) << i;
+
+    const parameters gantt = gantt_block({0, 0, 100, 20}, 1, 0, 100, 1, 2);
+    ASSERT_EQ(Kelvo_element_new(KELVO_DIAGRAM, 1, gantt.data(), 0, nullptr, nullptr, nullptr), 0);
+    kv_element* diagram = pick_first_element(session().drawing);
+    const double bars[8] = {1, 5, 95, 1, 2, 5, 95, 1};
+    const char* const labels[2] = {"nord", "sued"};
+    EXPECT_EQ(Kelvo_pick_update_data(0, 2, bars, reinterpret_cast<uintptr_t>(labels), nullptr), 0);
+    // The same values and labels handed to the worker on a twin give the same bars and labels.
+    kv_element* twin = nullptr;
+    ASSERT_EQ(elem_new(&twin, KV_DIAGRAM, 0, 0, 0, 1, 0, gantt.data(), nullptr, session().attribs),
+              1);
+    ASSERT_EQ(elem_diagram_update_data(twin, session().drawing->view, 0, 2, bars, labels), 0);
+    const auto labels_of = [](const kv_element* d) {
+        std::vector<std::string> seen;
+        for (kv_element* bar : contents_of(plane_of(d, 0))) {
+            const std::vector<kv_element*> parts = contents_of(bar);
+            char text[64] = {};
+            std::uint16_t length = 0;
+            double numbers[6];
+            if (parts.size() > 1)
+                elem_get(parts[1], nullptr, nullptr, nullptr, nullptr, &length, numbers, text);
+            seen.emplace_back(text, length);
+        }
+        std::sort(seen.begin(), seen.end());
+        return seen;
+    };
+    EXPECT_EQ(labels_of(diagram), (std::vector<std::string>{"nord", "sued"}));
+    EXPECT_EQ(labels_of(diagram), labels_of(twin));
+    elem_free(twin);
+    read = -1;
+    EXPECT_EQ(Kelvo_pick_get_data(0, 4, out, &read, 0, nullptr), 0);
+    EXPECT_EQ(read, 0);
+}
+
+// Loads: a negative id 32; a missing file 2 with its names stored; a drawing whose picture file
+// is missing 19. A file pictured twice is read into the symbol cache once; the cache is renewed by
+// each load unless the init flags keep it.
+TEST_F(ApiTest, LoadStatusesAndTheSymbolCache) {
+    EXPECT_EQ(Kelvo_drawing_load("", "a.klv", -1, nullptr), 32);
+    EXPECT_EQ(Kelvo_drawing_load("/nowhere/", "gone.klv", 2, nullptr), 2);
+    char path[256] = {};
+    char file[256] = {};
+    EXPECT_EQ(Kelvo_drawing_inquire_name(path, file, nullptr), 0);
+    EXPECT_EQ(std::string(path), "/nowhere/");
+    EXPECT_EQ(std::string(file), "gone.klv");
+
+    velmar_test::TempDir folder;
+    const std::string dir = folder.path().string() + "/";
+    const auto picture = [&](const std::string& name) {
+        const kv_point at{10, 10};
+        const std::string target = dir + name;
+        kv_element* e = nullptr;
+        ASSERT_EQ(elem_new(&e, KV_PICTURE, 0, 0, 0, 1, static_cast<std::uint16_t>(target.size()),
+                           &at, target.c_str(), session().attribs),
+                  1);
+        ASSERT_EQ(Kelvo_pick_clear(nullptr), 0);
+        ASSERT_EQ(drawing_insert_element(session().drawing, e), 1);
+    };
+    line(0, 0, 4, 0);
+    ASSERT_EQ(Kelvo_drawing_save(dir.c_str(), "p.klv", 0, nullptr), 0);
+    ASSERT_EQ(Kelvo_drawing_load("", "missing.klv", 3, nullptr), 2);
+    picture("p.klv");
+    picture("p.klv");
+    ASSERT_EQ(Kelvo_drawing_save(dir.c_str(), "twice.klv", 0, nullptr), 0);
+    ASSERT_EQ(Kelvo_drawing_load("", "missing.klv", 4, nullptr), 2);
+    std::filesystem::copy_file(dir + "p.klv", dir + "q.klv");
+    picture("q.klv");
+    ASSERT_EQ(Kelvo_drawing_save(dir.c_str(), "dangling.klv", 0, nullptr), 0);
+    std::filesystem::remove(dir + "q.klv");
+    EXPECT_EQ(Kelvo_drawing_load(dir.c_str(), "dangling.klv", 4, nullptr), 19);
+
+    for (const int32_t flags :
+         {int32_t{KELVO_INIT_WINDOW}, int32_t{KELVO_INIT_WINDOW | KELVO_INIT_KEEP_CACHE}}) {
+        SCOPED_TRACE(flags);
+        session_reset();
+        engine_globals_reset();
+        ASSERT_EQ(Kelvo_init(kConfig.c_str(), flags, nullptr), 0);
+        ASSERT_EQ(Kelvo_drawing_load(dir.c_str(), "twice.klv", 1, nullptr), 0);
+        EXPECT_EQ(elements(), 2);
+        ASSERT_NE(engine_globals().symbol_cache, nullptr);
+        EXPECT_EQ(list_length(engine_globals().symbol_cache->elements), 1u);
+        ASSERT_EQ(Kelvo_drawing_load("", "missing.klv", 2, nullptr), 2);
+        const std::size_t kept = (flags & KELVO_INIT_KEEP_CACHE) != 0 ? 1 : 0;
+        EXPECT_EQ(list_length(engine_globals().symbol_cache->elements), kept);
+    }
+}
+
+// The pixels of a view of drawing 1 after a full redraw.
+QImage drawn(wnd::Window* w) {
+    EXPECT_EQ(Kelvo_view_draw(nullptr), 0);
+    return w->surface().copy();
+}
+
+// Zoom-pick with nothing picked answers 52 and still redraws the view.
+TEST_F(ApiTest, ZoomPickRedrawsEvenWithNothingPicked) {
+    line(10, 10, 90, 90);
+    const QImage full = drawn(window);
+    ASSERT_EQ(Kelvo_view_clear(nullptr), 0);
+    ASSERT_NE(window->surface(), full);
+    ASSERT_EQ(Kelvo_pick_clear(nullptr), 0);
+    EXPECT_EQ(Kelvo_view_zoom_pick(nullptr), 52);
+    EXPECT_EQ(window->surface(), full);
+}
+
+// Grid 1 shows the grid; 2 records it as not shown but leaves its element visible.
+TEST_F(ApiTest, GridOnOffAndTwo) {
+    ASSERT_EQ(Kelvo_drawing_set_grid(0, 0, 25, 25, nullptr), 0);
+    ASSERT_EQ(Kelvo_drawing_set_grid_color(1, nullptr), 0);
+    const QImage none = drawn(window);
+    const struct {
+        int32_t on;
+        int shown;
+        bool pixels;
+    } rows[] = {{1, 1, true}, {2, 0, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.on);
+        EXPECT_EQ(Kelvo_view_grid(row.on, nullptr), 0);
+        EXPECT_EQ(session().drawing->grid.shown, row.shown);
+        EXPECT_EQ(drawn(window) != none, row.pixels);
+    }
+}
+
+// Reset-colours reads "colors.txt" from KV_COL_PTH; a configuration with only KV_FNT_PTH reads
+// it from there.
+TEST(ApiView, ResetColorsReadsTheColourFolder) {
+    velmar_test::TempDir folder;
+    const std::string col = (folder.path() / "col").string() + "/";
+    const std::string fnt = (folder.path() / "fnt").string() + "/";
+    std::filesystem::create_directories(col);
+    std::filesystem::create_directories(fnt);
+    std::ofstream(col + "colors.txt") << "16 rot 255 0 0\n";
+    std::ofstream(fnt + "colors.txt") << "16 blau 0 0 255\n";
+    const struct {
+        const char* what;
+        std::string config;
+        QRgb colour;
+    } rows[] = {
+        {"both", "KV_COL_PTH " + col + "\nKV_FNT_PTH " + fnt + "\n", qRgb(255, 0, 0)},
+        {"fonts only", "KV_FNT_PTH " + fnt + "\n", qRgb(0, 0, 255)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string config = (folder.path() / "config").string();
+        std::ofstream(config) << row.config;
+        session_reset();
+        engine_globals_reset();
+        ASSERT_EQ(Kelvo_init(config.c_str(), KELVO_INIT_WINDOW, nullptr), 0);
+        wnd::Window* w = wnd::HeadlessWindow::create({40, 40});
+        Kelvo_drawing_load("", "missing.klv", 1, nullptr);
+        ASSERT_EQ(Kelvo_view_form(handle(w), nullptr), 0);
+        ASSERT_EQ(Kelvo_view_assign(handle(w), nullptr), 0);
+        ASSERT_EQ(Kelvo_view_adapt(nullptr), 0);
+        ASSERT_EQ(Kelvo_drawing_set_bg(16, nullptr), 0);
+        EXPECT_EQ(Kelvo_view_reset_colors(0, nullptr), 0);
+        EXPECT_EQ(drawn(w).pixel(2, 2) & 0xffffffu, row.colour & 0xffffffu);
+        session_reset();
+        engine_globals_reset();
+    }
 }
 
 } // namespace
