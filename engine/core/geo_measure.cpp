@@ -338,6 +338,22 @@ kv_point geo_polygon_point_at(int n, const kv_point* points, double s) {
     return polyline_walk(n, points, sum, k);
 }
 
+double geo_polygon_measure(int n, const kv_point* points, std::int16_t selector, const void* in_out,
+                           kv_point* out) {
+    switch (selector) {
+    case 1:
+        return geo_polygon_perimeter(n, points);
+    case 2:
+        return geo_polygon_area(n, points);
+    case 3:
+        if (in_out != nullptr && out != nullptr)
+            *out = geo_polygon_point_at(n, points, *static_cast<const double*>(in_out));
+        return 0.0;
+    default:
+        return 0.0;
+    }
+}
+
 kv_point geo_circle_point_at(double radius, kv_point centre, double s) {
     if (radius == 0.0)
         return centre;

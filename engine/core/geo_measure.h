@@ -78,6 +78,11 @@ kv_point geo_polyline_point_at_normal(int n, const kv_point* points, double s, k
 // Around the polygon from its first point, the closing edge last; a negative s goes backwards
 // from the first point over the closing edge first.
 kv_point geo_polygon_point_at(int n, const kv_point* points, double s);
+// The closed outline's measure by selector, as the area types answer it: 1 the perimeter, 2 the
+// area, 3 writes the point at the distance *in_out along the outline to *out (answer 0); any other
+// selector answers 0.
+double geo_polygon_measure(int n, const kv_point* points, std::int16_t selector, const void* in_out,
+                           kv_point* out);
 // Counter-clockwise from angle 0; a circle without radius answers its centre.
 kv_point geo_circle_point_at(double radius, kv_point centre, double s);
 // From the start angle, or for a negative s back from the end angle; beyond the arc the circle

@@ -56,18 +56,7 @@ struct kv_chart_box_rows {
         const Part& b = *part(p);
         kv_point c[4];
         geo_box_corners(b.top_left.x, b.bottom_right.y, b.bottom_right.x, b.top_left.y, c);
-        switch (selector) {
-        case 1:
-            return geo_polygon_perimeter(4, c);
-        case 2:
-            return geo_polygon_area(4, c);
-        case 3:
-            if (in_out != nullptr && out != nullptr)
-                *out = geo_polygon_point_at(4, c, *static_cast<const double*>(in_out));
-            return 0.0;
-        default:
-            return 0.0;
-        }
+        return geo_polygon_measure(4, c, selector, in_out, out);
     }
     static void translate(void* p, double dx, double dy) {
         geo_point_offset(part(p)->top_left, dx, dy);

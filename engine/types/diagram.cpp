@@ -570,14 +570,6 @@ double diagram_measure(const void* p, std::int16_t selector, void* in_out, kv_po
     kv_point c[4];
     box_corners(d, c);
     switch (selector) {
-    case 1:
-        return geo_polygon_perimeter(4, c);
-    case 2:
-        return geo_polygon_area(4, c);
-    case 3:
-        if (in_out != nullptr && out != nullptr)
-            *out = geo_polygon_point_at(4, c, *static_cast<const double*>(in_out));
-        return 0.0;
     case 5:
     case 6:
         if (d.kind == KV_DIAGRAM_GANTT && in_out != nullptr) {
@@ -593,7 +585,7 @@ double diagram_measure(const void* p, std::int16_t selector, void* in_out, kv_po
         }
         return 0.0;
     default:
-        return 0.0;
+        return geo_polygon_measure(4, c, selector, in_out, out);
     }
 }
 

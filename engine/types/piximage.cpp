@@ -268,18 +268,7 @@ double piximage_measure(const void* p, std::int16_t selector, void* in_out, kv_p
     const piximage_prim* x = prim(p);
     if (!four_point(x))
         return 0.0;
-    switch (selector) {
-    case 1:
-        return geo_polygon_perimeter(4, x->points.data());
-    case 2:
-        return geo_polygon_area(4, x->points.data());
-    case 3:
-        if (in_out != nullptr && out != nullptr)
-            *out = geo_polygon_point_at(4, x->points.data(), *static_cast<const double*>(in_out));
-        return 0.0;
-    default:
-        return 0.0;
-    }
+    return geo_polygon_measure(4, x->points.data(), selector, in_out, out);
 }
 
 int piximage_contains(const void* p, const void*, kv_view* view, const kv_point& query) {

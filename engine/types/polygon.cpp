@@ -105,18 +105,7 @@ double polygon_prim_measure(const void* p, std::int16_t selector, void* in_out, 
     const auto& pts = prim(p)->points;
     if (pts.count < 1)
         return 0.0;
-    switch (selector) {
-    case 1:
-        return geo_polygon_perimeter(pts.count, pts.data());
-    case 2:
-        return geo_polygon_area(pts.count, pts.data());
-    case 3:
-        if (in_out != nullptr && out != nullptr)
-            *out = geo_polygon_point_at(pts.count, pts.data(), *static_cast<const double*>(in_out));
-        return 0.0;
-    default:
-        return 0.0;
-    }
+    return geo_polygon_measure(pts.count, pts.data(), selector, in_out, out);
 }
 
 int polygon_prim_contains(const void* p, const void*, kv_view*, const kv_point& query) {

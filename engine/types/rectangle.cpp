@@ -118,18 +118,7 @@ double rectangle_prim_distance(const void* p, const void*, kv_view*, const kv_po
 
 double rectangle_prim_measure(const void* p, std::int16_t selector, void* in_out, kv_point* out) {
     const kv_point* c = prim(p)->corners;
-    switch (selector) {
-    case 1:
-        return geo_polygon_perimeter(4, c);
-    case 2:
-        return geo_polygon_area(4, c);
-    case 3:
-        if (in_out != nullptr && out != nullptr)
-            *out = geo_polygon_point_at(4, c, *static_cast<const double*>(in_out));
-        return 0.0;
-    default:
-        return 0.0;
-    }
+    return geo_polygon_measure(4, c, selector, in_out, out);
 }
 
 int rectangle_prim_contains(const void* p, const void*, kv_view*, const kv_point& query) {
