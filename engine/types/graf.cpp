@@ -257,28 +257,10 @@ int graf_set(void** p_address, std::uint16_t kind, std::uint16_t name_length,
     return 0;
 }
 
-// Every field but the name and the list.
-void fields_copy(kv_graf_prim& d, const kv_graf_prim& s) {
-    d.kind = s.kind;
-    d.x_type = s.x_type;
-    d.y_type = s.y_type;
-    d.curves = s.curves;
-    d.points = s.points;
-    d.y_label_width = s.y_label_width;
-    d.x_label_width = s.x_label_width;
-    d.min_x = s.min_x;
-    d.max_x = s.max_x;
-    d.min_val = s.min_val;
-    d.max_val = s.max_val;
-    d.size_factor = s.size_factor;
-    d.top_left = s.top_left;
-    d.bottom_right = s.bottom_right;
-}
-
 int graf_copy(void* destination, const void* source) {
     kv_graf_prim& d = *prim(destination);
     const kv_graf_prim& s = *prim(source);
-    fields_copy(d, s);
+    static_cast<kv_graf_fields&>(d) = s;
     const std::string_view n = counted_text_view(s.name);
     if (!counted_text_assign(d.name, n.data(), static_cast<std::int32_t>(n.size())))
         return 0;
@@ -347,7 +329,7 @@ int accept(void* p, kv_graf_prim& read) {
     if (!record_ok(read))
         return 0;
     kv_graf_prim& g = *prim(p);
-    fields_copy(g, read);
+    static_cast<kv_graf_fields&>(g) = read;
     g.name = std::move(read.name);
     return 1;
 }

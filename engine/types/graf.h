@@ -21,7 +21,8 @@ struct kv_graf_attr_part : kv_pooled {
 };
 static_assert(sizeof(kv_graf_attr) == 14);
 
-struct kv_graf_prim : kv_pooled {
+// The chart record's plain values: everything but the name and the generated list, copied as one.
+struct kv_graf_fields {
     std::uint8_t kind = 0;
     std::uint8_t x_type = 0;
     std::uint8_t y_type = 0;
@@ -36,6 +37,9 @@ struct kv_graf_prim : kv_pooled {
     float size_factor = 1.0F;
     kv_point top_left{0.0, 0.0};
     kv_point bottom_right{0.0, 0.0};
+};
+
+struct kv_graf_prim : kv_pooled, kv_graf_fields {
     kv_counted_text name;
     kv_list generated = nullptr; // owned
 };
