@@ -135,6 +135,52 @@ enum kelvo_element_type {
     KELVO_CSPLINE = 20
 };
 
+/* Attribute ids: 0..22 are the bytes of the current attribute record, all 41 name attributes of
+ * elements for Kelvo_util_attr_set and Kelvo_util_attr_get. */
+enum kelvo_attribute_id {
+    KELVO_MARKER_TYPE = 0,
+    KELVO_MARKER_SIZE = 1,
+    KELVO_MARKER_COLOR = 2,
+    KELVO_LINE_TYPE = 3,
+    KELVO_LINE_COLOR = 4,
+    KELVO_LINE_WIDTH = 5,
+    KELVO_FILL_STYLE = 6,
+    KELVO_FILL_INDEX = 7,
+    KELVO_FILL_COLOR = 8,
+    KELVO_FILL_SHAPE = 9,
+    KELVO_FILL_DEPTH = 10,
+    KELVO_TEXT_FONT = 11,
+    KELVO_TEXT_TYPE = 12,
+    KELVO_TEXT_COLOR = 13,
+    KELVO_TEXT_SIZE = 14,
+    KELVO_TEXT_BGCOL = 15,
+    KELVO_TEXT_WIDTH = 16,
+    KELVO_TEXT_SHAPE = 17,
+    KELVO_TEXT_SLANT = 18,
+    KELVO_TEXT_LFEED = 19,
+    KELVO_TEXT_OFFSX = 20,
+    KELVO_TEXT_OFFSY = 21,
+    KELVO_GRID_COLOR = 22,
+    KELVO_SYMBOL_CODE = 23,
+    KELVO_SYMBOL_N_CHRS = 24,
+    KELVO_SYMBOL_COLOR = 25,
+    KELVO_SYMBOL_INFO = 26,
+    KELVO_DIAG_N_UNIT = 27,
+    KELVO_DIAG_N_TOPIC = 28,
+    KELVO_DIAG_UNIT = 29,
+    KELVO_DIAG_TOPIC = 30,
+    KELVO_DIAG_INDEX = 31,
+    KELVO_DIAG_SIZE = 32,
+    KELVO_ELEM_LAYER = 33,
+    KELVO_ELEM_GROUP = 34,
+    KELVO_ELEM_ID = 35,
+    KELVO_ELEM_MASK = 36,
+    KELVO_ELEM_NAME = 37,
+    KELVO_ELEM_TEXT = 38,
+    KELVO_ELEM_VALUE = 39,
+    KELVO_ELEM_TYP = 40
+};
+
 /* The progress function: called as fn(0, 0, client word); answers 0 to stop drawing. */
 typedef int (*kelvo_progress_fn)(int, int, uintptr_t client);
 /* The association test of Kelvo_pick_assoz: non-zero for a match. */
@@ -492,6 +538,22 @@ KELVO_API int32_t Kelvo_state_inquire_element(int32_t* type, uint32_t* id, uint3
 KELVO_API int32_t Kelvo_state_event_get(kelvo_state_event* event, int32_t* status);
 KELVO_API int32_t Kelvo_state_pick_copy(int32_t drawing_id, int32_t* status);
 KELVO_API int32_t Kelvo_state_clean_up(int32_t* status);
+
+/* ---- Layers, groups and the current attribute record ----------------------------------------
+ * New elements take their layer and group from the session and their look from the current
+ * attribute record. */
+
+/* ---- Attributes by id, colours, fonts, delimiters, scales and times -------------------------
+ * These need no current drawing unless they say so. */
+
+/* ---- Dynamics of the selection --------------------------------------------------------------
+ * Each needs a current drawing (status 1). */
+
+/* ---- Script interpreter and callbacks -------------------------------------------------------
+ * The functions that need a script context answer 304 without one. */
+
+/* ---- Buffer, levels, pick points and snap points --------------------------------------------
+ * Each needs a current drawing (status 1). */
 
 #ifdef __cplusplus
 }

@@ -2,156 +2,20 @@
 // arguments taken from the bytes that follow (integers, doubles, pointers chosen from valid
 // buffers, nulls and the session's own handles), on a headless window, after a start and before
 // the end. Files are written and read only in a scratch folder of the process.
+#include "api_calls_fuzz.h"
 #include "engine/api/session.h"
 #include "engine/core/engine_globals.h"
-#include "fuzz_scratch_folder.h"
-#include "kelvo.h"
-#include "platform/window/window.h"
-
-#include <QGuiApplication>
-
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 
 namespace {
 
-class Bytes {
-public:
-    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool empty() const { return at_ >= size_; }
-    std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
-    std::int32_t small() { return static_cast<std::int8_t>(byte()); }
-    std::int32_t word() {
-        std::int32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v = static_cast<std::int32_t>(static_cast<std::uint32_t>(v) << 8 | byte());
-        return v;
-    }
-    // Mostly small coordinates, now and then an extreme or non-finite value.
-    double real() {
-        const std::uint8_t kind = byte();
-        if (kind < 240)
-            return static_cast<double>(small()) * 1.5;
-        double v = 0;
-        std::uint8_t raw[8];
-        for (std::uint8_t& b : raw)
-            b = byte();
-        std::memcpy(&v, raw, sizeof v);
-        return v;
-    }
+using namespace velmar_fuzz::api;
 
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
-
-struct World {
-    World() {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        app = new QGuiApplication(argc, argv);
-        window = platform::wnd::HeadlessWindow::create({64, 48});
-        other = platform::wnd::HeadlessWindow::create({32, 32});
-    }
-    int argc = 1;
-    char name[16] = "api_calls_fuzz";
-    char* argv[2] = {name, nullptr};
-    QGuiApplication* app = nullptr;
-    platform::wnd::Window* window = nullptr;
-    platform::wnd::Window* other = nullptr;
-    velmar_fuzz::ScratchFolder scratch{"api_calls"};
-};
-
-World& world() {
-    static World* w = new World;
-    return *w;
-}
-
-kelvo_window window_arg(Bytes& in) {
-    switch (in.byte() % 3) {
-    case 0:
-        return nullptr;
-    case 1:
-        return reinterpret_cast<kelvo_window>(world().window);
-    default:
-        return reinterpret_cast<kelvo_window>(world().other);
-    }
-}
-
-template <class T>
-T* maybe(Bytes& in, T* buffer) {
-    return in.byte() % 4 == 0 ? nullptr : buffer;
-}
-
-// One call of the input-state exports: the state's point array lives as long as the process.
-void state_call(Bytes& in, std::int32_t* status) {
-    static kelvo_point world[17];
-    kelvo_state_event e{};
-    e.window = window_arg(in);
-    e.message = in.byte() % 2 ? 0x200u + in.byte() % 10 : 0x100u + in.byte() % 3;
-    e.wparam = in.byte();
-    e.lparam = in.word();
-    kelvo_state_event* event = maybe(in, &e);
-    int32_t n = 0;
-    std::uint32_t u = 0;
-    kelvo_state_coor c{};
-    kelvo_point* data = nullptr;
-    switch (in.byte() % 16) {
-    case 0:
-        Kelvo_state_create(nullptr, maybe(in, world), in.byte() % 18, status);
-        break;
-    case 1:
-        Kelvo_state_destroy(status);
-        break;
-    case 2:
-        Kelvo_state_init(in.small(), in.small(), nullptr, 0, status);
-        break;
-    case 3:
-        Kelvo_state_btn_down(event, status);
-        break;
-    case 4:
-        Kelvo_state_btn_up(event, status);
-        break;
-    case 5:
-        Kelvo_state_motion(event, status);
-        break;
-    case 6:
-        Kelvo_state_key_down(event, status);
-        break;
-    case 7:
-        Kelvo_state_next(event, status);
-        break;
-    case 8:
-        Kelvo_state_end(event, status);
-        break;
-    case 9:
-        Kelvo_state_exit(event, status);
-        break;
-    case 10:
-        Kelvo_state_configure(event, status);
-        break;
-    case 11:
-        Kelvo_state_flag_set(in.small() + 50, in.byte() % 2, status);
-        break;
-    case 12:
-        Kelvo_state_coor_mode_set(in.word(), status);
-        Kelvo_state_coor_get(maybe(in, &c), status);
-        break;
-    case 13:
-        Kelvo_state_confine_set_box(in.real(), in.real(), in.real(), in.real(), status);
-        Kelvo_state_sizer_set_box(in.real(), in.real(), in.real(), in.real(), status);
-        break;
-    case 14:
-        Kelvo_state_data_get(maybe(in, &n), maybe(in, &n), maybe(in, &data), status);
-        Kelvo_state_key_get(maybe(in, &n), maybe(in, &u), status);
-        break;
-    default:
-        Kelvo_state_pick_copy(in.small(), status);
-        Kelvo_state_reference_set(in.real(), in.real(), status);
-        break;
-    }
+// The families of exports beyond drawings, views and elements, picked by one byte.
+void family_call(Bytes& in, const std::string& dir, std::int32_t* status) {
+    using Family = void (*)(Bytes&, const std::string&, std::int32_t*);
+    static constexpr Family families[] = {state_calls,    attribs_calls, values_calls,
+                                          dynamics_calls, kisp_calls,    buffer_calls};
+    families[in.byte() % std::size(families)](in, dir, status);
 }
 
 void call(Bytes& in, const std::string& dir) {
@@ -322,7 +186,7 @@ void call(Bytes& in, const std::string& dir) {
         Kelvo_hl_width_set(static_cast<std::int16_t>(in.small()), status);
         break;
     case 47:
-        state_call(in, status);
+        family_call(in, dir, status);
         break;
     default:
         Kelvo_pick_change_text(in.byte() % 2 ? "AB" : nullptr, status);
