@@ -60,8 +60,8 @@ void BM_ExportLinesClearingSelection(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ExportLinesClearingSelection)
-    ->Arg(10000)
     ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -98,6 +98,10 @@ int start(const char* config_name, int flags) {
         return status == KV_STATUS_NO_MEMORY ? KV_STATUS_NO_MEMORY_START : status;
     }
     const int config_status = config_read(config_name != nullptr ? config_name : "", flags);
+    if (config_status == KV_STATUS_NO_MEMORY_START) {
+        undo_start();
+        return KV_STATUS_NO_MEMORY_START;
+    }
     status = attribs_new(&s.attribs);
     if (status != 0) {
         undo_start();
@@ -132,7 +136,11 @@ int start(const char* config_name, int flags) {
     status = config_status;
     if (status == 0)
         status = kisp_interpreter_start();
-    kisp_builtins_engine_register();
+    // The engine's built-ins fail only for want of memory.
+    if (kisp_builtins_engine_register() != 0) {
+        undo_start();
+        return KV_STATUS_NO_MEMORY_START;
+    }
     kisp_load_hook_set(&session_load_by_name);
     platform::wnd::install_debug_window_hook();
     s.started = true;

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <span>
 
@@ -56,6 +57,7 @@ constexpr int KV_STATUS_TOO_LONG = 43;
 constexpr int KV_STATUS_UNDEFINED = 44;
 constexpr int KV_STATUS_BAD_SLOT = 45;
 constexpr int KV_STATUS_CONFIG = 88;
+constexpr int KV_STATUS_NO_MEMORY = 90;
 
 constexpr std::size_t KV_LOGID_NAME_MAX = 11;
 constexpr std::size_t KV_LOGID_VALUE_MAX = 256;
@@ -88,11 +90,20 @@ void slot_kind(int slot, int& type, int& index) {
     }
 }
 
+// The answer of a slot operation; a slot the variable store could not take or expand for want of
+// memory throws std::bad_alloc, which fails the whole reading.
+int unless_out_of_memory(int status) {
+    if (status == KV_VAR_NO_MEMORY)
+        throw std::bad_alloc();
+    return status;
+}
+
 int store_key(int slot, std::string_view value) {
     int type = 0;
     int index = 0;
     slot_kind(slot, type, index);
-    return log_id_set(slot, kv_config_keys[static_cast<std::size_t>(slot)], value, type, index);
+    return unless_out_of_memory(
+        log_id_set(slot, kv_config_keys[static_cast<std::size_t>(slot)], value, type, index));
 }
 
 // The next word of a configuration line, or none at its end. Only the blank separates words. A
@@ -148,13 +159,9 @@ bool config_read_lines(platform::TextFile& file, const std::string& file_name) {
     return true;
 }
 
-} // namespace
-
-int config_read(std::string_view file_name, int /*init_flags*/) {
+// Reads as config_read does; out of memory throws std::bad_alloc.
+int read_config(std::string_view file_name) {
     kv_globals& g = engine_globals();
-    if (g.config_read != 0)
-        return KV_STATUS_ALREADY;
-
     std::string name;
     bool named_by_caller = true;
     const char* env = std::getenv("KelvoConfig");
@@ -193,11 +200,11 @@ int config_read(std::string_view file_name, int /*init_flags*/) {
         if (fonts.index == -1)
             ok = false;
         else
-            log_id_set(KV_COL_PTH, kv_config_keys[KV_COL_PTH], std::string(fonts.value),
-                       KV_LOGID_PLAIN, 1);
+            unless_out_of_memory(log_id_set(KV_COL_PTH, kv_config_keys[KV_COL_PTH],
+                                            std::string(fonts.value), KV_LOGID_PLAIN, 1));
     }
     for (int slot = 0; slot < KV_NLOGIDS; ++slot) {
-        if (slot_record(slot).index > 0 && log_id_expand(slot) != 0) {
+        if (slot_record(slot).index > 0 && unless_out_of_memory(log_id_expand(slot)) != 0) {
             ok = false;
             break;
         }
@@ -206,6 +213,18 @@ int config_read(std::string_view file_name, int /*init_flags*/) {
         return KV_STATUS_CONFIG;
     g.config_read = 1;
     return 0;
+}
+
+} // namespace
+
+int config_read(std::string_view file_name, int /*init_flags*/) {
+    if (engine_globals().config_read != 0)
+        return KV_STATUS_ALREADY;
+    try {
+        return read_config(file_name);
+    } catch (const std::bad_alloc&) {
+        return KV_STATUS_NO_MEMORY;
+    }
 }
 
 int log_id_get(int slot, const char*& value, int& type, int& index) {

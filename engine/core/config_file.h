@@ -60,7 +60,8 @@ extern const std::array<kv_config_default, 16> kv_config_defaults;
 // cannot be opened (the built-in defaults are stored and "opening file" is reported unless the
 // name is "none"), a key is unknown or a line longer than 255 characters (reading stops there
 // and "in config file" is reported), neither KV_COL_PTH nor KV_FNT_PTH is set, or a value does
-// not expand. init_flags are not used.
+// not expand; 90 when memory runs out (the configuration counts as not read). init_flags are not
+// used.
 int config_read(std::string_view file_name, int init_flags);
 
 // The slot's value after a fresh expansion, its type and index; the value stays valid until the

@@ -105,6 +105,52 @@ kv_drawing* drawing_renew(kv_drawing* drawing) {
     return renewed;
 }
 
+kv_list_node* drawing_elements_last(kv_drawing* drawing) {
+    if (drawing == nullptr)
+        return nullptr;
+    kv_list_node* last =
+        drawing->elements_end != nullptr ? drawing->elements_end : drawing->elements;
+    while (list_next(last) != nullptr)
+        last = list_next(last);
+    drawing->elements_end = last;
+    return last;
+}
+
+kv_list_node* drawing_elements_add(kv_drawing* drawing, std::uintptr_t value) {
+    if (drawing == nullptr)
+        return nullptr;
+    kv_list_node* added = list_insert_after(drawing_elements_last(drawing), value);
+    if (added == nullptr)
+        return nullptr;
+    if (drawing->elements == nullptr)
+        drawing->elements = added;
+    drawing->elements_end = added;
+    return added;
+}
+
+void drawing_elements_append(kv_drawing* drawing, kv_list list) {
+    if (drawing == nullptr || list == nullptr)
+        return;
+    kv_list_node* last = drawing_elements_last(drawing);
+    if (last == nullptr)
+        drawing->elements = list;
+    else
+        list_splice_after_head(last, list);
+}
+
+void drawing_elements_unlinking(kv_drawing* drawing, std::uintptr_t value) {
+    if (drawing != nullptr && drawing->elements_end != nullptr &&
+        list_value(drawing->elements_end) == value)
+        drawing->elements_end = nullptr;
+}
+
+void drawing_elements_set(kv_drawing* drawing, kv_list list) {
+    if (drawing == nullptr)
+        return;
+    drawing->elements = list;
+    drawing->elements_end = nullptr;
+}
+
 int drawing_config(kv_drawing* drawing) {
     if (drawing == nullptr)
         return 1;

@@ -102,6 +102,10 @@ struct kv_drawing {
     std::int32_t store_format = KV_FORMAT_ASCII;
     kv_list background = nullptr; // drawn before the elements (the grid element); owned
     kv_list elements = nullptr;   // in drawing order; owned
+    // A node of `elements` at or before its last one, or null: where drawing_elements_last
+    // starts its walk. Whatever unlinks or frees a node of `elements` goes through
+    // drawing_elements_unlinking or drawing_elements_set first, so it never dangles.
+    kv_list_node* elements_end = nullptr;
     kv_undelete_list undelete = nullptr;
     kv_pick_set pick_set = nullptr;
     kv_pick_path pick_path = nullptr;
@@ -152,6 +156,25 @@ int drawing_config(kv_drawing* drawing);
 // null). 0 when at least one was stored; 45 when neither was (null, empty or out of memory); 1
 // for a null drawing.
 int drawing_set_name(kv_drawing* drawing, const char* directory, const char* file_name);
+
+// The last node of the element list, null when it is empty. The walk starts at the remembered
+// node and remembers the last one, so appending element after element costs constant time each.
+kv_list_node* drawing_elements_last(kv_drawing* drawing);
+
+// A new node holding the value behind the element list's last node; answers it, null when no
+// node can be had (the list is then unchanged).
+kv_list_node* drawing_elements_add(kv_drawing* drawing, std::uintptr_t value);
+
+// Links the list behind the element list's last node; the list's nodes belong to the element
+// list afterwards. Costs the list's length, not the element list's.
+void drawing_elements_append(kv_drawing* drawing, kv_list list);
+
+// Called before the node holding the value is unlinked from the element list or freed: the
+// remembered node is forgotten when it is that node.
+void drawing_elements_unlinking(kv_drawing* drawing, std::uintptr_t value);
+
+// Replaces the element list as a whole (nothing is freed); the remembered node is forgotten.
+void drawing_elements_set(kv_drawing* drawing, kv_list list);
 
 // Test support: the next drawing_new fails (once).
 void drawing_test_fail_next_new();

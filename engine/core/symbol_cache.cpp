@@ -109,7 +109,7 @@ int entry_insert(kv_drawing* target, kv_drawing* scratch, const std::string& key
         return KV_CACHE_OK;
     }
     elem_set_sublist(entry, scratch->elements);
-    scratch->elements = nullptr;
+    drawing_elements_set(scratch, nullptr);
     pick_clear(target);
     if (drawing_insert_element(target, entry) == 0) {
         elem_free(entry);

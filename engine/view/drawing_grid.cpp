@@ -7,6 +7,7 @@
 #include "engine/core/elem_names.h"
 #include "engine/core/element_types.h"
 #include "engine/core/scale_steps.h"
+#include "engine/view/drawing_view.h"
 #include "platform/base/numeric.h"
 
 #include <algorithm>
@@ -78,7 +79,12 @@ int drawing_show_grid(kv_drawing* drawing, int on, int init_flags) {
     kv_element* grid = elem_list_find_path_name(drawing->background, KV_GRID_NAME);
     if (grid == nullptr)
         return KV_GRID_BAD_STEP;
+    const bool was_shown = elem_is_shown(grid) != 0;
     elem_set_visible(grid, on > 0 ? 1 : 0);
+    // Drawing paints over what the view holds, so a grid hidden now would stay in the picture:
+    // the view is cleared, and the next drawing leaves the grid out.
+    if (was_shown && elem_is_shown(grid) == 0)
+        drawing_clear_view(drawing);
     return KV_GRID_OK;
 }
 

@@ -32,7 +32,7 @@ int drawing_part_load(kv_drawing* drawing, const char* directory, const char* fi
     else if (elem_list_bounds(part->elements, drawing->view, &box) != 0)
         reference = {0.5 * (box.xmin + box.xmax), 0.5 * (box.ymin + box.ymax)};
     kv_list elements = part->elements;
-    part->elements = nullptr; // the elements belong to this drawing from here on
+    drawing_elements_set(part, nullptr); // the elements belong to this drawing from here on
     drawing_free(part);
     if (pick_insert_list(drawing, elements) == 0) {
         elem_list_free(elements); // no node to link them in with
@@ -57,7 +57,7 @@ int drawing_write_part(const kv_drawing* source, kv_list elements, kv_point* sna
     kv_drawing* part = drawing_new();
     if (part == nullptr)
         return KV_PART_NO_ELEMENTS;
-    part->elements = elements;
+    drawing_elements_set(part, elements);
     part->snap.count = static_cast<std::uint8_t>(snap_count);
     part->snap.points = snap_count > 0 ? snap_points : nullptr;
     kv_rect box{};
@@ -71,7 +71,7 @@ int drawing_write_part(const kv_drawing* source, kv_list elements, kv_point* sna
     part->head.stored_word = source->head.stored_word;
     const int answer = drawing_write(part, directory, file_name, format);
     // The list and the points are borrowed.
-    part->elements = nullptr;
+    drawing_elements_set(part, nullptr);
     part->snap.points = nullptr;
     part->snap.count = 0;
     drawing_free(part);

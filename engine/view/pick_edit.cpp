@@ -144,7 +144,7 @@ int copy_picked(kv_drawing* drawing, Change change) {
     if (copies == nullptr)
         return 0;
     elem_list_update(copies, drawing->view);
-    drawing->elements = list_append(drawing->elements, copies);
+    drawing_elements_append(drawing, copies);
     drawing_mark_modified(drawing);
     return 0;
 }
@@ -225,6 +225,9 @@ int pick_kill(kv_drawing* drawing) {
         pending.insert(e);
     }
     const kv_element_set unreferenced = pending;
+    if (const kv_list_node* end = drawing->elements_end;
+        end != nullptr && pending.count(pick_element_of(end)) != 0)
+        drawing_elements_unlinking(drawing, list_value(end));
     std::vector<kv_element*> found;
     unlink_found(&drawing->elements, nullptr, KV_PICK_DEPTH, pending, found);
     // Every picked element leaves the blink list, the stored pick sets and the buffer; what was
@@ -255,6 +258,7 @@ int pick_restack(kv_drawing* drawing, int selector) {
             nested.insert(e);
     }
     const bool to_back = selector == 1;
+    // Every node stays in the list, the remembered last one too.
     drawing->elements = restack_list(drawing->elements, top_moving, to_back);
     if (!nested.empty()) {
         std::unordered_map<const kv_element*, kv_element*> containers;

@@ -21,12 +21,13 @@ namespace kelvo {
 
 namespace {
 
-// A parent list goes back to its container, or becomes the drawing's element list.
+// A parent list goes back to its container, or becomes the drawing's element list (nodes of
+// which may have been freed).
 void store_parent_list(kv_drawing* drawing, kv_element* parent, kv_list list) {
     if (parent != nullptr)
         elem_set_sublist(parent, list);
     else
-        drawing->elements = list;
+        drawing_elements_set(drawing, list);
 }
 
 // A list of the elements in the given order; null when a node cannot be had (nothing leaks).

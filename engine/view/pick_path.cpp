@@ -214,6 +214,8 @@ int pick_unlink_current(kv_drawing* drawing, kv_element** element) {
         *element = nullptr;
     if (pick_path_level(drawing, &parent, &list, nullptr, &current) == 0)
         return 0;
+    if (parent == nullptr)
+        drawing_elements_unlinking(drawing, pick_value_of(current));
     list = list_remove(list, pick_value_of(current));
     if (parent != nullptr)
         elem_set_sublist(parent, list);
@@ -250,12 +252,9 @@ int drawing_insert_element(kv_drawing* drawing, kv_element* element) {
         linked = true;
     }
     if (!linked) {
-        kv_list_node* added =
-            list_insert_after(list_last(drawing->elements), pick_value_of(element));
+        kv_list_node* added = drawing_elements_add(drawing, pick_value_of(element));
         if (added == nullptr)
             return 0;
-        if (drawing->elements == nullptr)
-            drawing->elements = added;
         pick_path_clear(drawing);
         if (pick_path_push(drawing, added, nullptr) == 0)
             pick_path_clear(drawing);

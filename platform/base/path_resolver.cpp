@@ -1,5 +1,8 @@
 #include "platform/base/path_resolver.h"
 
+#include <dirent.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +66,32 @@ void keep_first(std::unordered_map<std::u32string, std::string>& names, std::str
         it->second = std::move(entry);
 }
 
+// Whether the entry is a folder, a link to one included.
+bool entry_is_folder(const fs::path& dir, const dirent& entry) {
+    if (entry.d_type == DT_DIR)
+        return true;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return false;
+    std::error_code ec;
+    return fs::is_directory(fs::status(dir / entry.d_name, ec));
+}
+
+// Calls visit(name, entry) for each entry of dir but "." and ".."; an unreadable folder has none.
+// A walk of its own rather than std::filesystem::directory_iterator: the error-code forms of that
+// allocate inside functions that may not throw, so running out of memory there ends the process.
+// Here an allocation that fails throws std::bad_alloc to the caller, the folder closed.
+template <class Visit>
+void for_each_entry(const fs::path& dir, Visit visit) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(dir.c_str()), &::closedir);
+    if (folder == nullptr)
+        return;
+    while (const dirent* entry = ::readdir(folder.get())) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            visit(std::string(name), *entry);
+    }
+}
+
 // The entry of dir called name: the name itself if it exists, else the first case variant in
 // byte order. A component followed by more must be a folder.
 std::optional<std::string> match(const fs::path& dir, const std::string& name, bool folder,
@@ -85,14 +114,11 @@ const FolderListing::Folder& FolderListing::folder(const fs::path& dir) {
     if (slot == nullptr) {
         slot = std::make_unique<Folder>();
         ++folders_read_;
-        std::error_code ec;
-        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-            std::string entry = it->path().filename().string();
-            std::error_code type_ec;
-            if (it->is_directory(type_ec))
-                keep_first(slot->folders, entry);
-            keep_first(slot->any, std::move(entry));
-        }
+        for_each_entry(dir, [&](std::string name, const dirent& entry) {
+            if (entry_is_folder(dir, entry))
+                keep_first(slot->folders, name);
+            keep_first(slot->any, std::move(name));
+        });
     }
     return *slot;
 }
@@ -122,15 +148,13 @@ std::optional<std::string> match(const fs::path& dir, const std::string& name, b
         return std::nullopt;
     }
     std::optional<std::string> best;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string entry = it->path().filename().string();
+    for_each_entry(dir, [&](std::string entry, const dirent& found) {
         if ((best && entry >= *best) || folded(entry) != key)
-            continue;
-        std::error_code type_ec;
-        if (folder && !it->is_directory(type_ec))
-            continue;
+            return;
+        if (folder && !entry_is_folder(dir, found))
+            return;
         best = std::move(entry);
-    }
+    });
     return best;
 }
 

@@ -698,7 +698,8 @@ TEST_F(ApiTest, ZoomPickRedrawsEvenWithNothingPicked) {
     EXPECT_EQ(window->surface(), full);
 }
 
-// Grid 1 shows the grid; 2 records it as not shown but leaves its element visible.
+// Grid 1 shows the grid; 2 records it as not shown but leaves its element visible; 0 hides it
+// from the next drawing on.
 TEST_F(ApiTest, GridOnOffAndTwo) {
     ASSERT_EQ(Kelvo_drawing_set_grid(0, 0, 25, 25, nullptr), 0);
     ASSERT_EQ(Kelvo_drawing_set_grid_color(1, nullptr), 0);
@@ -707,7 +708,7 @@ TEST_F(ApiTest, GridOnOffAndTwo) {
         int32_t on;
         int shown;
         bool pixels;
-    } rows[] = {{1, 1, true}, {2, 0, true}};
+    } rows[] = {{1, 1, true}, {0, 0, false}, {2, 0, true}, {0, 0, false}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.on);
         EXPECT_EQ(Kelvo_view_grid(row.on, nullptr), 0);

@@ -140,25 +140,27 @@ protected:
     }
 };
 
-// A refused start stops and undoes itself; the next start succeeds and its end frees it all.
+// A refused start stops and undoes itself, the configuration reader's refusals included; the
+// next start succeeds and its end frees it all. The configuration named in another case is found
+// by listing its folder, which then runs out of memory too.
 TEST_F(ApiAllocation, InitAnswers90AndLeavesNothing) {
-    // A first start and end makes what lives for the whole process (fonts, statics).
-    ASSERT_EQ(Kelvo_init(kConfig.c_str(), KELVO_INIT_WINDOW, nullptr), 0);
-    ASSERT_EQ(Kelvo_exit(nullptr), 0);
-    // 90 and undone; or started when a worker absorbed the refusal itself: 88 when it made the
-    // configuration unreadable (defaults), 0 when the configuration's expansion absorbed it.
-    const auto after = [](int32_t s) {
-        EXPECT_EQ(session().started, s != 90);
-        if (s != 90) {
-            ASSERT_EQ(Kelvo_exit(nullptr), 0);
-        }
-        ASSERT_EQ(Kelvo_init(kConfig.c_str(), KELVO_INIT_WINDOW, nullptr), 0);
+    const std::string other_case = std::string(VELMAR_FIXTURES) + "/API/Config";
+    for (const std::string& config : {kConfig, other_case}) {
+        SCOPED_TRACE(config);
+        // A first start and end makes what lives for the whole process (fonts, statics).
+        ASSERT_EQ(Kelvo_init(config.c_str(), KELVO_INIT_WINDOW, nullptr), 0);
         ASSERT_EQ(Kelvo_exit(nullptr), 0);
-    };
-    EXPECT_GT(refuse_each([] { return Kelvo_init(kConfig.c_str(), KELVO_INIT_WINDOW, nullptr); },
-                          {90, 88, 0}, after),
-              3);
-    EXPECT_EQ(Kelvo_exit(nullptr), 0);
+        const auto after = [&config](int32_t) {
+            EXPECT_FALSE(session().started);
+            ASSERT_EQ(Kelvo_init(config.c_str(), KELVO_INIT_WINDOW, nullptr), 0);
+            ASSERT_EQ(Kelvo_exit(nullptr), 0);
+        };
+        EXPECT_GT(refuse_each(
+                      [&config] { return Kelvo_init(config.c_str(), KELVO_INIT_WINDOW, nullptr); },
+                      {90}, after),
+                  3);
+        EXPECT_EQ(Kelvo_exit(nullptr), 0);
+    }
 }
 
 // Forming a view whose record cannot be had answers 106 and adds no view; an element whose list
