@@ -1,6 +1,7 @@
 // Creating lines through the exported functions of libkelvo.so against the workers on the static
 // archives: the exports may cost at most a quarter more, both stay linear; and the overhead of
-// the smallest export, the pick count, with the trace off.
+// the smallest export, the pick count, with the trace off; and pointer motions of a rubber line
+// through the input-state exports against the same events given to the state workers.
 #include "engine/core/attribs.h"
 #include "engine/core/attribs_set.h"
 #include "engine/core/drawing.h"
@@ -8,11 +9,13 @@
 #include "engine/core/engine_globals.h"
 #include "engine/view/pick.h"
 #include "kelvo.h"
+#include "state_bench_support.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -118,5 +121,59 @@ void BM_WorkerPickGetCount(benchmark::State& state) {
     drawing_free(d);
 }
 BENCHMARK(BM_WorkerPickGetCount);
+
+// A rubber line after a button-down, moved back and forth by 100,000 pointer motions, on the
+// same full-HD view as the state workers' benchmarks: base and display buffers, crosshair on,
+// snap distance 2, an empty drawing. The exports may cost at most a quarter more.
+constexpr std::int64_t kMotions = 100000;
+
+kelvo_state_event motion_event(kelvo_window window, std::uint32_t message, int x, int y) {
+    const kelvo::kv_state_event e =
+        state_bench::event_at(reinterpret_cast<platform::wnd::Window*>(window), message, x, y);
+    return {window, e.message, e.wparam, e.lparam, e.time, e.x, e.y};
+}
+
+void BM_ExportStateMotion(benchmark::State& state) {
+    using namespace state_bench;
+    ensure_app();
+    Kelvo_init("none", KELVO_INIT_WINDOW | KELVO_INIT_BASE_BUFFER | KELVO_INIT_CHANNEL_FLUSH,
+               nullptr);
+    auto* const window = reinterpret_cast<kelvo_window>(
+        platform::wnd::HeadlessWindow::create({state_bench::width, state_bench::height}));
+    Kelvo_drawing_load("", "bench.klv", 1, nullptr);
+    Kelvo_view_form(window, nullptr);
+    Kelvo_view_assign(window, nullptr);
+    Kelvo_view_adapt(nullptr);
+    Kelvo_drawing_set_bounds(0, 0, state_bench::width, state_bench::height, nullptr);
+    Kelvo_drawing_set_snap(2, nullptr);
+    std::vector<kelvo_point> world(201);
+    Kelvo_state_create(nullptr, world.data(), 200, nullptr);
+    Kelvo_state_configure(nullptr, nullptr);
+    Kelvo_state_flag_set(kelvo::KV_SF_CROSSHAIR, 1, nullptr);
+    const kelvo_state_event enter = motion_event(window, kelvo::KV_MSG_ENTER, 100, 100);
+    Kelvo_state_enter(&enter, nullptr);
+    Kelvo_state_init(kelvo::KV_KIND_LINE, 2, nullptr, 0, nullptr);
+    const kelvo_state_event down = motion_event(window, KELVO_MSG_LEFT_DOWN, 100, 100);
+    Kelvo_state_btn_down(&down, nullptr);
+    const std::array<kelvo_state_event, 2> e = {motion_event(window, KELVO_MSG_MOTION, 900, 600),
+                                                motion_event(window, KELVO_MSG_MOTION, 1300, 800)};
+    std::size_t i = 0;
+    int32_t status = 0;
+    for (auto _ : state) {
+        Kelvo_state_motion(&e[i], &status);
+        i ^= 1;
+    }
+    if (status != 0)
+        state.SkipWithError("motion refused");
+    Kelvo_exit(nullptr);
+}
+BENCHMARK(BM_ExportStateMotion)->Iterations(kMotions)->Unit(benchmark::kMicrosecond);
+
+void BM_WorkerStateMotion(benchmark::State& state) {
+    state_bench::Scene scene(0);
+    scene.start(kelvo::KV_KIND_LINE, 1);
+    scene.motions(state);
+}
+BENCHMARK(BM_WorkerStateMotion)->Iterations(kMotions)->Unit(benchmark::kMicrosecond);
 
 } // namespace

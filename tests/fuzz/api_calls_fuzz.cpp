@@ -18,8 +18,31 @@ void family_call(Bytes& in, const std::string& dir, std::int32_t* status) {
     families[in.byte() % std::size(families)](in, dir, status);
 }
 
+// The further exports of sessions, drawings, views and the selection, picked by one byte; 0
+// changes the picked text, as the default case did before the others came.
+void more_call(Bytes& in, const std::string& dir, std::int32_t* status) {
+    switch (in.byte() % 5) {
+    case 0:
+        Kelvo_pick_change_text(in.byte() % 2 ? "AB" : nullptr, status);
+        break;
+    case 1:
+        session_calls(in, dir, status);
+        break;
+    case 2:
+        drawing_calls(in, dir, status);
+        break;
+    case 3:
+        view_calls(in, dir, status);
+        break;
+    default:
+        pick_calls(in, dir, status);
+        break;
+    }
+}
+
 void call(Bytes& in, const std::string& dir) {
-    static kelvo_point points[16];
+    // Room for every count and capacity a call takes from one signed byte.
+    static kelvo_point points[128];
     static char text[512];
     int32_t s = 0;
     int32_t* status = in.byte() % 8 == 0 ? nullptr : &s;
@@ -189,7 +212,7 @@ void call(Bytes& in, const std::string& dir) {
         family_call(in, dir, status);
         break;
     default:
-        Kelvo_pick_change_text(in.byte() % 2 ? "AB" : nullptr, status);
+        more_call(in, dir, status);
         break;
     }
 }

@@ -92,4 +92,10 @@ void dynamics_calls(Bytes& in, const std::string& dir, std::int32_t* status);
 void kisp_calls(Bytes& in, const std::string& dir, std::int32_t* status);
 void buffer_calls(Bytes& in, const std::string& dir, std::int32_t* status);
 
+// The session, drawing, view and selection exports beyond the call switch's own cases.
+void session_calls(Bytes& in, const std::string& dir, std::int32_t* status);
+void drawing_calls(Bytes& in, const std::string& dir, std::int32_t* status);
+void view_calls(Bytes& in, const std::string& dir, std::int32_t* status);
+void pick_calls(Bytes& in, const std::string& dir, std::int32_t* status);
+
 } // namespace velmar_fuzz::api

@@ -2,8 +2,10 @@
 // after a state's life, the trace lines, and a rubber line driven through the event exports on a
 // headless window.
 #include "engine/api/session.h"
+#include "engine/core/element.h"
 #include "engine/core/engine_globals.h"
 #include "engine/core/error_report.h"
+#include "engine/core/list.h"
 #include "engine/view/state.h"
 #include "kelvo.h"
 #include "platform/window/window.h"
@@ -16,6 +18,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -290,6 +293,53 @@ TEST_F(StateApiTest, RubberLineThroughTheEventExports) {
     EXPECT_EQ(reference.x, 50);
     EXPECT_EQ(reference.device_x, d.x);
     EXPECT_EQ(reference.device_y, d.y);
+}
+
+// The defining points of the first element of the list, in order.
+std::vector<kelvo_point> points_of(kv_list elements) {
+    std::vector<kelvo_point> out;
+    kv_list points = elem_points(reinterpret_cast<kv_element*>(list_value(elements)), nullptr);
+    for (kv_list_node* node = points; node != nullptr; node = list_next(node)) {
+        const auto* p = reinterpret_cast<const kv_point*>(list_value(node));
+        out.insert(out.begin(), {p->x, p->y});
+    }
+    list_free(points);
+    return out;
+}
+
+// Pick-copy takes its source by id from the session's drawings: from a drawing whose y axis
+// runs the other way the copy is mirrored about its first point, from one running the same way
+// it is not.
+TEST_F(StateApiTest, PickCopyMirrorsBetweenOppositeYAxes) {
+    const kelvo_point line[2] = {{10, 10}, {30, 50}};
+    for (const auto& [id, y1, y2] : {std::tuple{2, 100.0, 0.0}, {3, 0.0, 100.0}}) {
+        ASSERT_EQ(Kelvo_drawing_load("", "source.klv", id, nullptr), 2);
+        ASSERT_EQ(Kelvo_drawing_set_bounds(0, y1, 200, y2, nullptr), 0);
+        ASSERT_EQ(Kelvo_element_new(KELVO_LINE, 2, line, 0, nullptr, nullptr, nullptr), 0);
+        ASSERT_EQ(Kelvo_pick_all(0, nullptr), 0);
+    }
+    ASSERT_EQ(Kelvo_drawing_select(1, nullptr), 0);
+
+    ASSERT_EQ(Kelvo_state_pick_copy(2, nullptr), 0);
+    ASSERT_NE(session().state->copy, nullptr);
+    std::vector<kelvo_point> copy = points_of(session().state->copy);
+    ASSERT_EQ(copy.size(), 2u);
+    EXPECT_DOUBLE_EQ(copy[0].x, 10);
+    EXPECT_DOUBLE_EQ(copy[0].y, 10);
+    EXPECT_DOUBLE_EQ(copy[1].x, 30);
+    EXPECT_DOUBLE_EQ(copy[1].y, -30);
+
+    ASSERT_EQ(Kelvo_state_pick_copy(3, nullptr), 0);
+    ASSERT_NE(session().state->copy, nullptr);
+    copy = points_of(session().state->copy);
+    ASSERT_EQ(copy.size(), 2u);
+    EXPECT_DOUBLE_EQ(copy[1].x, 30);
+    EXPECT_DOUBLE_EQ(copy[1].y, 50);
+    // The sources keep their own elements.
+    ASSERT_EQ(Kelvo_drawing_select(2, nullptr), 0);
+    int32_t count = 0;
+    ASSERT_EQ(Kelvo_pick_get_count(&count, nullptr), 0);
+    EXPECT_EQ(count, 1);
 }
 
 } // namespace
