@@ -1,7 +1,9 @@
 // Creating lines through the exported functions of libkelvo.so against the workers on the static
 // archives: the exports may cost at most a quarter more, both stay linear; and the overhead of
-// the smallest export, the pick count, with the trace off; and pointer motions of a rubber line
-// through the input-state exports against the same events given to the state workers.
+// the smallest export, the pick count, with the trace off; pointer motions of a rubber line
+// through the input-state exports against the same events given to the state workers; process
+// values sent to 100,000 picked lines with a move record through the export and through its
+// worker, at most a tenth more.
 #include "engine/core/attribs.h"
 #include "engine/core/attribs_set.h"
 #include "engine/core/drawing.h"
@@ -10,6 +12,8 @@
 #include "engine/view/pick.h"
 #include "kelvo.h"
 #include "state_bench_support.h"
+
+#include "dyna_scene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -175,5 +179,67 @@ void BM_WorkerStateMotion(benchmark::State& state) {
     scene.motions(state);
 }
 BENCHMARK(BM_WorkerStateMotion)->Iterations(kMotions)->Unit(benchmark::kMicrosecond);
+// The dynamics scene of dyna_update_bench.cpp built through the exports: the same lines with the
+// same move record, on a full-HD headless window whose view keeps a base buffer, all picked and
+// drawn once.
+struct ExportDynaScene {
+    std::unique_ptr<QGuiApplication> app;
+    platform::wnd::Window* window = nullptr;
+
+    explicit ExportDynaScene(std::int64_t n) : app(velmar_bench::offscreen_app()) {
+        window = platform::wnd::HeadlessWindow::create({velmar_bench::width, velmar_bench::height});
+        const auto w = reinterpret_cast<kelvo_window>(window);
+        Kelvo_init("none", KELVO_INIT_WINDOW | KELVO_INIT_BASE_BUFFER, nullptr);
+        Kelvo_drawing_load("", "bench.klv", 1, nullptr);
+        Kelvo_view_form(w, nullptr);
+        Kelvo_view_assign(w, nullptr);
+        Kelvo_view_adapt(nullptr);
+        Kelvo_drawing_set_bounds(0, 0, velmar_bench::width, velmar_bench::height, nullptr);
+        const std::int64_t columns = 160;
+        const double row_height =
+            static_cast<double>(velmar_bench::height) * columns / static_cast<double>(n);
+        const kelvo_point move[3] = {{0, 0}, {2, 0}, {0, 0}};
+        for (std::int64_t i = 0; i < n; ++i) {
+            const double x = static_cast<double>(i % columns) * 12.0;
+            const double y = static_cast<double>(i / columns) * row_height;
+            const kelvo_point line[2] = {{x, y}, {x + 10.0, y}};
+            Kelvo_pick_clear(nullptr);
+            Kelvo_element_new(KELVO_LINE, 2, line, 0, nullptr, nullptr, nullptr);
+            Kelvo_pick_dyna_add(2, 1, move, nullptr);
+        }
+        Kelvo_view_draw(nullptr);
+        Kelvo_pick_all(0, nullptr);
+    }
+    ~ExportDynaScene() { Kelvo_exit(nullptr); }
+    ExportDynaScene(const ExportDynaScene&) = delete;
+    ExportDynaScene& operator=(const ExportDynaScene&) = delete;
+};
+
+// Values alternating between 0 and 50: every picked line moves by a pixel and is repainted.
+void BM_ExportDynaUpdate(benchmark::State& state) {
+    ExportDynaScene scene(state.range(0));
+    int32_t count = 0;
+    Kelvo_pick_get_count(&count, nullptr);
+    if (count != state.range(0))
+        state.SkipWithError("not every line picked");
+    double value = 0;
+    for (auto _ : state) {
+        value = value == 0 ? 50 : 0;
+        Kelvo_pick_dyna_update(&value, 0, nullptr);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ExportDynaUpdate)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+void BM_WorkerDynaUpdate(benchmark::State& state) {
+    velmar_bench::DynaScene scene(state.range(0), velmar_bench::MOVE);
+    double value = 0;
+    for (auto _ : state) {
+        value = value == 0 ? 50 : 0;
+        kelvo::pick_dyna_update(scene.drawing, &value, 1, 0);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WorkerDynaUpdate)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 } // namespace

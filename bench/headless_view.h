@@ -15,18 +15,23 @@
 
 namespace velmar_bench {
 
+// A Qt application on the offscreen platform, unless one exists (then null).
+inline std::unique_ptr<QGuiApplication> offscreen_app() {
+    static int argc = 1;
+    static char name[] = "velmar_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (QGuiApplication::instance() != nullptr)
+        return nullptr;
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 struct HeadlessView {
     std::unique_ptr<QGuiApplication> app;
     platform::wnd::Window* window = nullptr;
     kelvo::kv_view* view = nullptr;
 
-    HeadlessView(int width, int height) {
-        static int argc = 1;
-        static char name[] = "velmar_bench";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (QGuiApplication::instance() == nullptr)
-            app = std::make_unique<QGuiApplication>(argc, argv);
+    HeadlessView(int width, int height) : app(offscreen_app()) {
         kelvo::engine_globals_reset();
         kelvo::engine_globals_init();
         window = platform::wnd::HeadlessWindow::create({width, height});

@@ -549,6 +549,29 @@ KELVO_API int32_t Kelvo_state_clean_up(int32_t* status);
 /* ---- Dynamics of the selection --------------------------------------------------------------
  * Each needs a current drawing (status 1). */
 
+/* Dynamics kinds: 0 rotate, 1 scale, 2 move, 3 blink, 4 colour, 5 text, 6 visible, 7 append,
+ * 8 path, 9 two-value move, 10 fill level, 11 path with turning. A kind outside 0..11 answers 16.
+ * Parameters are the kind's points for the count (ranges, path points or a fixed block): room for
+ * max(2 * count + 1, 6) points always holds them, going in and coming out. Under
+ * KELVO_INIT_BLINK a blink record added also puts the element into the blink list. */
+KELVO_API int32_t Kelvo_pick_dyna_add(int32_t kind, int32_t count, const kelvo_point* parameters,
+                                      int32_t* status);
+/* count goes in and out: in the room of parameters (in points), out the record's count. Points
+ * that do not fit copy nothing (90). */
+KELVO_API int32_t Kelvo_pick_dyna_inquire(int32_t kind, int32_t* count, kelvo_point* parameters,
+                                          int32_t* status);
+/* One double: of the two-value move (kind 9) its first value. */
+KELVO_API int32_t Kelvo_pick_dyna_inquire_value(double* value, int32_t* status);
+KELVO_API int32_t Kelvo_pick_dyna_remove(int32_t kind, int32_t* status);
+KELVO_API int32_t Kelvo_pick_dyna_delete(int32_t* status);
+/* One process value at value (a two-value move keeps its second value); word goes to the kinds
+ * (a growing diagram's plane). */
+KELVO_API int32_t Kelvo_pick_dyna_update(const double* value, int32_t word, int32_t* status);
+/* As Kelvo_pick_dyna_update, but nothing is painted until the next draw. */
+KELVO_API int32_t Kelvo_pick_dyna_set_val(const double* value, int32_t word, int32_t* status);
+KELVO_API int32_t Kelvo_dyna_blink(int32_t* status);
+KELVO_API int32_t Kelvo_dyna_blink_init(int32_t* status);
+
 /* ---- Script interpreter and callbacks -------------------------------------------------------
  * The functions that need a script context answer 304 without one. */
 

@@ -1,8 +1,8 @@
 /* The session scenario in C through kelvo.h alone: a start with the fixture configuration, a
  * fixture drawing and a missing one, a view on the host's window, elements added, picked, moved
  * and drawn, a rubber line on the input machine, the drawing saved in the three encodings and
- * loaded again, everything unloaded, the end, and a second start and end. Answers 0, or the
- * number of the step that failed. */
+ * loaded again, everything unloaded, the end, a second start and end, and a third session that
+ * moves a line by a process value. Answers 0, or the number of the step that failed. */
 #include "kelvo.h"
 
 #include <stddef.h>
@@ -123,6 +123,29 @@ static int rubber_line(kelvo_window window) {
     return ok(Kelvo_state_destroy(&s), &s, 0) && ok(Kelvo_state_destroy(&s), &s, 98);
 }
 
+/* A process value on a real kind: a line with a move record drawn, then moved by the value. */
+static int process_value(const struct session_host* host) {
+    const kelvo_point line[2] = {{10.0, 50.0}, {30.0, 50.0}};
+    const kelvo_point move[3] = {{0.0, 0.0}, {100.0, 0.0}, {0.0, 0.0}};
+    const double value = 40.0;
+    double back = 0.0;
+    int32_t s = -1;
+    int moved = 0;
+    if (!ok(Kelvo_init("config", KELVO_INIT_WINDOW, &s), &s, 0))
+        return 0;
+    if (ok(Kelvo_drawing_load("", "missing.klv", 1, &s), &s, 2) &&
+        ok(Kelvo_view_form(host->window, &s), &s, 0) &&
+        ok(Kelvo_view_assign(host->window, &s), &s, 0) && ok(Kelvo_view_adapt(&s), &s, 0) &&
+        ok(Kelvo_drawing_set_bounds(0.0, 0.0, 100.0, 100.0, &s), &s, 0) &&
+        ok(Kelvo_element_new(KELVO_LINE, 2, line, 0, NULL, NULL, &s), &s, 0) &&
+        ok(Kelvo_pick_dyna_add(2, 1, move, &s), &s, 0) && ok(Kelvo_view_draw(&s), &s, 0) &&
+        ink_at(host, 20.0, 50.0) && !ink_at(host, 60.0, 50.0) &&
+        ok(Kelvo_pick_dyna_update(&value, 0, &s), &s, 0) &&
+        ok(Kelvo_pick_dyna_inquire_value(&back, &s), &s, 0))
+        moved = back == value && !ink_at(host, 20.0, 50.0) && ink_at(host, 60.0, 50.0);
+    return ok(Kelvo_exit(&s), &s, 0) && moved;
+}
+
 int session_scenario(const struct session_host* host) {
     int32_t s = -1;
     int32_t count = -1;
@@ -169,5 +192,7 @@ int session_scenario(const struct session_host* host) {
         return 14;
     if (!ok(Kelvo_init("config", KELVO_INIT_WINDOW, &s), &s, 0) || !ok(Kelvo_exit(&s), &s, 0))
         return 15;
+    if (!process_value(host))
+        return 22;
     return 0;
 }
