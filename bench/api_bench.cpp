@@ -33,12 +33,15 @@ void start() {
     Kelvo_drawing_load("", "bench.klv", 1, nullptr);
 }
 
-void BM_ExportLines(benchmark::State& state) {
+// Makes the lines through the exports in a fresh session, each after the calls of `before`.
+template <class Before>
+void export_lines(benchmark::State& state, Before before) {
     for (auto _ : state) {
         start();
         for (std::int64_t i = 0; i < state.range(0); ++i) {
             const kelvo_point p = at(i);
             const kelvo_point line[2] = {p, {p.x + 0.5, p.y + 0.5}};
+            before(i);
             Kelvo_element_new(KELVO_LINE, 2, line, 0, nullptr, nullptr, nullptr);
         }
         state.PauseTiming();
@@ -47,24 +50,16 @@ void BM_ExportLines(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
+
+void BM_ExportLines(benchmark::State& state) {
+    export_lines(state, [](std::int64_t) {});
+}
 BENCHMARK(BM_ExportLines)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The program's pattern: the selection cleared before each creation, so each line goes to the
 // end of the element list.
 void BM_ExportLinesClearingSelection(benchmark::State& state) {
-    for (auto _ : state) {
-        start();
-        for (std::int64_t i = 0; i < state.range(0); ++i) {
-            const kelvo_point p = at(i);
-            const kelvo_point line[2] = {p, {p.x + 0.5, p.y + 0.5}};
-            Kelvo_pick_clear(nullptr);
-            Kelvo_element_new(KELVO_LINE, 2, line, 0, nullptr, nullptr, nullptr);
-        }
-        state.PauseTiming();
-        Kelvo_exit(nullptr);
-        state.ResumeTiming();
-    }
-    state.SetComplexityN(state.range(0));
+    export_lines(state, [](std::int64_t) { Kelvo_pick_clear(nullptr); });
 }
 BENCHMARK(BM_ExportLinesClearingSelection)
     ->Arg(100000)
@@ -72,7 +67,10 @@ BENCHMARK(BM_ExportLinesClearingSelection)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-void BM_WorkerLines(benchmark::State& state) {
+// Makes the lines through the workers on a drawing and attribute record of their own, each after
+// the calls of `before`.
+template <class Before>
+void worker_lines(benchmark::State& state, Before before) {
     using namespace kelvo;
     for (auto _ : state) {
         engine_globals_reset();
@@ -87,6 +85,7 @@ void BM_WorkerLines(benchmark::State& state) {
         for (std::int64_t i = 0; i < state.range(0); ++i) {
             const kelvo_point p = at(i);
             const kv_point line[2] = {{p.x, p.y}, {p.x + 0.5, p.y + 0.5}};
+            before(i, attribs, d);
             kv_element* e = nullptr;
             elem_new(&e, KV_LINE, 0, 0, 0, 2, 0, line, nullptr, attribs);
             drawing_insert_element(d, e);
@@ -98,6 +97,10 @@ void BM_WorkerLines(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
+}
+
+void BM_WorkerLines(benchmark::State& state) {
+    worker_lines(state, [](std::int64_t, kelvo::kv_attribs*, kelvo::kv_drawing*) {});
 }
 BENCHMARK(BM_WorkerLines)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -241,5 +244,36 @@ void BM_WorkerDynaUpdate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_WorkerDynaUpdate)->Arg(100'000)->Unit(benchmark::kMillisecond);
+// The program's creation pattern: two attribute setters, the selection cleared and a line made,
+// per line; through the exports against the same workers on the static archives. The exports
+// may cost at most half as much again; both stay linear.
+void BM_ExportAttributedLines(benchmark::State& state) {
+    export_lines(state, [](std::int64_t i) {
+        Kelvo_line_color_set(static_cast<int32_t>(i % 128), nullptr);
+        Kelvo_line_type_set(static_cast<int32_t>(i % 17), nullptr);
+        Kelvo_pick_clear(nullptr);
+    });
+}
+BENCHMARK(BM_ExportAttributedLines)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_WorkerAttributedLines(benchmark::State& state) {
+    using namespace kelvo;
+    worker_lines(state, [](std::int64_t i, kv_attribs* attribs, kv_drawing* d) {
+        int color = static_cast<int>(i % 128);
+        int type = static_cast<int>(i % 17);
+        attribs_color_set(attribs, &color, KV_LINE_COLOR);
+        attribs_line_type_set(attribs, &type);
+        pick_clear(d);
+    });
+}
+BENCHMARK(BM_WorkerAttributedLines)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace

@@ -543,6 +543,78 @@ KELVO_API int32_t Kelvo_state_clean_up(int32_t* status);
  * New elements take their layer and group from the session and their look from the current
  * attribute record. */
 
+/* Layer and group of new elements: 0..31999, else 10 and the old value kept. */
+KELVO_API int32_t Kelvo_layer_set(int32_t layer, int32_t* status);
+KELVO_API int32_t Kelvo_layer_get(int32_t* layer, int32_t* status);
+KELVO_API int32_t Kelvo_group_set(int32_t group, int32_t* status);
+KELVO_API int32_t Kelvo_group_get(int32_t* group, int32_t* status);
+
+/* Setters of the current attribute record; each answers 98 before Kelvo_init. A refused integer
+ * keeps the old value: marker type 0..8 (10), line type and width 0..16 (10), fill style 0, 1, 2
+ * or 4 (28), fill type (pattern index) 0..25 (10), text font 0..37 (31), text type 1..15 (27),
+ * colours 0..127 (30). Sizes, widths, line feed and offsets are kept in tenths, the slant in
+ * half degrees; a refused double stores its fallback: text size 0.1..25.5 (else 5.0; the text
+ * width becomes 0.8 x size either way), text width 0.1..25.5 (else 3.3), line feed 0.5..2.55
+ * (else 1.0), offsets both 0..25.5 (else both 0), all with 39; slant -60..60 degrees (else 0,
+ * with 10). Kelvo_draw_colors_set sets the marker, line, text and grid colours. */
+KELVO_API int32_t Kelvo_marker_type_set(int32_t type, int32_t* status);
+KELVO_API int32_t Kelvo_marker_color_set(int32_t color, int32_t* status);
+KELVO_API int32_t Kelvo_line_type_set(int32_t type, int32_t* status);
+KELVO_API int32_t Kelvo_line_width_set(int32_t width, int32_t* status);
+KELVO_API int32_t Kelvo_line_color_set(int32_t color, int32_t* status);
+KELVO_API int32_t Kelvo_fill_style_set(int32_t style, int32_t* status);
+KELVO_API int32_t Kelvo_fill_type_set(int32_t index, int32_t* status);
+KELVO_API int32_t Kelvo_fill_color_set(int32_t color, int32_t* status);
+KELVO_API int32_t Kelvo_text_font_set(int32_t font, int32_t* status);
+KELVO_API int32_t Kelvo_text_type_set(int32_t type, int32_t* status);
+KELVO_API int32_t Kelvo_text_color_set(int32_t color, int32_t* status);
+KELVO_API int32_t Kelvo_text_bgcolor_set(int32_t color, int32_t* status);
+KELVO_API int32_t Kelvo_text_size_set(double size, int32_t* status);
+KELVO_API int32_t Kelvo_text_width_set(double width, int32_t* status);
+KELVO_API int32_t Kelvo_text_lfeed_set(double lfeed, int32_t* status);
+KELVO_API int32_t Kelvo_text_offset_set(double x, double y, int32_t* status);
+KELVO_API int32_t Kelvo_text_slant_set(double degrees, int32_t* status);
+KELVO_API int32_t Kelvo_grid_color_set(int32_t color, int32_t* status);
+KELVO_API int32_t Kelvo_draw_colors_set(int32_t color, int32_t* status);
+
+/* Getters of the current attribute record (doubles as set, the slant in degrees). */
+KELVO_API int32_t Kelvo_text_attribs_get(int32_t* type, int32_t* font, int32_t* color, double* size,
+                                         double* slant, int32_t* status);
+KELVO_API int32_t Kelvo_text_bgcolor_get(int32_t* color, int32_t* status);
+KELVO_API int32_t Kelvo_text_offset_get(double* x, double* y, int32_t* status);
+KELVO_API int32_t Kelvo_text_width_get(double* width, int32_t* status);
+KELVO_API int32_t Kelvo_text_lfeed_get(double* lfeed, int32_t* status);
+KELVO_API int32_t Kelvo_line_attribs_get(int32_t* type, int32_t* color, int32_t* width,
+                                         int32_t* status);
+KELVO_API int32_t Kelvo_marker_attribs_get(int32_t* type, int32_t* size, int32_t* color,
+                                           int32_t* status);
+KELVO_API int32_t Kelvo_fill_attribs_get(int32_t* style, int32_t* index, int32_t* color,
+                                         int32_t* status);
+
+/* Symbol info: length bytes (0..1023, else 90) copied into the record's 1024-byte storage. The
+ * getter copies the info bytes (no terminator) into the buffer of the size: all when the size is
+ * above the length, else the first size bytes with 90. */
+KELVO_API int32_t Kelvo_symbol_info_set(const char* text, int32_t length, int32_t* status);
+KELVO_API int32_t Kelvo_symbol_attribs_get(int32_t* symbol, int32_t* symbol_chars, int32_t* length,
+                                           char* buffer, int32_t size, int32_t* status);
+/* Curves index and number of curves of new curves elements: 0..31, else 10. */
+KELVO_API int32_t Kelvo_curves_index_set(int32_t index, int32_t* status);
+KELVO_API int32_t Kelvo_curves_index_get(int32_t* index, int32_t* status);
+KELVO_API int32_t Kelvo_curves_n_curves_set(int32_t count, int32_t* status);
+KELVO_API int32_t Kelvo_curves_n_curves_get(int32_t* count, int32_t* status);
+/* The curves unit text: length 0..7 (else 10); the getter's buffer needs 8 bytes. */
+KELVO_API int32_t Kelvo_curves_unit_set(const char* text, int32_t length, int32_t* status);
+KELVO_API int32_t Kelvo_curves_unit_get(char* buffer, int32_t* length, int32_t* status);
+
+/* Stored copies of the current record: store hands out the smallest free id from 1 (0 with 90);
+ * restore copies the record back and forgets the id (26 for an unknown id). */
+KELVO_API int32_t Kelvo_attribs_store(int32_t* id, int32_t* status);
+KELVO_API int32_t Kelvo_attribs_restore(int32_t id, int32_t* status);
+/* The attribute-set file: 3 when it cannot be written, 2 when it cannot be read. Loading sets
+ * only values inside their setter's range. */
+KELVO_API int32_t Kelvo_attribs_save(const char* file_name, int32_t* status);
+KELVO_API int32_t Kelvo_attribs_load(const char* file_name, int32_t* status);
+
 /* ---- Attributes by id, colours, fonts, delimiters, scales and times -------------------------
  * These need no current drawing unless they say so. */
 

@@ -131,7 +131,7 @@ int start(const char* config_name, int flags) {
     s.group = 0;
     s.drawings.clear();
     s.views.clear();
-    s.attribs_stack.clear();
+    attribs_stack_free(&s.attribs_stack);
     forget_current();
     status = config_status;
     if (status == 0)
@@ -177,9 +177,7 @@ int session_exit() {
     if (s.root != nullptr)
         view_ctx_free(s.root);
     s.root = nullptr;
-    for (auto& [id, record] : s.attribs_stack)
-        attribs_free(&record);
-    s.attribs_stack.clear();
+    attribs_stack_free(&s.attribs_stack);
     if (s.attribs != nullptr)
         attribs_free(&s.attribs);
     kisp_load_hook_set(nullptr);

@@ -16,6 +16,7 @@ struct kv_view;
 struct kv_state;
 struct kv_kisp_context;
 struct kv_attribs;
+struct kv_list_node;
 
 // Init flags of Kelvo_init.
 inline constexpr std::int32_t KV_INIT_FLAG_WINDOW = 0x001;
@@ -34,10 +35,10 @@ struct kv_session {
     std::int32_t init_flags = 0;     // Kelvo_init's flags; 0x100 follows the warn level
     std::int16_t layer = 0;          // layer of new elements
     std::int16_t group = 0;          // group of new elements
-    std::map<std::int32_t, kv_drawing*> drawings;      // by the host's id, ascending
-    std::vector<kv_view*> views;                       // formed for windows, newest first
-    std::map<std::int32_t, kv_attribs*> attribs_stack; // stored attribute records by id
-    kv_attribs* attribs = nullptr;                     // the attributes of new elements
+    std::map<std::int32_t, kv_drawing*> drawings; // by the host's id, ascending
+    std::vector<kv_view*> views;                  // formed for windows, newest first
+    kv_list_node* attribs_stack = nullptr;        // stored attribute records by id
+    kv_attribs* attribs = nullptr;                // the attributes of new elements
     // Side storage handed to the attribute record: the symbol-info text, the curves unit text and
     // one further 8-byte value.
     std::array<char, 1024> symbol_info{};

@@ -146,6 +146,46 @@ static int process_value(const struct session_host* host) {
     return ok(Kelvo_exit(&s), &s, 0) && moved;
 }
 
+/* A fresh session whose current attributes are set before each line is made: the lines show in
+ * their own colours, the record comes back from its stored copy, and the layer reads back. */
+static int attribute_colours(const struct session_host* host) {
+    const kelvo_point red_line[2] = {{10.0, 30.0}, {90.0, 30.0}};
+    const kelvo_point blue_line[2] = {{10.0, 70.0}, {90.0, 70.0}};
+    kelvo_device_point red_at = {0, 0}, blue_at = {0, 0};
+    int32_t s = -1, id = -1, type = -1, color = -1, width = -1, layer = -1;
+    if (!ok(Kelvo_init("config", KELVO_INIT_WINDOW, &s), &s, 0) ||
+        !ok(Kelvo_drawing_load("", "colours.klv", 1, &s), &s, 2) ||
+        !ok(Kelvo_view_form(host->window, &s), &s, 0) ||
+        !ok(Kelvo_view_assign(host->window, &s), &s, 0) || !ok(Kelvo_view_adapt(&s), &s, 0) ||
+        !ok(Kelvo_drawing_set_bounds(0.0, 0.0, 100.0, 100.0, &s), &s, 0))
+        return 0;
+    if (!ok(Kelvo_attribs_store(&id, &s), &s, 0) || id != 1)
+        return 0;
+    if (!ok(Kelvo_layer_set(3, &s), &s, 0) || !ok(Kelvo_line_width_set(2, &s), &s, 0) ||
+        !ok(Kelvo_line_color_set(2, &s), &s, 0) || !ok(Kelvo_line_color_set(128, &s), &s, 30))
+        return 0;
+    Kelvo_pick_clear(&s);
+    if (!ok(Kelvo_element_new(KELVO_LINE, 2, red_line, 0, NULL, NULL, &s), &s, 0))
+        return 0;
+    if (!ok(Kelvo_draw_colors_set(4, &s), &s, 0))
+        return 0;
+    Kelvo_pick_clear(&s);
+    if (!ok(Kelvo_element_new(KELVO_LINE, 2, blue_line, 0, NULL, NULL, &s), &s, 0))
+        return 0;
+    if (!ok(Kelvo_view_clear(&s), &s, 0) || !ok(Kelvo_view_draw(&s), &s, 0) ||
+        !ok(Kelvo_world_to_view(50.0, 30.0, &red_at, &s), &s, 0) ||
+        !ok(Kelvo_world_to_view(50.0, 70.0, &blue_at, &s), &s, 0))
+        return 0;
+    if (host->pixel(host->context, red_at.x, red_at.y) != 0xff0000u ||
+        host->pixel(host->context, blue_at.x, blue_at.y) != 0x0000ffu)
+        return 0;
+    if (!ok(Kelvo_attribs_restore(id, &s), &s, 0) ||
+        !ok(Kelvo_line_attribs_get(&type, &color, &width, &s), &s, 0) || color != 1 || width != 0 ||
+        !ok(Kelvo_layer_get(&layer, &s), &s, 0) || layer != 3)
+        return 0;
+    return ok(Kelvo_exit(&s), &s, 0);
+}
+
 int session_scenario(const struct session_host* host) {
     int32_t s = -1;
     int32_t count = -1;
@@ -194,5 +234,7 @@ int session_scenario(const struct session_host* host) {
         return 15;
     if (!process_value(host))
         return 22;
+    if (!attribute_colours(host))
+        return 20;
     return 0;
 }
