@@ -256,6 +256,22 @@ TEST_F(BufferApiTest, LevelStatusesAndMoveIntoAnEmptyLevel) {
     EXPECT_EQ(Kelvo_pick_id(3, 2, nullptr), 0);
 }
 
+// Moved after a target that is no empty level: into the target's list right behind it.
+TEST_F(BufferApiTest, MoveAfterATargetThatIsNoEmptyLevel) {
+    for (uint32_t id = 1; id <= 3; ++id)
+        element(KELVO_LINE, {{10.0, 10.0 * id}, {50.0, 10.0 * id}}, id);
+    pick_only(3);
+    ASSERT_EQ(Kelvo_buffer_copy(nullptr), 0);
+    pick_only(1);
+    ASSERT_EQ(Kelvo_pick_move_level(nullptr), 0);
+    std::vector<uint32_t> order;
+    for (kv_list_node* node = session().drawing->elements; node != nullptr; node = list_next(node))
+        order.push_back(elem_get_id(pick_element_of(node)));
+    EXPECT_EQ(order, (std::vector<uint32_t>{1, 3, 2}));
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(first_id(), 3u);
+}
+
 // ---- Pick points and vertex editors ------------------------------------------------------------
 
 TEST_F(BufferApiTest, PickPointsAndTheVertexEditors) {
