@@ -650,6 +650,72 @@ KELVO_API int32_t Kelvo_dyna_blink_init(int32_t* status);
 /* ---- Buffer, levels, pick points and snap points --------------------------------------------
  * Each needs a current drawing (status 1). */
 
+/* The element buffer: a stack of the drawing's elements beside the selection (the buffer does not
+ * own them). Clear, paste and pop answer 54 on an empty buffer; copy, push and top 52 with
+ * nothing selected. Swap answers 52 when the old buffer was empty: the selection has then gone
+ * into the buffer and nothing is selected. */
+KELVO_API int32_t Kelvo_buffer_clear(int32_t* status);
+KELVO_API int32_t Kelvo_buffer_copy(int32_t* status);
+KELVO_API int32_t Kelvo_buffer_swap(int32_t* status);
+KELVO_API int32_t Kelvo_buffer_paste(int32_t* status);
+KELVO_API int32_t Kelvo_buffer_pop(int32_t* status);
+KELVO_API int32_t Kelvo_buffer_push(int32_t* status);
+KELVO_API int32_t Kelvo_buffer_top(int32_t* status);
+
+/* Levels. Create groups the selected elements (all in one list) into a new level with the
+ * session's layer and group, the id read from *id (0 for NULL) and the count points as its
+ * reference points; the level takes the place of the first of them and becomes the selection.
+ * Move puts the buffered elements into the first selected element when it is an empty level or
+ * frame, else right after it (17 empty buffer). Save writes the first selected level's contents
+ * as a drawing file, its reference points as the file's snap points and its mask as the symbol
+ * code; 10 above 255 reference points, 48 when the element holds no contents. */
+KELVO_API int32_t Kelvo_pick_create_level(const uint32_t* id, int32_t count,
+                                          const kelvo_point* points, int32_t* status);
+KELVO_API int32_t Kelvo_pick_dissolve_level(int32_t* status);
+KELVO_API int32_t Kelvo_pick_move_level(int32_t* status);
+KELVO_API int32_t Kelvo_pick_save_level(const char* path, const char* file, int32_t format,
+                                        int32_t* status);
+
+/* Pick points: references to the defining points of the selected elements. Set_ex hands each
+ * pick point with the first selected element to its type's setter: for a spline (KELVO_CSPLINE)
+ * index 1 sets the control point, 2 the joint on its leg, 4 the shoulder point of its segment,
+ * and mode bit 2 gives x alone as the joint parameter (2) or weight (4); other types change
+ * nothing. Get copies at most capacity points, newest first, and reports the number copied. */
+KELVO_API int32_t Kelvo_pick_point(double x, double y, int32_t* status);
+KELVO_API int32_t Kelvo_pick_points(const kelvo_point* corners, int32_t* status);
+KELVO_API int32_t Kelvo_pick_points_clear(int32_t* status);
+KELVO_API int32_t Kelvo_pick_points_move(double dx, double dy, int32_t* status);
+KELVO_API int32_t Kelvo_pick_points_set(double x, double y, int32_t* status);
+KELVO_API int32_t Kelvo_pick_points_set_ex(double x, double y, int32_t index, int32_t mode,
+                                           int32_t* status);
+KELVO_API int32_t Kelvo_pick_points_get(kelvo_point* points, int32_t capacity, int32_t* count,
+                                        int32_t* status);
+/* The vertex editors of the one selected polyline or polygon: 50 nothing selected, 51 several,
+ * 108 another type (or too few points to remove one), 203 a bad index. Insert without an index
+ * puts the point onto the nearest segment. Remove takes the vertex nearest to the point (its
+ * index written to *index) or, without a point, the vertex at *index. Get_point_index moves
+ * *point onto the element and reports the nearer vertex of that segment and whether the point
+ * lies before it (flag 1). */
+KELVO_API int32_t Kelvo_pick_point_insert(double x, double y, const int32_t* index,
+                                          int32_t* status);
+KELVO_API int32_t Kelvo_pick_point_remove(const kelvo_point* point, int32_t* index,
+                                          int32_t* status);
+KELVO_API int32_t Kelvo_pick_get_point_index(kelvo_point* point, int32_t* index, int32_t* flag,
+                                             int32_t* status);
+/* Snaps the device point to the nearest candidate of the drawing's pick-type bits: the world
+ * point into *world and its device position back into *device; 52 when there is none. */
+KELVO_API int32_t Kelvo_pick_next_point(kelvo_device_point* device, kelvo_point* world,
+                                        int32_t* status);
+
+/* The drawing's fixed snap points, at most 255 in all: set appends count points (7, nothing
+ * added, beyond 255); get copies at most *count points (in: the room of the array, out: the
+ * number copied; 7 with 0 when there are none); display marks them in the view (102 without a
+ * device context). */
+KELVO_API int32_t Kelvo_snappoints_set(int32_t count, const kelvo_point* points, int32_t* status);
+KELVO_API int32_t Kelvo_snappoints_get(int32_t* count, kelvo_point* points, int32_t* status);
+KELVO_API int32_t Kelvo_snappoints_remove(int32_t* status);
+KELVO_API int32_t Kelvo_snappoints_display(int32_t* status);
+
 #ifdef __cplusplus
 }
 #endif

@@ -186,6 +186,55 @@ static int attribute_colours(const struct session_host* host) {
     return ok(Kelvo_exit(&s), &s, 0);
 }
 
+/* Buffer, level and snap points in a session of their own: two lines buffered and popped back,
+ * grouped into a level with two reference points, the level saved and loaded as a drawing whose
+ * snap points are those points, and snap points set, read and removed. */
+static int buffer_level_snap(const struct session_host* host) {
+    const kelvo_point first[2] = {{10.0, 10.0}, {90.0, 10.0}};
+    const kelvo_point second[2] = {{10.0, 40.0}, {90.0, 40.0}};
+    const kelvo_point reference[2] = {{10.0, 10.0}, {90.0, 40.0}};
+    const uint32_t one = 1, two = 2, level = 30;
+    kelvo_point snap[4];
+    int32_t s = -1;
+    int32_t n = 0;
+    int32_t type = -1;
+    uint32_t id = 0;
+    if (!ok(Kelvo_init("config", KELVO_INIT_WINDOW, &s), &s, 0) ||
+        !ok(Kelvo_drawing_load("", "missing.klv", 1, &s), &s, 2) ||
+        !ok(Kelvo_view_form(host->window, &s), &s, 0) ||
+        !ok(Kelvo_view_assign(host->window, &s), &s, 0) ||
+        !ok(Kelvo_drawing_set_bounds(0.0, 0.0, 100.0, 100.0, &s), &s, 0))
+        return 0;
+    /* Each new element stays picked and is copied in front of the buffer. */
+    if (!ok(Kelvo_element_new(KELVO_LINE, 2, first, 0, NULL, &one, &s), &s, 0) ||
+        !ok(Kelvo_buffer_copy(&s), &s, 0) || !ok(Kelvo_pick_clear(&s), &s, 0) ||
+        !ok(Kelvo_element_new(KELVO_LINE, 2, second, 0, NULL, &two, &s), &s, 0) ||
+        !ok(Kelvo_buffer_copy(&s), &s, 0) || !ok(Kelvo_pick_clear(&s), &s, 0))
+        return 0;
+    if (!ok(Kelvo_buffer_pop(&s), &s, 0) || !ok(Kelvo_pick_get_id(&id, &s), &s, 0) || id != 2)
+        return 0;
+    if (!ok(Kelvo_buffer_paste(&s), &s, 0) || !ok(Kelvo_buffer_clear(&s), &s, 0) ||
+        !ok(Kelvo_pick_get_count(&n, &s), &s, 0) || n != 2)
+        return 0;
+    if (!ok(Kelvo_pick_create_level(&level, 2, reference, &s), &s, 0) ||
+        !ok(Kelvo_pick_inquire(NULL, &type, NULL, NULL, &s), &s, 0) || type != KELVO_SYMBOL ||
+        !ok(Kelvo_pick_get_id(&id, &s), &s, 0) || id != level)
+        return 0;
+    if (!ok(Kelvo_pick_save_level(host->folder, "level.klv", 1, &s), &s, 0) ||
+        !ok(Kelvo_drawing_load(host->folder, "level.klv", 2, &s), &s, 0))
+        return 0;
+    n = 4;
+    if (!ok(Kelvo_snappoints_get(&n, snap, &s), &s, 0) || n != 2 || snap[1].x != 90.0 ||
+        snap[1].y != 40.0 || count_all() != 2)
+        return 0;
+    if (!ok(Kelvo_snappoints_remove(&s), &s, 0) || !ok(Kelvo_snappoints_set(1, first, &s), &s, 0))
+        return 0;
+    n = 4;
+    if (!ok(Kelvo_snappoints_get(&n, snap, &s), &s, 0) || n != 1 || snap[0].x != 10.0)
+        return 0;
+    return ok(Kelvo_exit(&s), &s, 0);
+}
+
 int session_scenario(const struct session_host* host) {
     int32_t s = -1;
     int32_t count = -1;
@@ -236,5 +285,7 @@ int session_scenario(const struct session_host* host) {
         return 22;
     if (!attribute_colours(host))
         return 20;
+    if (!buffer_level_snap(host))
+        return 24;
     return 0;
 }
