@@ -57,38 +57,56 @@ void values_calls(Bytes& in, const std::string& /*dir*/, std::int32_t* status) {
     std::int32_t v[4] = {};
     std::uint32_t u = 0;
     double a = 0, b = 0, c = 0;
+    // Arguments are read into locals one statement at a time: the order in which a call's
+    // arguments are evaluated differs between compilers, the bytes' meaning must not.
     switch (in.byte() % 11) {
     case 0: {
         const std::int32_t id = in.small();
         const char* pattern = pattern_arg(in, name);
         const std::int32_t word = in.small();
         fill_value(in, value);
-        Kelvo_util_attr_set(id, pattern, word, maybe(in, value), in.small(), status);
+        void* given = maybe(in, value);
+        const std::int32_t reserved = in.small();
+        Kelvo_util_attr_set(id, pattern, word, given, reserved, status);
         break;
     }
     case 1: {
         const std::int32_t id = in.small();
         const char* pattern = pattern_arg(in, name);
         n = std::min<std::int32_t>(in.small(), sizeof value);
-        Kelvo_util_attr_get(id, pattern, maybe(in, value), maybe(in, &n), in.small(), status);
+        void* into = maybe(in, value);
+        std::int32_t* count = maybe(in, &n);
+        const std::int32_t reserved = in.small();
+        Kelvo_util_attr_get(id, pattern, into, count, reserved, status);
         break;
     }
     case 2: {
         const std::int32_t index = in.small();
         const char* colour = in.byte() % 2 ? text_arg(in, text) : nullptr;
-        Kelvo_set_new_color(index, colour, in.word(), in.word(), in.word(), status);
+        const std::int32_t red = in.word();
+        const std::int32_t green = in.word();
+        const std::int32_t blue = in.word();
+        Kelvo_set_new_color(index, colour, red, green, blue, status);
         break;
     }
-    case 3:
-        Kelvo_get_color_id(in.small(), maybe(in, &u), status);
+    case 3: {
+        const std::int32_t index = in.small();
+        Kelvo_get_color_id(index, maybe(in, &u), status);
         break;
-    case 4:
-        Kelvo_set_new_font(in.small(), in.byte() % 2 ? text_arg(in, text) : nullptr, status);
+    }
+    case 4: {
+        const std::int32_t font = in.small();
+        Kelvo_set_new_font(font, in.byte() % 2 ? text_arg(in, text) : nullptr, status);
         break;
-    case 5:
-        Kelvo_get_font_info(in.byte() % 2 ? text_arg(in, text) : nullptr, maybe(in, &v[0]),
-                            maybe(in, &v[1]), maybe(in, &v[2]), maybe(in, &v[3]), status);
+    }
+    case 5: {
+        const char* font = in.byte() % 2 ? text_arg(in, text) : nullptr;
+        std::int32_t* out[4];
+        for (int i = 0; i < 4; ++i)
+            out[i] = maybe(in, &v[i]);
+        Kelvo_get_font_info(font, out[0], out[1], out[2], out[3], status);
         break;
+    }
     case 6: {
         const std::int32_t selector = in.byte() % 5;
         Kelvo_delimiter_set(selector, in.small(), status);
@@ -103,8 +121,10 @@ void values_calls(Bytes& in, const std::string& /*dir*/, std::int32_t* status) {
         const std::int32_t type = in.small() % 14;
         const double minimum = in.real();
         const double maximum = in.real();
-        Kelvo_calc_scale_params(type, minimum, maximum, maybe(in, &a), maybe(in, &b), maybe(in, &c),
-                                maybe(in, &n), status);
+        double* lower = maybe(in, &a);
+        double* upper = maybe(in, &b);
+        double* step = maybe(in, &c);
+        Kelvo_calc_scale_params(type, minimum, maximum, lower, upper, step, maybe(in, &n), status);
         break;
     }
     case 9: {
@@ -112,8 +132,8 @@ void values_calls(Bytes& in, const std::string& /*dir*/, std::int32_t* status) {
         const double minimum = in.real();
         const double maximum = in.real();
         const double step = in.real();
-        Kelvo_calc_scale_format(type, minimum, maximum, step, maybe(in, &n), maybe(in, &v[0]),
-                                status);
+        std::int32_t* digits = maybe(in, &n);
+        Kelvo_calc_scale_format(type, minimum, maximum, step, digits, maybe(in, &v[0]), status);
         break;
     }
     default: {
