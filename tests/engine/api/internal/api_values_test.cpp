@@ -131,6 +131,14 @@ TEST_F(ValuesApiTest, AttributesOfLinesById) {
     EXPECT_EQ(at(50, 10), colour(6));
     EXPECT_EQ(at(50, 40), colour(6));
 
+    // A colour outside the table: the first line refuses it with the setter's status and keeps
+    // its colour.
+    ASSERT_EQ(Kelvo_pick_all(0, nullptr), 0);
+    const int32_t outside = 200;
+    EXPECT_EQ(Kelvo_util_attr_set(KELVO_LINE_COLOR, nullptr, 0, &outside, 0, nullptr), 30);
+    EXPECT_EQ(Kelvo_util_attr_get(KELVO_LINE_COLOR, nullptr, &got, &count, 0, nullptr), 0);
+    EXPECT_EQ(got, 6);
+
     // Layers 3 and 4 differ (51); by name pattern one line alone.
     ASSERT_EQ(pick(0, 5, 100, 15), 1);
     ASSERT_EQ(Kelvo_pick_set_name("low", nullptr), 0);
@@ -175,6 +183,14 @@ TEST_F(ValuesApiTest, TextAttributeOfTextsAndScales) {
     count = sizeof read;
     EXPECT_EQ(Kelvo_util_attr_get(KELVO_ELEM_TEXT, nullptr, read, &count, 0, nullptr), 0);
     EXPECT_STREQ(read, "neu");
+
+    // A size beyond the range: the setter's status, and the text takes its default size.
+    const double huge = 30.0;
+    EXPECT_EQ(Kelvo_util_attr_set(KELVO_TEXT_SIZE, nullptr, 0, &huge, 0, nullptr), 39);
+    double size = 0;
+    count = 1;
+    EXPECT_EQ(Kelvo_util_attr_get(KELVO_TEXT_SIZE, nullptr, &size, &count, 0, nullptr), 0);
+    EXPECT_EQ(size, 5.0);
 
     // A scale takes the text attribute, and keeps its title: it has no text to give.
     ASSERT_EQ(pick(-500, -500, 500, 80), 1);
