@@ -559,7 +559,9 @@ KELVO_API int32_t Kelvo_util_attr_set(int32_t id, const char* name, int32_t word
  * comes out as the count of the value read, for a text its full length. */
 KELVO_API int32_t Kelvo_util_attr_get(int32_t id, const char* name, void* value, int32_t* count,
                                       int32_t reserved, int32_t* status);
-/* Sets a colour of the current drawing's view; each component is taken modulo 256. */
+/* Sets a colour of the current drawing's view; each component is taken modulo 256. 1 without a
+ * current drawing, 102 while it has no window view, 10 for an index outside the table. Elements
+ * keep the device colours of their last projection: Kelvo_view_update shows the new colour. */
 KELVO_API int32_t Kelvo_set_new_color(int32_t index, const char* name, int32_t red, int32_t green,
                                       int32_t blue, int32_t* status);
 /* The colour of an index as red | green << 8 | blue << 16; 0 without a current drawing or for an
