@@ -618,6 +618,50 @@ KELVO_API int32_t Kelvo_attribs_load(const char* file_name, int32_t* status);
 /* ---- Attributes by id, colours, fonts, delimiters, scales and times -------------------------
  * These need no current drawing unless they say so. */
 
+/* Sets attribute id on the elements the name pattern matches (NULL or empty: on the selection);
+ * ~id sets it without repainting. Needs a current drawing (1). value points to an int32_t, a
+ * double (sizes, width, slant, line feed, and the process value of KELVO_ELEM_VALUE, which word
+ * accompanies) or a text (KELVO_ELEM_NAME, KELVO_ELEM_TEXT), by the id's value type. The first
+ * target that fails ends the work with its status; the targets before it stay changed. */
+KELVO_API int32_t Kelvo_util_attr_set(int32_t id, const char* name, int32_t word, const void* value,
+                                      int32_t reserved, int32_t* status);
+/* Reads attribute id of every element of an applicable type into value; 51 when they differ
+ * (texts compared on their first 20 characters), 310 for a value type that cannot be read.
+ * *count goes in as the size of a text buffer (at least 1: the text is cut and terminated) and
+ * comes out as the count of the value read, for a text its full length. */
+KELVO_API int32_t Kelvo_util_attr_get(int32_t id, const char* name, void* value, int32_t* count,
+                                      int32_t reserved, int32_t* status);
+/* Sets a colour of the current drawing's view; each component is taken modulo 256. 1 without a
+ * current drawing, 102 while it has no window view, 10 for an index outside the table. Elements
+ * keep the device colours of their last projection: Kelvo_view_update shows the new colour. */
+KELVO_API int32_t Kelvo_set_new_color(int32_t index, const char* name, int32_t red, int32_t green,
+                                      int32_t blue, int32_t* status);
+/* The colour of an index as red | green << 8 | blue << 16; 0 without a current drawing or for an
+ * index outside the view's table. */
+KELVO_API int32_t Kelvo_get_color_id(int32_t index, uint32_t* color, int32_t* status);
+/* Fonts cannot be replaced: -1 (1 without a current drawing). */
+KELVO_API int32_t Kelvo_set_new_font(int32_t font, const char* name, int32_t* status);
+/* There is no font information: 999, and the four values are not written. */
+KELVO_API int32_t Kelvo_get_font_info(const char* name, int32_t* first, int32_t* second,
+                                      int32_t* third, int32_t* fourth, int32_t* status);
+/* Delimiters: 1 joins the levels of element names ('-'), 2 is the wildcard ('*'), 3 is kept for
+ * the host ('^'); the character is taken as one byte. 12 for another selector. */
+KELVO_API int32_t Kelvo_delimiter_set(int32_t selector, int32_t character, int32_t* status);
+KELVO_API int32_t Kelvo_delimiter_get(int32_t selector, int32_t* character, int32_t* status);
+/* An axis for the range: scale types 0 and 1 linear, 2..9 times in seconds, 10 and 11
+ * logarithmic. An empty range answers 0 with the count 0 and writes nothing else. */
+KELVO_API int32_t Kelvo_calc_scale_params(int32_t type, double minimum, double maximum,
+                                          double* lower, double* upper, double* step,
+                                          int32_t* count, int32_t* status);
+KELVO_API int32_t Kelvo_calc_scale_format(int32_t type, double minimum, double maximum, double step,
+                                          int32_t* digits, int32_t* decimals, int32_t* status);
+/* Seconds of a text: mode 1 "h:mm", 2 "h:mm:ss", 3 "d.m.y" and 4 "d.m.y h:m" since 1.1.1970
+ * (a year below 1900 is a two-digit year: below 70 in the 2000s). 10 for a text that does not
+ * parse, an invalid date, one before 1970 or after 2038-01-19 03:14:07; 12 for another mode.
+ * The seconds are 0 on failure. */
+KELVO_API int32_t Kelvo_calc_seconds(int32_t mode, const char* text, int32_t* seconds,
+                                     int32_t* status);
+
 /* ---- Dynamics of the selection --------------------------------------------------------------
  * Each needs a current drawing (status 1). */
 

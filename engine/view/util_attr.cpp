@@ -76,11 +76,13 @@ int set_one(kv_drawing* drawing, kv_element* element, int number, void* value) {
     if (number <= 32) {
         kv_attribs record{};
         elem_attr_get(element, &record);
+        // A refused value is a failure of this element: the record keeps the old value (or the
+        // setter's default for doubles) and goes back, and the setter's status ends the work.
         const int answer = attribs_set_by_id(&record, number, 0, value);
         if (answer == KV_UA_UNSUPPORTED)
             return answer;
         elem_attr_set(element, &record);
-        return 0;
+        return answer;
     }
     switch (number) {
     case KV_ELEM_LAYER:

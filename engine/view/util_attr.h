@@ -10,7 +10,8 @@ namespace kelvo {
 // value points to an int (attribute bytes, layer, group, id, mask), a double (double attributes,
 // the process value with `integer` beside it) or a string (name, text). 1 without drawing, 41 no
 // element matches the pattern, 52 nothing picked or no element of a matching type, 12 number out
-// of range, 42 name taken, 999 attribute not supported; the first error ends the loop, the
+// of range, 42 name taken, 999 attribute not supported, a setter's status for a refused value
+// (the element keeps the setter's fallback); the first error ends the loop, the
 // elements changed before it stay changed. Marks modified.
 int util_attr_set(kv_drawing* drawing, int number, const char* pattern, int integer, void* value,
                   int unused);

@@ -235,6 +235,40 @@ static int buffer_level_snap(const struct session_host* host) {
     return ok(Kelvo_exit(&s), &s, 0);
 }
 
+/* A line's colour set by id and its colour-table entry set, seen in its pixels; a date and time
+ * read as seconds. In a session of its own. */
+static int colours_and_values(const struct session_host* host) {
+    const kelvo_point across[2] = {{10.0, 50.0}, {90.0, 50.0}};
+    const kelvo_point box[2] = {{0.0, 45.0}, {100.0, 55.0}};
+    const int32_t index = 20;
+    kelvo_device_point d = {0, 0};
+    uint32_t colour = 0;
+    int32_t seconds = 0, read = 0, count = 1;
+    int32_t s = -1;
+    if (!ok(Kelvo_init("config", KELVO_INIT_WINDOW, &s), &s, 0) ||
+        !ok(Kelvo_drawing_load("", "missing.klv", 1, &s), &s, 2) ||
+        !ok(Kelvo_view_form(host->window, &s), &s, 0) ||
+        !ok(Kelvo_view_assign(host->window, &s), &s, 0) || !ok(Kelvo_view_adapt(&s), &s, 0) ||
+        !ok(Kelvo_drawing_set_bounds(0.0, 0.0, 100.0, 100.0, &s), &s, 0))
+        return 0;
+    if (!ok(Kelvo_element_new(KELVO_LINE, 2, across, 0, NULL, NULL, &s), &s, 0) ||
+        !ok(Kelvo_pick(box, &s), &s, 0) ||
+        !ok(Kelvo_util_attr_set(KELVO_LINE_COLOR, NULL, 0, &index, 0, &s), &s, 0) ||
+        !ok(Kelvo_util_attr_get(KELVO_LINE_COLOR, NULL, &read, &count, 0, &s), &s, 0) ||
+        read != index || count != 1)
+        return 0;
+    if (!ok(Kelvo_set_new_color(index, "rot", 255, 0, 0, &s), &s, 0) ||
+        !ok(Kelvo_get_color_id(index, &colour, &s), &s, 0) || colour != 0xffu)
+        return 0;
+    if (!ok(Kelvo_pick_clear(&s), &s, 0) || !ok(Kelvo_view_update(&s), &s, 0) ||
+        !ok(Kelvo_world_to_view(50.0, 50.0, &d, &s), &s, 0) ||
+        host->pixel(host->context, d.x, d.y) != 0xff0000u)
+        return 0;
+    if (!ok(Kelvo_calc_seconds(4, "24.12.96 18:30", &seconds, &s), &s, 0) || seconds != 851452200)
+        return 0;
+    return ok(Kelvo_exit(&s), &s, 0);
+}
+
 int session_scenario(const struct session_host* host) {
     int32_t s = -1;
     int32_t count = -1;
@@ -287,5 +321,7 @@ int session_scenario(const struct session_host* host) {
         return 20;
     if (!buffer_level_snap(host))
         return 24;
+    if (!colours_and_values(host))
+        return 21;
     return 0;
 }
