@@ -73,8 +73,10 @@ KELVO_API int32_t Kelvo_element_new(int32_t type, int16_t first_count, const voi
         int s = 0;
         if (current() == nullptr) {
             s = 1;
-        } else if (type < 0 || type >= KV_NTYPES || first_count < 0 || second_count < 0 ||
+        } else if (type < 0 || type >= KV_NTYPES || first_count < 0 ||
+                   (second_count < 0 && type != KV_CSPLINE) ||
                    (first_count > 0 && first_data == nullptr)) {
+            // A spline's second count is its kind, negative for the open kinds.
             s = 10;
         } else {
             kv_element* element = nullptr;

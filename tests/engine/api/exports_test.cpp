@@ -70,6 +70,18 @@ TEST(Exports, LibraryExportsExactlyTheHeaderFunctions) {
             << name << " is exported but not declared in kelvo.h";
 }
 
+// The engine's 317 functions and the eight geodesy functions, nothing more.
+TEST(Exports, HeaderDeclaresEveryFunctionOnce) {
+    std::ifstream in(KELVO_HEADER_FILE);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t declarations = 0;
+    for (std::size_t at = text.find("\nKELVO_API "); at != std::string::npos;
+         at = text.find("\nKELVO_API ", at + 1))
+        ++declarations;
+    EXPECT_EQ(header_functions().size(), 325u);
+    EXPECT_EQ(declarations, 325u);
+}
+
 TEST(Exports, HeaderDeclaresTheGeodesyFunctions) {
     const std::set<std::string> declared = header_functions();
     for (const char* name :

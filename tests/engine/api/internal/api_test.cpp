@@ -487,6 +487,28 @@ TEST_F(ApiTest, NewElementGoesAfterThePickedOneOrAtTheEnd) {
     EXPECT_EQ(order, (std::vector<std::uint32_t>{1, 9, 2, 3, 10}));
 }
 
+// A spline's second count is its kind: the open kinds are negative and still make a spline; a
+// negative second count of any other type is refused.
+TEST_F(ApiTest, NewOpenSplineTakesItsNegativeKind) {
+    const kelvo_point p[4] = {{0, 0}, {10, 10}, {20, 0}, {30, 10}};
+    for (const int16_t kind : {-4, -1, 1, 4}) {
+        SCOPED_TRACE(kind);
+        ASSERT_EQ(Kelvo_element_new(KELVO_CSPLINE, 4, p, kind, nullptr, nullptr, nullptr), 0);
+        int32_t type = -1;
+        int32_t room = 512;
+        int32_t second = 0;
+        std::vector<kelvo_point> points(512);
+        char bytes[512] = {};
+        ASSERT_EQ(Kelvo_pick_inquire_element(&type, &room, points.data(), &second, bytes, nullptr,
+                                             nullptr, nullptr),
+                  0);
+        EXPECT_EQ(type, KELVO_CSPLINE);
+        EXPECT_EQ(static_cast<int16_t>(second), kind);
+    }
+    EXPECT_EQ(Kelvo_element_new(KELVO_CSPLINE, 4, p, -5, nullptr, nullptr, nullptr), 8);
+    EXPECT_EQ(Kelvo_element_new(KELVO_LINE, 2, p, -1, nullptr, nullptr, nullptr), 10);
+}
+
 TEST_F(ApiTest, MatricesOfRotateScaleAndMirror) {
     struct Case {
         const char* name;
