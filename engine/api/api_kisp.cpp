@@ -45,12 +45,13 @@ int32_t on_context(int32_t* status, const char* name, Work&& work) {
     });
 }
 
-// Runs the work in scope 20 without a context, in any other scope with the current one.
+// Runs the work in scope 20 without a context, in any other scope with the current one; the
+// process store lives only while the session does.
 template <class Work>
 int32_t in_scope(int32_t* status, const char* name, int scope, Work&& work) {
     return run(status, KV_KISP_NO_MEMORY, name, [&] {
         kv_kisp_context* context = session().kisp;
-        if (context == nullptr && scope != KV_SL_PROCESS)
+        if (!session().started || (context == nullptr && scope != KV_SL_PROCESS))
             return kNoContext;
         return work(context);
     });

@@ -477,6 +477,9 @@ TEST_F(KispApiTest, RegistrationFailuresAndScopes) {
 TEST(KispApiNoContext, WithoutAViewOnlyTheProcessScopeAnswers) {
     session_reset();
     engine_globals_reset();
+    // Before the start there is no process store either.
+    EXPECT_EQ(Kelvo_kisp_callback_set(kHostFn, host_fn, 0, KELVO_KISP_PROCESS, nullptr), 304);
+    EXPECT_EQ(Kelvo_kisp_var_define("p", KELVO_KISP_INT, KELVO_KISP_PROCESS, nullptr), 304);
     ASSERT_EQ(Kelvo_init(kConfig.c_str(), KELVO_INIT_WINDOW, nullptr), 0);
     EXPECT_EQ(Kelvo_drawing_load("", "missing.klv", 1, nullptr), 2);
     const int32_t one = 1;
