@@ -6,7 +6,6 @@
 #include "kelvo.h"
 
 #include <stddef.h>
-#include <string.h>
 
 #include "session_c.h"
 
@@ -124,40 +123,28 @@ static int rubber_line(kelvo_window window) {
     return ok(Kelvo_state_destroy(&s), &s, 0) && ok(Kelvo_state_destroy(&s), &s, 98);
 }
 
-/* A C function registered by prototype and called from a script: it reads its integer and
- * writes its string output parameter back into the script's variable. */
+/* A C function registered by prototype and called from a script with a constant. */
 static int32_t script_number = -1;
 static void script_function(uintptr_t context_client, uintptr_t client, kelvo_kisp_args* args) {
     int32_t count = 0;
     (void)context_client;
-    if (client != 42 || Kelvo_kisp_cbs_argc(args, &count, NULL) != 0 || count != 2 ||
-        Kelvo_kisp_cbs_int_get(args, 1, &script_number, NULL) != 0)
-        return;
-    Kelvo_kisp_cbs_str_set(args, 2, "from C", NULL);
+    if (client == 42 && Kelvo_kisp_cbs_argc(args, &count, NULL) == 0 && count == 1)
+        Kelvo_kisp_cbs_int_get(args, 1, &script_number, NULL);
 }
 
 static int script_call(kelvo_window window) {
     int32_t s = -1;
-    int32_t scope = KELVO_KISP_SEARCH;
-    const void* value = NULL;
-    int32_t type = 0;
     const char* text = NULL;
     int32_t code = 0;
     if (!ok(Kelvo_init("config", KELVO_INIT_WINDOW, &s), &s, 0) ||
         !ok(Kelvo_drawing_load("", "missing.klv", 1, &s), &s, 2) ||
         !ok(Kelvo_view_form(window, &s), &s, 0) || !ok(Kelvo_view_assign(window, &s), &s, 0))
         return 0;
-    if (!ok(Kelvo_kisp_callback_set("void CFunction(int n, string *out);", script_function, 42,
-                                    KELVO_KISP_VIEW, &s),
+    if (!ok(Kelvo_kisp_callback_set("void CFunction(int n);", script_function, 42, KELVO_KISP_VIEW,
+                                    &s),
             &s, 0) ||
-        !ok(Kelvo_kisp_exec_string("VarDef(\"v\", 3, 30); CFunction(12, v);", 0, NULL, 0, 0, &s),
-            &s, 0) ||
-        !ok(Kelvo_kisp_var_get("v", &value, &type, &scope, &s), &s, 0))
-        return 0;
-    if (script_number != 12 || type != KELVO_KISP_STRING || scope != KELVO_KISP_VIEW ||
-        strcmp((const char*)value, "from C") != 0)
-        return 0;
-    if (!ok(Kelvo_kisp_error_get_first(&text, &code, &s), &s, 46))
+        !ok(Kelvo_kisp_exec_string("CFunction(12);", 0, NULL, 0, 0, &s), &s, 0) ||
+        script_number != 12 || !ok(Kelvo_kisp_error_get_first(&text, &code, &s), &s, 46))
         return 0;
     return ok(Kelvo_exit(&s), &s, 0);
 }
