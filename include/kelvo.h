@@ -691,6 +691,104 @@ KELVO_API int32_t Kelvo_dyna_blink_init(int32_t* status);
 /* ---- Script interpreter and callbacks -------------------------------------------------------
  * The functions that need a script context answer 304 without one. */
 
+/* The script context is that of the current drawing's view (made by Kelvo_view_form or
+ * Kelvo_view_init). Scopes: 20 the process, 30 the view, 40 the frame whose function is being
+ * called, 90 the first of 40, 30, 20 that has the name. Registering, defining, setting and
+ * reading in scope 20 need no context; every other function needs one. Variables the host
+ * defines or sets are constants for scripts. */
+enum kelvo_kisp_scope {
+    KELVO_KISP_PROCESS = 20,
+    KELVO_KISP_VIEW = 30,
+    KELVO_KISP_FRAME = 40,
+    KELVO_KISP_SEARCH = 90
+};
+
+/* Value types: 3 a NUL-terminated text (const char*), 4 an int32_t, 5 a double. */
+enum kelvo_kisp_type { KELVO_KISP_STRING = 3, KELVO_KISP_INT = 4, KELVO_KISP_DOUBLE = 5 };
+
+/* Execution flags: 2 parses the text without calling anything. */
+enum kelvo_kisp_exec_flag { KELVO_KISP_PARSE_ONLY = 2 };
+
+/* The arguments of one call of a registered function. A block is valid only inside the call it
+ * was passed to: every Kelvo_kisp_cbs_ function answers 304 for any other block. */
+typedef struct kelvo_kisp_args kelvo_kisp_args;
+
+/* A registered function: called as fn(context client word, registration client word, block);
+ * it reports through the Kelvo_kisp_cbs_ functions. It may call other functions of kelvo.h, also
+ * run scripts (nested runs count toward the depth limit of 5), but must not destroy the view
+ * whose script is running. */
+typedef void (*kelvo_kisp_function)(uintptr_t context_client, uintptr_t registration_client,
+                                    kelvo_kisp_args* args);
+
+/* Registers fn under a prototype ("void Name(int a, string* b);") or a bare name in scope 20 or
+ * 30; a later registration of the name replaces it. 321 prototype error (with the messages in
+ * the context's list when there is a context), 312 the name holds another kind of variable. */
+KELVO_API int32_t Kelvo_kisp_callback_set(const char* prototype, kelvo_kisp_function fn,
+                                          uintptr_t client, int32_t scope, int32_t* status);
+/* The view store first, then the process store. *scope becomes 30, 20, or 0 when not found (302);
+ * *prototype the prototype text ("" for a bare name), valid until the registration changes. */
+KELVO_API int32_t Kelvo_kisp_callback_get(const char* name, kelvo_kisp_function* fn,
+                                          uintptr_t* client, int32_t* scope, const char** prototype,
+                                          int32_t* status);
+/* Defines the variable as "", 0 or 0.0 in scope 20 or 30. */
+KELVO_API int32_t Kelvo_kisp_var_define(const char* name, int32_t type, int32_t scope,
+                                        int32_t* status);
+/* value: the text itself for type 3, the address of the int32_t or double for 4 and 5. */
+KELVO_API int32_t Kelvo_kisp_var_set(const char* name, const void* value, int32_t type,
+                                     int32_t scope, int32_t* status);
+/* *value as for Kelvo_kisp_var_set, valid until the variable changes or ends; *scope in: the
+ * scope to search, out: where the name was found. A name found in no scope is read from the
+ * process environment (type 3, scope 0). */
+KELVO_API int32_t Kelvo_kisp_var_get(const char* name, const void** value, int32_t* type,
+                                     int32_t* scope, int32_t* status);
+/* Runs the text in a new frame; element names the element the text belongs to (variable OBJ) or
+ * is NULL; the two words are not used. 321 when the run left messages. */
+KELVO_API int32_t Kelvo_kisp_exec_string(const char* text, int32_t flags, const char* element,
+                                         uintptr_t unused1, uintptr_t unused2, int32_t* status);
+/* Runs the code of the element at the device point for the event code, the host's selection
+ * kept: 52 no element there, 350 no code for the event. */
+KELVO_API int32_t Kelvo_kisp_exec_code_by_pos(int32_t x, int32_t y, int32_t depth, int32_t event,
+                                              int32_t flags, int32_t* status);
+/* As above for the element with the name; NULL runs the drawing's own code ("KISP_PICTURE"). */
+KELVO_API int32_t Kelvo_kisp_exec_code_by_name(const char* name, int32_t event, int32_t flags,
+                                               int32_t* status);
+/* The context's messages (at most 20), each text valid until the list changes: 46 no more. */
+KELVO_API int32_t Kelvo_kisp_error_get_first(const char** text, int32_t* code, int32_t* status);
+KELVO_API int32_t Kelvo_kisp_error_get_next(const char** text, int32_t* code, int32_t* status);
+KELVO_API int32_t Kelvo_kisp_error_clear(int32_t* status);
+
+/* Inside a registered function, on its own block. A message stops the script after the call;
+ * 324 when the call already has 20. */
+KELVO_API int32_t Kelvo_kisp_cbs_error_add(kelvo_kisp_args* args, const char* text, int32_t code,
+                                           int32_t* status);
+KELVO_API int32_t Kelvo_kisp_cbs_argc(kelvo_kisp_args* args, int32_t* count, int32_t* status);
+/* Arguments are numbered from 1; 304 for a number outside 1..count (type 0, NULL text, 0). */
+KELVO_API int32_t Kelvo_kisp_cbs_typ_get(kelvo_kisp_args* args, int32_t number, int32_t* type,
+                                         int32_t* status);
+/* *text is valid until the argument changes or the call returns; 304 for a number. */
+KELVO_API int32_t Kelvo_kisp_cbs_str_get(kelvo_kisp_args* args, int32_t number, const char** text,
+                                         int32_t* status);
+/* A text argument is read as a number; a double is truncated, saturated to the int32_t range. */
+KELVO_API int32_t Kelvo_kisp_cbs_int_get(kelvo_kisp_args* args, int32_t number, int32_t* value,
+                                         int32_t* status);
+KELVO_API int32_t Kelvo_kisp_cbs_dbl_get(kelvo_kisp_args* args, int32_t number, double* value,
+                                         int32_t* status);
+/* Replace the argument's value and type; an output parameter carries it back into its variable
+ * after the call. */
+KELVO_API int32_t Kelvo_kisp_cbs_str_set(kelvo_kisp_args* args, int32_t number, const char* text,
+                                         int32_t* status);
+KELVO_API int32_t Kelvo_kisp_cbs_int_set(kelvo_kisp_args* args, int32_t number, int32_t value,
+                                         int32_t* status);
+KELVO_API int32_t Kelvo_kisp_cbs_dbl_set(kelvo_kisp_args* args, int32_t number, double value,
+                                         int32_t* status);
+/* The status of the calling script's frame. */
+KELVO_API int32_t Kelvo_kisp_cbs_sts_get(kelvo_kisp_args* args, int32_t* value, int32_t* status);
+KELVO_API int32_t Kelvo_kisp_cbs_sts_set(kelvo_kisp_args* args, int32_t value, int32_t* status);
+/* Runs the text in the calling script's frame; its messages go to the context's list and the
+ * calling script goes on. */
+KELVO_API int32_t Kelvo_kisp_cbs_macro(kelvo_kisp_args* args, const char* text, int32_t flags,
+                                       int32_t* status);
+
 /* ---- Buffer, levels, pick points and snap points --------------------------------------------
  * Each needs a current drawing (status 1). */
 

@@ -19,7 +19,11 @@
 #include <string>
 #include <string_view>
 
+struct kelvo_kisp_args;
+
 namespace kelvo {
+
+using kv_kisp_args = ::kelvo_kisp_args;
 
 struct kv_drawing;
 struct kv_element;
@@ -163,6 +167,9 @@ struct kv_kisp_frame {
     int stop = 0; // set by Return
     int status = 0;
     int flags = 0; // 1: the status was set by the last call
+    // The argument block of the function this frame is calling, null between calls; the host's
+    // argument functions accept no other block.
+    kv_kisp_args* args = nullptr;
 };
 
 // One argument of a call.
@@ -177,12 +184,19 @@ struct kv_kisp_arg {
     int output = 0; // the parameter is an output ("*")
 };
 
-struct kv_kisp_args {
+} // namespace kelvo
+
+// The arguments of one call. Declared outside the namespace: it is the block the host's
+// functions receive (kelvo.h's opaque kelvo_kisp_args), so that a registered host function and
+// the interpreter's callback type are one function type.
+struct kelvo_kisp_args {
     int count = 0;
-    std::array<kv_kisp_arg, KV_KISP_MAX_ARGS> args{};
+    std::array<kelvo::kv_kisp_arg, kelvo::KV_KISP_MAX_ARGS> args{};
     std::string name; // the called function
-    kv_kisp_frame* frame = nullptr;
+    kelvo::kv_kisp_frame* frame = nullptr;
 };
+
+namespace kelvo {
 
 struct kv_kisp_param {
     int type = 0;

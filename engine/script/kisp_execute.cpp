@@ -253,12 +253,15 @@ private:
             return;
         }
         kv_kisp_frame* saved = ctx_->running;
+        kv_kisp_args* saved_args = frame_->args;
         ctx_->running = frame_;
+        frame_->args = &args_;
         args_.frame = frame_;
         args_.name = name_;
         frame_->flags &= ~1;
         reinterpret_cast<kv_kisp_callback>(fn.function)(ctx_->client, fn.client, &args_);
         trace();
+        frame_->args = saved_args;
         ctx_->running = saved;
         if (frame_->messages->count > 0)
             kisp_report_position(lx_, frame_->messages);

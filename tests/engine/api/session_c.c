@@ -269,6 +269,32 @@ static int colours_and_values(const struct session_host* host) {
     return ok(Kelvo_exit(&s), &s, 0);
 }
 
+/* A C function registered by prototype and called from a script with a constant. */
+static int32_t script_number = -1;
+static void script_function(uintptr_t context_client, uintptr_t client, kelvo_kisp_args* args) {
+    int32_t count = 0;
+    (void)context_client;
+    if (client == 42 && Kelvo_kisp_cbs_argc(args, &count, NULL) == 0 && count == 1)
+        Kelvo_kisp_cbs_int_get(args, 1, &script_number, NULL);
+}
+
+static int script_call(kelvo_window window) {
+    int32_t s = -1;
+    const char* text = NULL;
+    int32_t code = 0;
+    if (!ok(Kelvo_init("config", KELVO_INIT_WINDOW, &s), &s, 0) ||
+        !ok(Kelvo_drawing_load("", "missing.klv", 1, &s), &s, 2) ||
+        !ok(Kelvo_view_form(window, &s), &s, 0) || !ok(Kelvo_view_assign(window, &s), &s, 0))
+        return 0;
+    if (!ok(Kelvo_kisp_callback_set("void CFunction(int n);", script_function, 42, KELVO_KISP_VIEW,
+                                    &s),
+            &s, 0) ||
+        !ok(Kelvo_kisp_exec_string("CFunction(12);", 0, NULL, 0, 0, &s), &s, 0) ||
+        script_number != 12 || !ok(Kelvo_kisp_error_get_first(&text, &code, &s), &s, 46))
+        return 0;
+    return ok(Kelvo_exit(&s), &s, 0);
+}
+
 int session_scenario(const struct session_host* host) {
     int32_t s = -1;
     int32_t count = -1;
@@ -323,5 +349,7 @@ int session_scenario(const struct session_host* host) {
         return 24;
     if (!colours_and_values(host))
         return 21;
+    if (!script_call(host->window))
+        return 23;
     return 0;
 }
