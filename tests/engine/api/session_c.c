@@ -1,8 +1,10 @@
 /* The session scenario in C through kelvo.h alone: a start with the fixture configuration, a
  * fixture drawing and a missing one, a view on the host's window, elements added, picked, moved
  * and drawn, a rubber line on the input machine, the drawing saved in the three encodings and
- * loaded again, everything unloaded, the end, a second start and end, and a third session that
- * moves a line by a process value. Answers 0, or the number of the step that failed. */
+ * loaded again, everything unloaded, the end, and a second start and end; then, each in a
+ * session of its own, a process value, attribute colours, buffer, level and snap points, colours
+ * and values by id, and a C function called from a script. Answers 0, or the number of the step
+ * that failed. */
 #include "kelvo.h"
 
 #include <stddef.h>
