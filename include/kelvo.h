@@ -327,6 +327,8 @@ KELVO_API int32_t Kelvo_hl_type_set(int32_t type, int32_t* status);
 KELVO_API int32_t Kelvo_hl_width_set(int16_t width, int32_t* status);
 
 /* ---- Elements and selection ----------------------------------------------------------------- */
+/* For a spline (KELVO_CSPLINE) first_count is its number of segments and second_count its kind:
+ * 1..4 closed, -1..-4 open; a negative second_count of any other type answers 10. */
 KELVO_API int32_t Kelvo_element_new(int32_t type, int16_t first_count, const void* first_data,
                                     int16_t second_count, const void* second_data,
                                     const uint32_t* id, int32_t* status);

@@ -76,6 +76,7 @@ void undo_start() {
     if (s.attribs != nullptr)
         attribs_free(&s.attribs);
     engine_globals_exit();
+    kisp_interpreter_stop();
     Variable_store_exit_global();
     forget_current();
 }
@@ -134,10 +135,8 @@ int start(const char* config_name, int flags) {
     attribs_stack_free(&s.attribs_stack);
     forget_current();
     status = config_status;
-    if (status == 0)
-        status = kisp_interpreter_start();
-    // The engine's built-ins fail only for want of memory.
-    if (kisp_builtins_engine_register() != 0) {
+    // The interpreter and the engine's built-ins fail only for want of memory.
+    if (kisp_interpreter_start() != 0 || kisp_builtins_engine_register() != 0) {
         undo_start();
         return KV_STATUS_NO_MEMORY_START;
     }
@@ -180,7 +179,7 @@ int session_exit() {
     attribs_stack_free(&s.attribs_stack);
     if (s.attribs != nullptr)
         attribs_free(&s.attribs);
-    kisp_load_hook_set(nullptr);
+    kisp_interpreter_stop();
     Variable_store_exit_global();
     const int status = engine_globals_exit();
     s.started = false;

@@ -363,6 +363,9 @@ int kisp_args_error_add(kv_kisp_args* args, std::string_view text, int code);
 // Starts the interpreter once: the engine-wide store, the constants and the standard built-ins.
 int kisp_interpreter_start();
 int kisp_interpreter_started();
+// Ends the interpreter with the session: the process store goes away with it, so the next start
+// defines the constants and registers the built-ins again.
+void kisp_interpreter_stop();
 // Registers the nine engine built-ins in the engine-wide store.
 int kisp_builtins_engine_register();
 

@@ -261,14 +261,22 @@ int kisp_interpreter_start() {
     if (status != 0)
         return status;
     // A failed constant stops the rest of the constants; the built-ins are still registered.
-    constants_define();
-    kisp_builtins_register(standard_builtins, std::size(standard_builtins));
+    // The names and prototypes are the interpreter's own, so a failure here means memory ran
+    // out: the start fails, and the next one tries again.
+    const int constants = constants_define();
+    const int builtins = kisp_builtins_register(standard_builtins, std::size(standard_builtins));
+    if (constants != 0 || builtins != 0)
+        return KV_VAR_NO_MEMORY;
     started = 1;
     return 0;
 }
 
 int kisp_interpreter_started() {
     return started;
+}
+
+void kisp_interpreter_stop() {
+    interpreter_reset();
 }
 
 void kisp_load_hook_set(kv_kisp_load_hook hook) {

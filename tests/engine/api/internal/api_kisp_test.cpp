@@ -175,6 +175,18 @@ TEST_F(KispApiTest, ViewFunctionGetsAConstantAndAVariableAndWritesTheVariable) {
     EXPECT_EQ(scope, 0);
 }
 
+// The end of a session frees the process store; the next start registers the built-ins again.
+TEST_F(KispApiTest, BuiltInsComeBackAfterARestart) {
+    ASSERT_EQ(Kelvo_exit(nullptr), 0);
+    ASSERT_EQ(Kelvo_init(kConfig.c_str(), KELVO_INIT_WINDOW, nullptr), 0);
+    EXPECT_EQ(Kelvo_drawing_load("", "missing.klv", 1, nullptr), 2);
+    EXPECT_EQ(Kelvo_view_form(win(), nullptr), 0);
+    EXPECT_EQ(Kelvo_view_assign(win(), nullptr), 0);
+    EXPECT_EQ(exec("VarDef(\"v\", 3, 30);"), 0);
+    EXPECT_EQ(exec("PickClear();"), 0);
+    EXPECT_EQ(messages(), Messages{});
+}
+
 TEST_F(KispApiTest, BareNameIsRegisteredButNoScriptFunction) {
     EXPECT_EQ(Kelvo_kisp_callback_set("KvTimerInstall", host_fn, 5, KELVO_KISP_PROCESS, nullptr),
               0);

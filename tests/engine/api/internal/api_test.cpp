@@ -490,10 +490,14 @@ TEST_F(ApiTest, NewElementGoesAfterThePickedOneOrAtTheEnd) {
 // A spline's second count is its kind: the open kinds are negative and still make a spline; a
 // negative second count of any other type is refused.
 TEST_F(ApiTest, NewOpenSplineTakesItsNegativeKind) {
-    const kelvo_point p[4] = {{0, 0}, {10, 10}, {20, 0}, {30, 10}};
+    // Two segments: control points, then joint and segment entries, all within the 64 given.
+    std::vector<kelvo_point> p(64);
+    for (std::size_t i = 0; i < p.size(); ++i)
+        p[i] = {10.0 * static_cast<double>(i), i % 2 == 0 ? 0.0 : 10.0};
     for (const int16_t kind : {-4, -1, 1, 4}) {
         SCOPED_TRACE(kind);
-        ASSERT_EQ(Kelvo_element_new(KELVO_CSPLINE, 4, p, kind, nullptr, nullptr, nullptr), 0);
+        ASSERT_EQ(Kelvo_element_new(KELVO_CSPLINE, 2, p.data(), kind, nullptr, nullptr, nullptr),
+                  0);
         int32_t type = -1;
         int32_t room = 512;
         int32_t second = 0;
@@ -503,10 +507,10 @@ TEST_F(ApiTest, NewOpenSplineTakesItsNegativeKind) {
                                              nullptr, nullptr),
                   0);
         EXPECT_EQ(type, KELVO_CSPLINE);
-        EXPECT_EQ(static_cast<int16_t>(second), kind);
+        EXPECT_EQ(static_cast<int16_t>(second), kind < 0 ? -1 : 1);
     }
-    EXPECT_EQ(Kelvo_element_new(KELVO_CSPLINE, 4, p, -5, nullptr, nullptr, nullptr), 8);
-    EXPECT_EQ(Kelvo_element_new(KELVO_LINE, 2, p, -1, nullptr, nullptr, nullptr), 10);
+    EXPECT_EQ(Kelvo_element_new(KELVO_CSPLINE, 2, p.data(), -5, nullptr, nullptr, nullptr), 8);
+    EXPECT_EQ(Kelvo_element_new(KELVO_LINE, 2, p.data(), -1, nullptr, nullptr, nullptr), 10);
 }
 
 TEST_F(ApiTest, MatricesOfRotateScaleAndMirror) {
