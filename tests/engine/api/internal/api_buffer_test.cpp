@@ -10,6 +10,7 @@
 #include "engine/core/list.h"
 #include "engine/view/drawing_view.h"
 #include "engine/view/pick_internal.h"
+#include "headless_session.h"
 #include "kelvo.h"
 #include "platform/window/window.h"
 #include "temp_dir.h"
@@ -30,33 +31,15 @@ namespace {
 using namespace kelvo;
 namespace wnd = platform::wnd;
 
-const std::string kConfig = std::string(VELMAR_FIXTURES) + "/api/config";
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using api_test::kConfig;
+using api_test::kNaN;
 
 using api_trace::g_lines;
 
 // A started session with drawing 1 (empty, bounds 0..100) on a view of a 100 x 100 headless
 // window.
-class BufferApiTest : public ::testing::Test {
+class BufferApiTest : public api_test::HeadlessSessionTest {
 protected:
-    void SetUp() override {
-        session_reset();
-        engine_globals_reset();
-        ASSERT_EQ(Kelvo_init(kConfig.c_str(), KELVO_INIT_WINDOW, nullptr), 0);
-        window = wnd::HeadlessWindow::create({100, 100});
-        EXPECT_EQ(Kelvo_drawing_load("", "missing.klv", 1, nullptr), 2);
-        EXPECT_EQ(Kelvo_view_form(win(), nullptr), 0);
-        EXPECT_EQ(Kelvo_view_assign(win(), nullptr), 0);
-        EXPECT_EQ(Kelvo_view_adapt(nullptr), 0);
-        EXPECT_EQ(Kelvo_drawing_set_bounds(0, 0, 100, 100, nullptr), 0);
-    }
-    void TearDown() override {
-        session_reset();
-        debug_window_hook_set(nullptr);
-        engine_globals_reset();
-    }
-    kelvo_window win() const { return reinterpret_cast<kelvo_window>(window); }
-
     // A new element of the type with the points and the id; nothing stays picked.
     static void element(int32_t type, std::vector<kelvo_point> points, uint32_t id = 0) {
         ASSERT_EQ(Kelvo_element_new(type, static_cast<int16_t>(points.size()), points.data(), 0,
@@ -105,8 +88,6 @@ protected:
         debug_window_init(nullptr, nullptr, "t", s);
         g_lines.clear();
     }
-
-    wnd::Window* window = nullptr;
 };
 
 // ---- Buffer -----------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "engine/core/list.h"
 #include "engine/view/pick_dyna.h"
 #include "engine/view/pick_internal.h"
+#include "headless_session.h"
 #include "kelvo.h"
 #include "platform/window/window.h"
 #include "trace_lines.h"
@@ -29,34 +30,15 @@ namespace {
 using namespace kelvo;
 namespace wnd = platform::wnd;
 
-const std::string kConfig = std::string(VELMAR_FIXTURES) + "/api/config";
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using api_test::kConfig;
+using api_test::kNaN;
 
 using api_trace::g_lines;
 
 // A started session (window mode, plus the flags given) with drawing 1 (bounds 0..100) shown on
 // a 100 x 100 headless window's view.
-class DynaApiTest : public ::testing::Test {
+class DynaApiTest : public api_test::HeadlessSessionTest {
 protected:
-    void SetUp() override { start(0); }
-    void TearDown() override {
-        session_reset();
-        debug_window_hook_set(nullptr);
-        engine_globals_reset();
-    }
-    void start(int32_t flags) {
-        session_reset();
-        engine_globals_reset();
-        ASSERT_EQ(Kelvo_init(kConfig.c_str(), KELVO_INIT_WINDOW | flags, nullptr), 0);
-        if (window == nullptr)
-            window = wnd::HeadlessWindow::create({100, 100});
-        const auto w = reinterpret_cast<kelvo_window>(window);
-        EXPECT_EQ(Kelvo_drawing_load("", "missing.klv", 1, nullptr), 2);
-        EXPECT_EQ(Kelvo_view_form(w, nullptr), 0);
-        EXPECT_EQ(Kelvo_view_assign(w, nullptr), 0);
-        EXPECT_EQ(Kelvo_view_adapt(nullptr), 0);
-        EXPECT_EQ(Kelvo_drawing_set_bounds(0, 0, 100, 100, nullptr), 0);
-    }
     // A new line, picked alone.
     static void line(double x1, double y1, double x2, double y2) {
         const kelvo_point p[2] = {{x1, y1}, {x2, y2}};
@@ -80,8 +62,6 @@ protected:
         debug_window_init(nullptr, nullptr, "t", s);
         g_lines.clear();
     }
-
-    wnd::Window* window = nullptr;
 };
 
 // Blink range 0..100 at rate 1, and the move by 100 units along x at 100 %.

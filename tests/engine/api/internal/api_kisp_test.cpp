@@ -4,6 +4,7 @@
 #include "engine/api/session.h"
 #include "engine/core/engine_globals.h"
 #include "engine/core/error_report.h"
+#include "headless_session.h"
 #include "kelvo.h"
 #include "platform/window/window.h"
 #include "trace_lines.h"
@@ -24,7 +25,7 @@ namespace {
 using namespace kelvo;
 namespace wnd = platform::wnd;
 
-const std::string kConfig = std::string(VELMAR_FIXTURES) + "/api/config";
+using api_test::kConfig;
 
 using api_trace::g_lines;
 using api_trace::g_recorder;
@@ -78,30 +79,19 @@ constexpr const char* kHostFn = "void HostFn(int Count, string *Out);";
 
 // A started session whose drawing 1 (bounds 0..100) shows on a headless window's view, so that
 // a script context is current; the host function registered in the view's scope with client 77.
-class KispApiTest : public ::testing::Test {
+class KispApiTest : public api_test::HeadlessSessionTest {
 protected:
     void SetUp() override {
-        session_reset();
-        engine_globals_reset();
         g_calls.clear();
         g_kept = nullptr;
         g_extra = nullptr;
-        ASSERT_EQ(Kelvo_init(kConfig.c_str(), KELVO_INIT_WINDOW, nullptr), 0);
-        window = wnd::HeadlessWindow::create({100, 100});
-        EXPECT_EQ(Kelvo_drawing_load("", "missing.klv", 1, nullptr), 2);
-        EXPECT_EQ(Kelvo_view_form(win(), nullptr), 0);
-        EXPECT_EQ(Kelvo_view_assign(win(), nullptr), 0);
-        EXPECT_EQ(Kelvo_view_adapt(nullptr), 0);
-        EXPECT_EQ(Kelvo_drawing_set_bounds(0, 0, 100, 100, nullptr), 0);
+        HeadlessSessionTest::SetUp();
         ASSERT_EQ(Kelvo_kisp_callback_set(kHostFn, host_fn, 77, KELVO_KISP_VIEW, nullptr), 0);
     }
     void TearDown() override {
         g_extra = nullptr;
-        session_reset();
-        debug_window_hook_set(nullptr);
-        engine_globals_reset();
+        HeadlessSessionTest::TearDown();
     }
-    kelvo_window win() const { return reinterpret_cast<kelvo_window>(window); }
 
     static int32_t exec(const char* script, int32_t flags = 0) {
         int32_t s = -1;
@@ -141,8 +131,6 @@ protected:
             ASSERT_EQ(Kelvo_pick_set_assoz(event, 0, code, length, nullptr), 0);
         }
     }
-
-    wnd::Window* window = nullptr;
 };
 
 // ---- Host functions ---------------------------------------------------------------------------

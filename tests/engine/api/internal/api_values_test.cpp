@@ -10,6 +10,7 @@
 #include "engine/core/list.h"
 #include "engine/types/counted_text.h"
 #include "engine/types/scale.h"
+#include "headless_session.h"
 #include "kelvo.h"
 #include "platform/window/window.h"
 #include "trace_lines.h"
@@ -27,32 +28,14 @@ namespace {
 using namespace kelvo;
 namespace wnd = platform::wnd;
 
-const std::string kConfig = std::string(VELMAR_FIXTURES) + "/api/config";
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using api_test::kConfig;
+using api_test::kNaN;
 
 using api_trace::g_lines;
 
 // A started session whose drawing 1 (bounds 0..100) shows on a 100 x 100 headless window.
-class ValuesApiTest : public ::testing::Test {
+class ValuesApiTest : public api_test::HeadlessSessionTest {
 protected:
-    void SetUp() override {
-        session_reset();
-        engine_globals_reset();
-        ASSERT_EQ(Kelvo_init(kConfig.c_str(), KELVO_INIT_WINDOW, nullptr), 0);
-        window = wnd::HeadlessWindow::create({100, 100});
-        EXPECT_EQ(Kelvo_drawing_load("", "missing.klv", 1, nullptr), 2);
-        EXPECT_EQ(Kelvo_view_form(win(), nullptr), 0);
-        EXPECT_EQ(Kelvo_view_assign(win(), nullptr), 0);
-        EXPECT_EQ(Kelvo_view_adapt(nullptr), 0);
-        EXPECT_EQ(Kelvo_drawing_set_bounds(0, 0, 100, 100, nullptr), 0);
-    }
-    void TearDown() override {
-        session_reset();
-        debug_window_hook_set(nullptr);
-        engine_globals_reset();
-    }
-    kelvo_window win() const { return reinterpret_cast<kelvo_window>(window); }
-
     static void line(double x1, double y1, double x2, double y2) {
         const kelvo_point p[2] = {{x1, y1}, {x2, y2}};
         ASSERT_EQ(Kelvo_element_new(KELVO_LINE, 2, p, 0, nullptr, nullptr, nullptr), 0);
@@ -100,8 +83,6 @@ protected:
         debug_window_init(nullptr, nullptr, "t", s);
         g_lines.clear();
     }
-
-    wnd::Window* window = nullptr;
 };
 
 // ---- Attributes by id -------------------------------------------------------------------------
