@@ -6,9 +6,11 @@
 // worker, at most a tenth more.
 #include "engine/core/attribs.h"
 #include "engine/core/attribs_set.h"
+#include "engine/core/device/view.h"
 #include "engine/core/drawing.h"
 #include "engine/core/element.h"
 #include "engine/core/engine_globals.h"
+#include "engine/view/drawing_view.h"
 #include "engine/view/pick.h"
 #include "kelvo.h"
 #include "state_bench_support.h"
@@ -81,7 +83,12 @@ void worker_lines(benchmark::State& state, Before before) {
         std::array<char, 8> extra{};
         attribs_new(&attribs);
         attribs_set_defaults(attribs, info.data(), unit.data(), extra.data());
+        // The drawing shows on a view of its own, as the session's drawings show on its root
+        // view, so that each new element is projected on both sides.
+        kv_view* root = nullptr;
+        view_ctx_new(root);
         kv_drawing* d = drawing_new();
+        drawing_attach_view(d, root);
         for (std::int64_t i = 0; i < state.range(0); ++i) {
             const kelvo_point p = at(i);
             const kv_point line[2] = {{p.x, p.y}, {p.x + 0.5, p.y + 0.5}};
@@ -92,6 +99,7 @@ void worker_lines(benchmark::State& state, Before before) {
         }
         state.PauseTiming();
         drawing_free(d);
+        view_ctx_free(root);
         attribs_free(&attribs);
         engine_globals_reset();
         state.ResumeTiming();
@@ -103,6 +111,17 @@ void BM_WorkerLines(benchmark::State& state) {
     worker_lines(state, [](std::int64_t, kelvo::kv_attribs*, kelvo::kv_drawing*) {});
 }
 BENCHMARK(BM_WorkerLines)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_WorkerLinesClearingSelection(benchmark::State& state) {
+    worker_lines(state, [](std::int64_t, kelvo::kv_attribs*, kelvo::kv_drawing* d) {
+        kelvo::pick_clear(d);
+    });
+}
+BENCHMARK(BM_WorkerLinesClearingSelection)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_ExportPickGetCount(benchmark::State& state) {
     start();
