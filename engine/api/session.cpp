@@ -66,19 +66,26 @@ void forget_current() {
     s.kisp = nullptr;
 }
 
-// Undoes a start that stopped half-way: the session stays not started.
-void undo_start() {
+// Frees what a start makes (the symbol cache, the root view, the attribute records, the
+// interpreter and its process store, the engine globals); answers the globals' end status.
+int release_engine() {
     kv_session& s = the_session;
+    forget_current();
     symbol_cache_free();
     if (s.root != nullptr)
         view_ctx_free(s.root);
     s.root = nullptr;
+    attribs_stack_free(&s.attribs_stack);
     if (s.attribs != nullptr)
         attribs_free(&s.attribs);
-    engine_globals_exit();
     kisp_interpreter_stop();
     Variable_store_exit_global();
-    forget_current();
+    return engine_globals_exit();
+}
+
+// Undoes a start that stopped half-way: the session stays not started.
+void undo_start() {
+    release_engine();
 }
 
 } // namespace
@@ -171,17 +178,7 @@ int session_exit() {
     for (kv_view* view : s.views)
         view_free(view);
     s.views.clear();
-    forget_current();
-    symbol_cache_free();
-    if (s.root != nullptr)
-        view_ctx_free(s.root);
-    s.root = nullptr;
-    attribs_stack_free(&s.attribs_stack);
-    if (s.attribs != nullptr)
-        attribs_free(&s.attribs);
-    kisp_interpreter_stop();
-    Variable_store_exit_global();
-    const int status = engine_globals_exit();
+    const int status = release_engine();
     s.started = false;
     s.drawing_id = 0;
     s.init_flags = 0;
