@@ -4,6 +4,27 @@
 namespace velmar::res {
 
 enum StringId : int {
+    // Drawing workspace: engine session, zoom, picking, element write-back and drawing files.
+    IDS_WS_INIT_FAILED = 58667,
+    IDS_WS_INIT_DRAWINGS = 58668,
+    IDS_WS_INIT_VIEW = 58669,
+    IDS_WS_EXIT_FAILED = 58670,
+    IDS_WS_UPDATE_FAILED = 58671,
+    IDS_WS_ZOOM_IN = 58672,
+    IDS_WS_ZOOM_OUT = 58673,
+    IDS_WS_ZOOM_ALL = 58674,
+    IDS_WS_ZOOM_WINDOW = 58675,
+    IDS_WS_ZOOM_AT = 58687,
+    IDS_WS_HEIGHTS_NOT_STORED = 58688,
+    IDS_WS_SELECT_DRAWING = 58689,
+    IDS_WS_LAYER_NOT_CHANGED = 58694,
+    IDS_WS_COLOR_NOT_CHANGED = 58695,
+    IDS_WS_SAVE_FAILED = 58696,
+    IDS_WS_INFO_NOT_STORED = 58697,
+    IDS_WS_TEXT_NOT_CHANGED = 58701,
+    IDS_WS_NOTHING_FOUND = 59000,
+    IDS_WS_SYMBOLS_MISSING = 59019,
+    IDS_WS_READ_FAILED = 59020,
     IDS_OBJDEF_BAD_HEADER = 59031, // a definition file with a wrong header
     IDS_OBJDEF_AREA_READ = 59032,  // area definitions not readable
     IDS_OBJDEF_CHANGE_OBJECTS = 59033,

@@ -1,0 +1,225 @@
+// The program's model over the engine: one object, owned by the view, that keeps the layer and
+// object-definition tables, the settings new elements are made with, the engine session, the
+// sheet extents and zoom, and the record of the picked element. Every engine call of the model
+// goes through one of its members and leaves the engine's answer in last_status, so that an
+// error report can name the engine's code.
+//
+// Members answer 1 for success and 0 for failure unless said otherwise, and report a failure to
+// the user themselves. Points and lengths are world units, angles degrees unless a member says
+// radians. Texts from drawings and files are CP1252 std::string, messages UTF-8 QString.
+//
+// The fields are public: the view, the dialogs and the imports read and set them. Their order is
+// the order of construction: the layer table is made (and reads LAYER.REM) before the object
+// tables; destruction runs backwards, so OBJ_PNT.DEF is written first and LAYER.REM last.
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "app/model/element_info.h"
+#include "app/model/engine_progress.h"
+#include "app/model/layer_table.h"
+#include "app/model/obj_area_table.h"
+#include "app/model/obj_bem_table.h"
+#include "app/model/obj_line_table.h"
+#include "app/model/obj_mult_table.h"
+#include "app/model/obj_pnt_table.h"
+#include "app/model/obj_text_table.h"
+#include "include/kelvo.h"
+
+class QWidget;
+
+namespace velmar {
+
+// Copy of the current multiline definition while a multiline is built.
+struct MultilineMembers {
+    std::array<int, 6> fill_pattern{};
+    std::array<int, 6> fill_color{};
+    std::array<double, 6> offset{};
+    int count = 0;
+    std::array<int, 6> line_color{};
+    std::array<int, 6> line_type{};
+    std::array<int, 6> line_width{};
+    std::array<int, 6> on{};
+};
+
+class CSurveyPoint;
+class CRotateTracker;
+
+class CDrawingWorkspace {
+public:
+    CDrawingWorkspace();
+    ~CDrawingWorkspace();
+    CDrawingWorkspace(const CDrawingWorkspace&) = delete;
+    CDrawingWorkspace& operator=(const CDrawingWorkspace&) = delete;
+
+    // ---- Engine session, reports, redraw and zoom ----
+
+    // Starts the engine on the window (the platform window behind the view widget): 1 started or
+    // already started, 0 failed (reported).
+    int InitEngine(kelvo_window window_handle, QWidget* view);
+    // Kelvo_exit; 1 also when no engine ran.
+    int ExitEngine();
+    // "<text> CODE:<last status>" in a message box.
+    void ReportError(const QString& text);
+    void ReportErrorId(int string_id);
+    int UpdateView();
+    // Kelvo_view_adapt, only while the engine runs.
+    void AdaptView();
+    int ZoomIn();
+    int ZoomOut();
+    int ZoomAll(int zoom_now);
+    int ZoomWindow(double x1, double y1, double x2, double y2);
+    int ZoomAt(double x, double y);
+    // The folder private to this run for temporary drawings: made on first use with mode 0700,
+    // removed with its files by the destructor. Empty when it cannot be made.
+    std::filesystem::path GetScratchFolder();
+
+    // ---- Element record, picking at a point, inquiry ----
+
+    // Snaps the device point by the snap mode (0..10) into a world point; the device point gets
+    // the snapped point's position. The caller's selection is kept. 0: nothing found (reported).
+    int PickElementAt(kelvo_device_point& view_point, kelvo_point& world, int mode, int grid_flag);
+    // Picks the nearest element of a kind 1..6 (1 arc or circle, 2 any but texts, 3 line, 4 none,
+    // 5 text, 6 symbol) and its point; the element stays selected. 0: none, world untouched.
+    int PickElementOfKind(int kind, int x, int y, kelvo_point& world);
+    // Reads the first selected element into the record; full != 0 also its attributes,
+    // associations, length, area and direction.
+    void InquirePicked(int full);
+    // Writes the record back to the first selected element.
+    void ChangePicked();
+
+    // ---- Display and pick filters ----
+
+    // Shows every element kind, then hides those whose display flag is 0.
+    void ApplyKindFilter();
+    // Shows and makes pickable only the elements of the visible layers.
+    void ApplyLayerFilter();
+    // Pick restrictions: only one type pickable; only two types; every type but texts.
+    void RestrictPickToType(int type);
+    void RestrictPickToTypes(int type1, int type2);
+    void RestrictPickToAllButTexts();
+    // Every element pickable again.
+    void AllowPickAll();
+
+    // ---- Drawing files, view record, drawing slots, extents and grid ----
+
+    int LoadDrawing(const std::string& folder, const std::string& file);
+    int SaveDrawing(const std::string& path);
+    int SaveDrawingTo(const std::string& folder, const std::string& file);
+    int WriteViewRecord();
+    int ReadViewRecord();
+    void FitDrawingBounds();
+    void SetDrawingBounds(double x_min, double y_min, double x_max, double y_max);
+    void ApplyGrid();
+    void GridPointAt(int x, int y, kelvo_point& world);
+    void SnapCursorToGrid(kelvo_device_point& point);
+    int SetDrawingSnap(double distance);
+    int SelectDrawing(int id);
+    int GetDrawingId();
+
+    // ---- Plane geometry, fill patterns, heights and associations ----
+
+    void PolarPoint(double x, double y, double distance, double angle, kelvo_point& result);
+    void OffsetSegment(double x1, double y1, double x2, double y2, kelvo_point& start,
+                       kelvo_point& end, double distance);
+    void LineIntersection(const kelvo_point& a1, const kelvo_point& a2, const kelvo_point& b1,
+                          const kelvo_point& b2, kelvo_point& result);
+    double SegmentLength(double x1, double y1, double x2, double y2);
+    double Distance(double x1, double y1, double x2, double y2);
+    void FootOfPerpendicular(const kelvo_point& p1, const kelvo_point& p2, const kelvo_point& q,
+                             kelvo_point& result);
+    int SideOfLine(const kelvo_point& a, const kelvo_point& b, const kelvo_point& c);
+    // Index of the point nearest to (x, y), the first of equal distances; -1 without points.
+    int FindNearestPoint(double x, double y, const kelvo_point* points, int count);
+    // Fill style and index of the current attribute set from a pattern number 0..26.
+    void SetFillPattern(int number);
+    // The element's association number (1..6 an object kind, 9 a survey point's number, -1 the
+    // object association of the element's type) into text: 1 found, 0 not (text empty).
+    int GetObjectAssociation(std::string& text, int number);
+    // Base and object height of the picked element from its association 7 into the record.
+    int GetPickedHeights();
+    // The record's base and object height as the picked element's association 7.
+    int StorePickedHeights();
+    // Draws the next group number for the elements of one construction.
+    void NewGroupNumber();
+
+    // ---- Members defined by later program steps ----
+
+    // ---- Fields ----
+
+    QWidget* view_window = nullptr; // where markers are drawn
+    QString message_text;           // the last message loaded from the string table
+
+    // Plot settings, written by the print command and read by the plot.
+    double plot_origin_x = 0.0; // where the plotted window lands on the sheet, millimetres
+    double plot_origin_y = 0.0;
+    double plot_window_x = 0.0; // lower-left corner of the plotted window
+    double plot_window_y = 0.0;
+    double plot_window_length = 0.0;
+    double plot_window_height = 0.0;
+    int plot_frame = 0;        // 0 none, 1 line object, 2 multiline object
+    int plot_fit_to_sheet = 0; // 1: drawing 1 printed unchanged, fitted
+    double plot_scale = 1.0;   // n of the scale 1 : n
+
+    int current_drawing_id = 1;
+    double view3d_horizontal = 45.0; // degrees
+    double view3d_vertical = 315.0;
+    double grid_step_x = 20.0;
+    double grid_step_y = 20.0;
+    int grid_snap = 0;  // 1: window points snap to the grid
+    int grid_shown = 0; // 1: the grid is drawn
+    int snap_mode = 1;  // the view's snap mode, copied in before every point input
+
+    CLayerTable layers;
+    CObjLineTable line_objects;
+    CObjAreaTable area_objects;
+    CObjMultTable multiline_objects;
+    CObjTextTable text_objects;
+    CObjBemTable dimension_objects;
+    CObjPntTable point_objects;
+
+    kelvo_device_point last_cursor{0, 0}; // last mouse position seen by a selection loop
+    kelvo_point last_pick_point{0.0, 0.0};
+    // Display flags, 1 shown: arcs and circles, areas, raster images, lines, texts, symbols.
+    std::array<int, 6> display_kinds{1, 1, 1, 1, 1, 1};
+    MultilineMembers multiline_members;
+    int no_definition = 0; // 1: new elements take no object definition
+    int multiline_in_progress = 0;
+    int dimension_in_progress = 0;
+    int draw_after_create = 1;
+    int survey_label = 0;
+    double text_angle = 0.0;
+    int text_justification = 11;
+    double text_height = 1.0;
+    int group_number = 1;
+    int symbol_category = 0;                                  // 0..9
+    std::array<std::string, 10> symbol_folders;               // CP1252, with a trailing "\"
+    std::array<double, 4> reference_line{0.0, 0.0, 0.0, 0.0}; // x1, y1, x2, y2 of snap mode 10
+    kelvo_window window = nullptr;
+    int engine_started = 0;
+    int32_t last_status = 0;
+    double sheet_x_min = 0.0;
+    double sheet_y_min = 0.0;
+    double sheet_x_max = 0.0;
+    double sheet_y_max = 0.0;
+    double zoom_center_x = 0.0;
+    double zoom_center_y = 0.0;
+    double zoom_scale = 1.0;
+    int drawing_unit = 0; // 0 metre, 1 centimetre, 2 millimetre
+    int new_element_id = 0;
+    CElementInfo element;
+    int selection_kind = -1;
+
+    // Progress and break of the engine's drawing loops.
+    EngineProgress progress;
+
+private:
+    std::filesystem::path scratch_folder_;
+};
+
+} // namespace velmar

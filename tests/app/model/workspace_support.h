@@ -1,0 +1,54 @@
+// What the drawing workspace tests share: a started workspace on a full-HD headless window, in a
+// temporary copy of the fixture start directory (INIT/CONFIG, INIT/colors.txt and the start
+// drawing "dummy" with the extents (100, 50) - (300, 250)), with its message boxes recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "app/model/drawing_workspace.h"
+#include "app/res/resource_ids.h"
+#include "include/kelvo.h"
+#include "model_support.h"
+#include "platform/window/window.h"
+
+namespace model_test {
+
+inline const std::filesystem::path kWorkspaceFixture =
+    std::filesystem::path(VELMAR_FIXTURES) / "model" / "workspace";
+
+// Copies the fixture start directory into folder.
+inline void copy_workspace_fixture(const std::filesystem::path& folder) {
+    std::filesystem::copy(kWorkspaceFixture, folder,
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+}
+
+class WorkspaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        velmar::res::install_resources();
+        copy_workspace_fixture(start.dir.path());
+        window = platform::wnd::HeadlessWindow::create({1920, 1080});
+        ws = std::make_unique<velmar::CDrawingWorkspace>();
+        ASSERT_EQ(ws->InitEngine(handle(), nullptr), 1);
+    }
+    void TearDown() override {
+        if (ws != nullptr && ws->engine_started != 0)
+            ws->ExitEngine();
+        ws.reset();
+    }
+    kelvo_window handle() const { return reinterpret_cast<kelvo_window>(window); }
+    // The colour of a pixel of the window's surface (0xRRGGBB).
+    std::uint32_t pixel(int x, int y) const { return window->surface().pixel(x, y) & 0xffffffu; }
+
+    Messages messages;
+    StartDir start;
+    platform::wnd::Window* window = nullptr;
+    std::unique_ptr<velmar::CDrawingWorkspace> ws;
+};
+
+} // namespace model_test
