@@ -75,6 +75,8 @@ int CDrawingWorkspace::InitEngine(kelvo_window window_handle, QWidget* view) {
     Kelvo_hl_color_set(7, &last_status);
     Kelvo_hl_type_set(1, &last_status);
     engine_started = 1;
+    int32_t progress_status = 0;
+    progress.Register(&progress_status);
 
     kelvo_point low{0.0, 0.0};
     kelvo_point high{0.0, 0.0};

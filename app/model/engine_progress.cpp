@@ -1,0 +1,56 @@
+// The engine's progress function and its counting.
+#include "app/model/engine_progress.h"
+
+#include "include/kelvo.h"
+
+#include <utility>
+
+namespace velmar {
+
+void EngineProgress::SetSink(ProgressSink* sink) {
+    sink_ = sink;
+}
+
+void EngineProgress::SetBreakTest(std::function<bool()> test) {
+    break_test_ = std::move(test);
+}
+
+int EngineProgress::Register(int32_t* status) {
+    return Kelvo_cb_set(0, &EngineProgress::Call, kInterval, 0, reinterpret_cast<uintptr_t>(this),
+                        status);
+}
+
+void EngineProgress::Begin(ProgressPhase phase, int total) {
+    phase_ = phase;
+    total_ = total;
+    done_ = 0;
+    active_ = true;
+    if (sink_ != nullptr)
+        sink_->Begin(phase, total);
+}
+
+void EngineProgress::End() {
+    if (!active_)
+        return;
+    active_ = false;
+    if (sink_ != nullptr)
+        sink_->End();
+}
+
+int EngineProgress::Call(int, int, uintptr_t client) {
+    auto* self = reinterpret_cast<EngineProgress*>(client);
+    if (self == nullptr)
+        return 1;
+    // Outside a phase of the workspace's own (a plain redraw) the calls still count, so that a
+    // sink sees the drawing advance; the total is then unknown.
+    self->done_ += kInterval;
+    if (self->total_ > 0 && self->done_ > self->total_)
+        self->done_ = self->total_;
+    if (self->sink_ != nullptr)
+        self->sink_->Advance(self->done_);
+    if (self->break_test_ && self->break_test_())
+        return 0;
+    return 1;
+}
+
+} // namespace velmar
