@@ -6,6 +6,7 @@
 #include "platform/appkit/message_box.h"
 #include "platform/appkit/resources.h"
 #include "platform/appkit/sound.h"
+#include "platform/appkit/wait_cursor.h"
 #include "platform/base/clock.h"
 #include "platform/base/random15.h"
 
@@ -142,6 +143,28 @@ void CDrawingWorkspace::ReportError(const QString& text) {
 void CDrawingWorkspace::ReportErrorId(int string_id) {
     message_text = platform::appkit::load_string(string_id);
     ReportError(message_text);
+}
+
+void CDrawingWorkspace::AdaptView() {
+    if (engine_started == 0)
+        return;
+    platform::appkit::WaitCursor wait;
+    Kelvo_view_adapt(&last_status);
+}
+
+int CDrawingWorkspace::ZoomAll(int zoom_now) {
+    zoom_scale = 1.0;
+    zoom_center_x = sheet_x_min + (sheet_x_max - sheet_x_min) / 2;
+    zoom_center_y = sheet_y_min + (sheet_y_max - sheet_y_min) / 2;
+    if (zoom_now == 0)
+        return 1;
+    platform::appkit::WaitCursor wait;
+    Kelvo_view_zoom(zoom_center_x, zoom_center_y, zoom_scale, &last_status);
+    if (last_status != 0) {
+        ReportErrorId(res::IDS_WS_ZOOM_ALL);
+        return 0;
+    }
+    return 1;
 }
 
 int CDrawingWorkspace::SelectDrawing(int id) {

@@ -2,10 +2,122 @@
 // record's inquiry and write-back.
 #include "app/model/drawing_workspace.h"
 
+#include "app/model/plane_geometry.h"
+
+#include <cstring>
+
 namespace velmar {
 
 // ---- Snapping pick ----
 
 // ---- Inquiry and write-back ----
+
+namespace {
+
+// Room of the engine's text buffer of an element inquiry.
+constexpr std::size_t kInquiryBytes = 512;
+// Points asked for at first; an element with more is asked again with the room it reported.
+constexpr std::size_t kInquiryPoints = 256;
+
+} // namespace
+
+void CDrawingWorkspace::InquirePicked(int full) {
+    const int old_kind = element.kind;
+    const int old_count = element.point_count;
+    const int old_second = element.second_count;
+    if (element.points.size() < kInquiryPoints)
+        element.points.resize(kInquiryPoints);
+    char bytes[kInquiryBytes + 1] = {};
+    int32_t type = 0;
+    int32_t count = 0;
+    int32_t second = 0;
+    uint32_t id = 0;
+    uint32_t mask = 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        count = static_cast<int32_t>(element.points.size());
+        second = 0; // the default representation of every type
+        Kelvo_pick_inquire_element(&type, &count, element.points.data(), &second, bytes, &id, &mask,
+                                   &last_status);
+        // 90: the element has more points than there was room for; count is the room needed.
+        if (last_status != 90 || count <= static_cast<int32_t>(element.points.size()))
+            break;
+        element.points.resize(static_cast<std::size_t>(count));
+    }
+    if (last_status != 0) {
+        // Nothing selected (or nothing readable): kind and counts stay as they were.
+        element.kind = old_kind;
+        element.point_count = old_count;
+        element.second_count = old_second;
+        element.text.clear();
+        element.id = 0;
+        element.mask = 0;
+        return;
+    }
+    element.kind = type;
+    element.point_count = count;
+    element.second_count = second;
+    element.id = static_cast<int>(id);
+    element.mask = static_cast<int>(mask);
+    element.text.assign(bytes, strnlen(bytes, kInquiryBytes));
+
+    if (element.kind == KELVO_SYMBOL) {
+        // A symbol's record text is the file title of its symbol file.
+        int32_t flags = 0;
+        const void* data = nullptr;
+        int32_t length = 0;
+        Kelvo_pick_get_assoz(8, &flags, &data, &length, &last_status);
+        if (last_status == 0 && length > 0 && data != nullptr)
+            element.text.assign(static_cast<const char*>(data), static_cast<std::size_t>(length));
+        else
+            element.text.clear();
+    }
+    if (full == 0)
+        return;
+
+    // The element's attributes become the current set: new elements take them from now on.
+    Kelvo_pick_inquire_attr(&last_status);
+    int32_t a = 0, b = 0, c = 0;
+    Kelvo_line_attribs_get(&a, &b, &c, &last_status);
+    element.line_type = a;
+    element.line_color = b;
+    element.line_width = c;
+    int32_t layer = element.layer;
+    Kelvo_pick_get_layer(&layer, &last_status);
+    element.layer = layer;
+    int32_t style = 0;
+    Kelvo_fill_attribs_get(&style, &b, &c, &last_status);
+    element.fill_index = b;
+    element.fill_color = c;
+    Kelvo_pick_inquire_length(&element.length, &last_status);
+    Kelvo_pick_inquire_area(&element.area, &last_status);
+    double size = 0.0, slant = 0.0;
+    Kelvo_text_attribs_get(&a, &b, &c, &size, &slant, &last_status);
+    element.text_type = a;
+    element.font = b;
+    element.text_color = c;
+    element.text_size = size;
+    element.slant = slant;
+    element.fill_pattern = geometry::FillPatternIndex(style, element.fill_index);
+
+    element.direction = 0.0;
+    if (element.kind == KELVO_LINE && element.point_count >= 2)
+        element.direction = geometry::DegToRad(geometry::DirectionAngle(
+            element.points[0].x, element.points[0].y, element.points[1].x, element.points[1].y));
+    else if (element.kind == KELVO_TEXT && element.point_count >= 2)
+        element.direction = element.points[1].x;
+
+    GetPickedHeights();
+    GetObjectAssociation(element.name, -1);
+
+    int32_t flags = 0;
+    const void* data = nullptr;
+    int32_t length = 0;
+    Kelvo_pick_get_assoz(10, &flags, &data, &length, &last_status);
+    if (last_status == 0 && length > 0 && data != nullptr)
+        element.object_name.assign(static_cast<const char*>(data),
+                                   static_cast<std::size_t>(length));
+    else
+        element.object_name.clear();
+}
 
 } // namespace velmar

@@ -1,0 +1,80 @@
+// Object associations and heights of the picked element.
+#include "app/model/drawing_workspace.h"
+
+#include <cstring>
+
+namespace velmar {
+
+namespace {
+
+// The association holding base and object height: two little-endian doubles.
+constexpr int kHeights = 7;
+constexpr int32_t kHeightBytes = 16;
+
+// The definition kind whose name an element of this type carries; -1 for none.
+int object_kind_of(int type) {
+    switch (type) {
+    case KELVO_LINE:
+    case KELVO_POLYLINE:
+    case KELVO_ARC:
+        return 2;
+    case KELVO_CIRCLE:
+    case KELVO_RECTANGLE:
+    case KELVO_POLYGON:
+    case KELVO_ARC_PIE:
+        return 3;
+    case KELVO_TEXT:
+        return 1;
+    default:
+        return -1;
+    }
+}
+
+double read_le_double(const unsigned char* bytes) {
+    std::uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i)
+        bits = (bits << 8) | bytes[i];
+    double value = 0.0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+} // namespace
+
+int CDrawingWorkspace::GetObjectAssociation(std::string& text, int number) {
+    int32_t flags = 0;
+    const void* data = nullptr;
+    int32_t length = 0;
+    if (number == -1) {
+        number = object_kind_of(element.kind);
+        // A member line of a multiline carries the multiline definition's name.
+        Kelvo_pick_get_assoz(6, &flags, &data, &length, &last_status);
+        if (last_status == 0)
+            number = 6;
+    }
+    Kelvo_pick_get_assoz(number, &flags, &data, &length, &last_status);
+    if (last_status == 0 && length > 0 && data != nullptr) {
+        text.assign(static_cast<const char*>(data), static_cast<std::size_t>(length));
+        return 1;
+    }
+    text.clear();
+    return 0;
+}
+
+int CDrawingWorkspace::GetPickedHeights() {
+    element.base_height = 0.0;
+    element.object_height = 0.0;
+    int32_t flags = 0;
+    const void* data = nullptr;
+    int32_t length = 0;
+    Kelvo_pick_get_assoz(kHeights, &flags, &data, &length, &last_status);
+    // Only two doubles are heights; a multiline axis keeps its group number there instead.
+    if (last_status != 0 || length != kHeightBytes || data == nullptr)
+        return 0;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    element.base_height = read_le_double(bytes);
+    element.object_height = read_le_double(bytes + 8);
+    return 1;
+}
+
+} // namespace velmar
