@@ -600,7 +600,13 @@ void store_floating(VaArgs& va, const std::string& text, bool negative, bool hex
             }
         }
         if (p != last) {
-            std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), last, exp10);
+            const char* digits = p + 1 + (p[1] == '+' ? 1 : 0);
+            // An exponent beyond long long only tells its sign; both summands stay far from
+            // overflow (lead is bounded by the text length).
+            constexpr long long huge = std::numeric_limits<long long>::max() / 4;
+            if (std::from_chars(digits, last, exp10).ec == std::errc::result_out_of_range)
+                exp10 = *digits == '-' ? -huge : huge;
+            exp10 = std::clamp(exp10, -huge, huge);
             if (hex)
                 exp10 = exp10 / 3; // binary to decimal magnitude is enough to tell the side
         }
