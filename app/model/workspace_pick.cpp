@@ -3,12 +3,198 @@
 #include "app/model/drawing_workspace.h"
 
 #include "app/model/plane_geometry.h"
+#include "app/res/resource_ids.h"
+#include "platform/appkit/message_box.h"
+#include "platform/appkit/resources.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace velmar {
 
 // ---- Snapping pick ----
+
+namespace {
+
+// Intersection points read of the two elements a snap to an intersection picks.
+constexpr int kIntersectionPoints = 20;
+// Pickable states of Kelvo_pick_set_pickable.
+constexpr int32_t kPickOff = 2;
+constexpr int32_t kPickOn = 4;
+
+// Snaps to the intersection of the two elements nearest to the device point that lies nearest
+// to the cursor: 1 with the world point set, 0 none. The two elements stay selected.
+int snap_to_intersection(const kelvo_device_point& at, kelvo_point& world, int32_t& status) {
+    // The nearest element, made unpickable so that a second pick adds the next nearest one.
+    Kelvo_pick_next_element(at.x, at.y, &status);
+    if (status != 0)
+        return 0;
+    Kelvo_pick_set_pickable(kPickOff, &status);
+    Kelvo_pick_next_element(at.x, at.y, &status);
+    const bool second = status == 0;
+    Kelvo_pick_set_pickable(kPickOn, &status);
+    if (!second)
+        return 0;
+    // The engine reports the total number of intersections; only the first ones are read.
+    std::array<kelvo_point, kIntersectionPoints> points{};
+    int32_t total = 0;
+    Kelvo_pick_inquire_intersects(kIntersectionPoints, points.data(), &total, &status);
+    if (status != 0 || total <= 0)
+        return 0;
+    kelvo_point cursor{0.0, 0.0};
+    Kelvo_view_to_world(at.x, at.y, &cursor, &status);
+    const auto read = static_cast<std::size_t>(std::min(total, kIntersectionPoints));
+    const int nearest =
+        geometry::FindNearestPoint(cursor.x, cursor.y, std::span(points.data(), read));
+    if (nearest < 0)
+        return 0;
+    world = points[static_cast<std::size_t>(nearest)];
+    return 1;
+}
+
+} // namespace
+
+int CDrawingWorkspace::PickElementAt(kelvo_device_point& view_point, kelvo_point& world, int mode,
+                                     int grid_flag) {
+    const kelvo_device_point at = view_point;
+    // The caller's selection waits in the engine's store while the snap picks its own elements.
+    int32_t stored = -1;
+    Kelvo_pick_store(&stored, &last_status);
+    if (last_status != 0)
+        stored = -1;
+    Kelvo_pick_clear(&last_status);
+    Kelvo_view_to_world(at.x, at.y, &world, &last_status);
+
+    // The stored selection leaves the store when it is restored: it is restored exactly once.
+    const auto restore = [&] {
+        Kelvo_pick_clear(&last_status);
+        if (stored != -1)
+            Kelvo_pick_restore(stored, &last_status);
+    };
+
+    bool found = true;
+    switch (mode) {
+    case 0:
+    case 1:
+        // The cursor's own point, or the nearest grid point when the grid snaps (mode 0 only
+        // where the caller allows it).
+        if (grid_snap == 0 || (mode == 0 && grid_flag == 0)) {
+            restore();
+            return 1;
+        }
+        GridPointAt(at.x, at.y, world);
+        break;
+    case 2:
+        found = PickElementOfKind(3, at.x, at.y, world) != 0;
+        break;
+    case 3:
+        found = PickElementOfKind(4, at.x, at.y, world) != 0;
+        break;
+    case 4:
+        found = PickElementOfKind(2, at.x, at.y, world) != 0;
+        break;
+    case 6:
+        found = PickElementOfKind(6, at.x, at.y, world) != 0;
+        break;
+    case 7:
+        found = PickElementOfKind(5, at.x, at.y, world) != 0;
+        break;
+    case 9:
+        found = PickElementOfKind(1, at.x, at.y, world) != 0;
+        break;
+    case 8:
+        found = snap_to_intersection(at, world, last_status) != 0;
+        break;
+    case 10: {
+        const kelvo_point p1{reference_line[0], reference_line[1]};
+        const kelvo_point p2{reference_line[2], reference_line[3]};
+        const kelvo_point cursor = world;
+        FootOfPerpendicular(p1, p2, cursor, world);
+        break;
+    }
+    default: // 5 and above 10: the cursor's world point
+        break;
+    }
+
+    if (!found) {
+        message_text = platform::appkit::load_string(res::IDS_WS_NOTHING_FOUND);
+        platform::appkit::message_box(message_text);
+        restore();
+        InquirePicked(0);
+        return 0;
+    }
+    restore();
+    Kelvo_world_to_view(world.x, world.y, &view_point, &last_status);
+    InquirePicked(0);
+    return 1;
+}
+
+int CDrawingWorkspace::PickElementOfKind(int kind, int x, int y, kelvo_point& world) {
+    kelvo_point cursor{0.0, 0.0};
+    Kelvo_view_to_world(x, y, &cursor, &last_status);
+    Kelvo_pick_clear(&last_status);
+    switch (kind) {
+    case 1:
+        RestrictPickToTypes(KELVO_ARC, KELVO_CIRCLE);
+        break;
+    case 2:
+        RestrictPickToAllButTexts();
+        break;
+    case 3:
+        RestrictPickToType(KELVO_LINE);
+        break;
+    case 5:
+        RestrictPickToType(KELVO_TEXT);
+        break;
+    case 6:
+        RestrictPickToType(KELVO_SYMBOL);
+        break;
+    default: // 4 and unknown kinds find nothing
+        AllowPickAll();
+        return 0;
+    }
+    Kelvo_pick_next_element(x, y, &last_status);
+    const bool picked = last_status == 0;
+    if (picked)
+        InquirePicked(0);
+    AllowPickAll();
+    if (!picked)
+        return 0;
+
+    const int type = element.kind;
+    const auto& points = element.points;
+    const int count = std::min(element.point_count, static_cast<int>(points.size()));
+    switch (kind) {
+    case 1: // the centre of an arc or circle
+        if ((type != KELVO_ARC && type != KELVO_CIRCLE) || count < 1)
+            return 0;
+        world = points[0];
+        return 1;
+    case 2: { // the element's point nearest to the cursor
+        const int nearest = FindNearestPoint(cursor.x, cursor.y, points.data(), count);
+        if (nearest < 0)
+            return 0;
+        world = points[static_cast<std::size_t>(nearest)];
+        return 1;
+    }
+    case 3: // the middle of a line
+        if (type != KELVO_LINE || count < 2)
+            return 0;
+        world = {(points[0].x + points[1].x) / 2, (points[0].y + points[1].y) / 2};
+        return 1;
+    case 5: // the reference point of a text
+        if (type != KELVO_TEXT || count < 1)
+            return 0;
+        world = points[0];
+        return 1;
+    default: // 6: the reference point of a symbol
+        if (type != KELVO_SYMBOL || count < 1)
+            return 0;
+        world = points[0];
+        return 1;
+    }
+}
 
 // ---- Inquiry and write-back ----
 
