@@ -100,11 +100,11 @@ int CDrawingWorkspace::PickElementAt(kelvo_device_point& view_point, kelvo_point
     case 7:
         found = PickElementOfKind(5, at.x, at.y, world) != 0;
         break;
-    case 9:
-        found = PickElementOfKind(1, at.x, at.y, world) != 0;
-        break;
     case 8:
         found = snap_to_intersection(at, world, last_status) != 0;
+        break;
+    case 9:
+        found = PickElementOfKind(1, at.x, at.y, world) != 0;
         break;
     case 10: {
         const kelvo_point p1{reference_line[0], reference_line[1]};

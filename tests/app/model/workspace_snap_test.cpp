@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -148,11 +147,11 @@ protected:
 
 // One row: the snap mode and grid settings, where the cursor is (world), and the point
 // delivered (none: nothing found). Without an expected point the cursor's own point is
-// delivered.
+// delivered. Grid snap matters to modes 0 and 1 only: the other rows run with it on and off.
 struct SnapCase {
     const char* what;
     int mode;
-    int grid_snap;
+    int grid_snap; // modes 0 and 1
     int grid_flag;
     kelvo_point cursor;
     std::optional<kelvo_point> expected; // the snapped point
@@ -171,7 +170,7 @@ const SnapCase kSnapCases[] = {
     {"4 point of a polyline", 4, 0, 1, {141, 168}, kelvo_point{140, 170}},
     {"4 end of a line", 4, 0, 1, {158, 201}, kelvo_point{160, 200}},
     {"4 beside the text only", 4, 0, 1, {201, 101}, std::nullopt, false},
-    {"5 cursor", 5, 1, 1, {143, 87}, std::nullopt},
+    {"5 cursor", 5, 0, 1, {143, 87}, std::nullopt},
     {"6 symbol", 6, 0, 1, {135, 101}, kelvo_point{130, 100}},
     {"6 on a line", 6, 0, 1, {140, 200}, std::nullopt, false},
     {"7 text", 7, 0, 1, {201, 101}, kelvo_point{200, 100}},
@@ -184,7 +183,7 @@ const SnapCase kSnapCases[] = {
     {"9 circle", 9, 0, 1, {281, 100}, kelvo_point{270, 100}},
     {"9 on a line", 9, 0, 1, {140, 200}, std::nullopt, false},
     {"10 along the reference line", 10, 0, 1, {200, 100}, kelvo_point{150, 150}},
-    {"11 cursor", 11, 1, 1, {143, 87}, std::nullopt},
+    {"11 cursor", 11, 0, 1, {143, 87}, std::nullopt},
 };
 
 TEST_F(SnapTest, EveryModeGivesItsPointAndKeepsTheCallersSelection) {
@@ -196,48 +195,53 @@ TEST_F(SnapTest, EveryModeGivesItsPointAndKeepsTheCallersSelection) {
     Kelvo_pick_inquire_intersects(0, nullptr, &total, &status);
     ASSERT_GT(total, 20);
     for (const bool caller_selected : {true, false}) {
-        for (const SnapCase& c : kSnapCases) {
-            SCOPED_TRACE(std::string(c.what) + (caller_selected ? ", selection" : ""));
-            if (caller_selected)
-                select({kCircleId, kTextId});
-            else
-                select({});
-            const Selection before = selection();
-            ws->element.id = -1;
-            ws->grid_snap = c.grid_snap;
-            messages.texts.clear();
+        for (const int grid_snap : {0, 1}) {
+            for (const SnapCase& c : kSnapCases) {
+                if (c.mode <= 1 && c.grid_snap != grid_snap)
+                    continue;
+                SCOPED_TRACE(std::string(c.what) + (caller_selected ? ", selection" : "") +
+                             (grid_snap != 0 ? ", grid snap" : ""));
+                if (caller_selected)
+                    select({kCircleId, kTextId});
+                else
+                    select({});
+                const Selection before = selection();
+                ws->element.id = -1;
+                ws->grid_snap = grid_snap;
+                messages.texts.clear();
 
-            const kelvo_device_point at = device(c.cursor.x, c.cursor.y);
-            kelvo_device_point point = at;
-            kelvo_point world{-1, -1};
-            const int answer = ws->PickElementAt(point, world, c.mode, c.grid_flag);
+                const kelvo_device_point at = device(c.cursor.x, c.cursor.y);
+                kelvo_device_point point = at;
+                kelvo_point world{-1, -1};
+                const int answer = ws->PickElementAt(point, world, c.mode, c.grid_flag);
 
-            EXPECT_EQ(selection(), before);
-            if (!c.found) {
-                EXPECT_EQ(answer, 0);
-                EXPECT_EQ(messages.texts, std::vector<std::string>{"Kein Element gefunden !"});
-                EXPECT_EQ(point.x, at.x);
-                EXPECT_EQ(point.y, at.y);
-                continue;
-            }
-            EXPECT_EQ(answer, 1);
-            EXPECT_TRUE(messages.texts.empty());
-            // The cursor's point is a pixel's; a snapped point is exact.
-            const kelvo_point expected = c.expected.value_or(world_of(at));
-            const double tolerance = c.mode == 10 ? 0.5 : 1e-9;
-            EXPECT_NEAR(world.x, expected.x, tolerance);
-            EXPECT_NEAR(world.y, expected.y, tolerance);
-            const kelvo_device_point snapped = device(world.x, world.y);
-            EXPECT_EQ(point.x, snapped.x);
-            EXPECT_EQ(point.y, snapped.y);
-            // The record describes the caller's first element, not the one snapped to; the
-            // cursor's own point comes back at once and leaves the record alone.
-            const bool at_once = (c.mode == 0 && (c.grid_snap == 0 || c.grid_flag == 0)) ||
-                                 (c.mode == 1 && c.grid_snap == 0);
-            if (at_once) {
-                EXPECT_EQ(ws->element.id, -1);
-            } else if (caller_selected) {
-                EXPECT_EQ(ws->element.id, static_cast<int>(before.first_id));
+                EXPECT_EQ(selection(), before);
+                if (!c.found) {
+                    EXPECT_EQ(answer, 0);
+                    EXPECT_EQ(messages.texts, std::vector<std::string>{"Kein Element gefunden !"});
+                    EXPECT_EQ(point.x, at.x);
+                    EXPECT_EQ(point.y, at.y);
+                    continue;
+                }
+                EXPECT_EQ(answer, 1);
+                EXPECT_TRUE(messages.texts.empty());
+                // The cursor's point is a pixel's; a snapped point is exact.
+                const kelvo_point expected = c.expected.value_or(world_of(at));
+                const double tolerance = c.mode == 10 ? 0.5 : 1e-9;
+                EXPECT_NEAR(world.x, expected.x, tolerance);
+                EXPECT_NEAR(world.y, expected.y, tolerance);
+                const kelvo_device_point snapped = device(world.x, world.y);
+                EXPECT_EQ(point.x, snapped.x);
+                EXPECT_EQ(point.y, snapped.y);
+                // The record describes the caller's first element, not the one snapped to; the
+                // cursor's own point comes back at once and leaves the record alone.
+                const bool at_once = (c.mode == 0 && (grid_snap == 0 || c.grid_flag == 0)) ||
+                                     (c.mode == 1 && grid_snap == 0);
+                if (at_once) {
+                    EXPECT_EQ(ws->element.id, -1);
+                } else if (caller_selected) {
+                    EXPECT_EQ(ws->element.id, static_cast<int>(before.first_id));
+                }
             }
         }
     }
