@@ -31,6 +31,7 @@
 #include "app/model/obj_text_table.h"
 #include "include/kelvo.h"
 
+class QStatusBar;
 class QWidget;
 
 namespace velmar {
@@ -149,6 +150,160 @@ public:
     void NewGroupNumber();
 
     // ---- Members defined by later program steps ----
+
+    // Interactive selection and point input: modal loops on the view window that hold the
+    // mouse capture and dispatch what they do not handle. The status bar may be null.
+    int Select(QWidget* view, QStatusBar* status_bar, int full);
+    int SelectLoop(QWidget* view, QStatusBar* status_bar, int full);
+    // The pick popup with the names of the current definitions, at a screen point.
+    void BuildObjectMenu(kelvo_device_point screen_point, QWidget* owner);
+    // One world point, snapped by the snap mode, typed, or taken from a survey point: 1, or 0
+    // cancelled (point untouched).
+    int InputPoint(kelvo_point& point, const QString& prompt, QWidget* view, QStatusBar* status_bar,
+                   int* view_snap_mode);
+
+    // Element creation. clear 1: the selection is cleared before and after; 0: the new element
+    // stays selected and is copied into the engine's element buffer.
+    int CreateLine(double x1, double y1, double x2, double y2, int clear);
+    int CreatePolyline(const kelvo_point* points, int count, int clear);
+    int CreateArea(const kelvo_point* points, int count, int clear);
+    int CreateRectangle(double x1, double y1, double x2, double y2);
+    int CreateCircle(double center_x, double center_y, double x, double y, int clear);
+    // The three-point forms rewrite the array to (centre, first point, third point).
+    int CreateArc3Points(kelvo_point (&points)[3], int clear);
+    int CreateArcFromPoints(const kelvo_point (&points)[3], int clear);
+    int CreateArcByAngle(double center_x, double center_y, double radius, double start_angle,
+                         double end_angle, int clear);
+    int CreatePie3Points(kelvo_point (&points)[3]);
+    int CreatePieFromPoints(const kelvo_point (&points)[3]);
+    int CreateText(double x, double y, const std::string& text, int clear);
+    // Symbols, pictures and raster images by file path.
+    int PlaceSymbol(double x, double y, const std::string& path, double angle, int clear);
+    int InsertSymbolInBox(double x1, double y1, double x2, double y2, const std::string& path,
+                          int clear);
+    int InsertPictureElement(double x, double y, const std::string& path);
+    int InsertImageInRect(double x1, double y1, double x2, double y2, const std::string& path);
+    int InsertImageAt(double x, double y, const std::string& path);
+    // Deleting and restacking the selection.
+    int DeletePicked();
+    void BringPickedToTop();
+    void SendPickedToBottom();
+    // Setters of the engine's current attributes.
+    void SetFillColor(int color);
+    void SetFillType(int index);
+    void SetLineColor(int color);
+    void SetLineType(int type);
+    void SetLineWidth(int width);
+    void SetLayer(int layer);
+
+    // Multiline construction along an axis of count points.
+    int CreateMultiline(const kelvo_point* points, int count, int clear);
+
+    // Object definitions applied to the engine's current attributes, the definition names
+    // written as associations, and the selections by definition or object name.
+    void ApplyLineObject();
+    void ApplyAreaObject();
+    void ApplyTextObject();
+    // 1 the number label's attributes, 0 the height label's.
+    void ApplyPointLabelObject(int which);
+    void ApplyDimensionObject();
+    void ApplyMultilineObject();
+    void SetObjectAssociation(int kind);
+    int UpdateTextObjectElements();
+    int UpdateAreaObjectElements();
+    int UpdateLineObjectElements();
+    int SelectCurrentTextObject();
+    int SelectCurrentLineObject();
+    int SelectCurrentAreaObject();
+    int SelectCurrentPointObject();
+    int SelectCurrentDimensionObject();
+    int SelectCurrentMultilineObject();
+    int SelectByObjectName(const std::string& text);
+    // Text settings of new texts; font and colour answer the engine status.
+    void SetTextJustification(int code);
+    void SetTextAngle(double angle);
+    void SetTextHeight(double height);
+    int SetTextFont(int font);
+    int SetTextColor(int color);
+
+    // Interactive picks of one element kind; full as for InquirePicked.
+    int PickLineInteractive(QWidget* view, const QString& prompt, QStatusBar* status_bar, int full);
+    int PickTextInteractive(QWidget* view, int full);
+    int PickSymbolInteractive(QWidget* view, int full);
+    int PickMultilineInteractive(QWidget* view, int full);
+    // Editing the selection, selection by layers, scrolling, markers and the along-a-line snap.
+    void BlinkPicked();
+    // The number of selected elements; the selection is cleared.
+    int CountPickedElements();
+    int SelectByLayers();
+    int ShowPicked(); // engine status
+    int HidePicked(); // engine status
+    int SetPickedLayer(int layer);
+    int SetPickedLineColor(int color);
+    int SetPickedFillColor(int color);
+    int SetLayerColor(int layer, int color);
+    int ChangePickedText(const std::string& text);
+    int ScrollHorizontal(double distance);
+    int ScrollVertical(double distance);
+    // A line's direction, a text's angle, 0 for other kinds; degrees.
+    double GetPickedAngle();
+    void DrawMarker(int x, int y);
+    void DrawWorldMarker(double x, double y, int unused);
+    void SnapAlongLine(int x, int y, kelvo_device_point& point);
+
+    // Symbols and auxiliary lines (layer 1111).
+    std::string GetSymbolDirectory();
+    int GetSymbolCategory();
+    // 0 and unchanged outside 0..9.
+    int SetSymbolCategory(int category);
+    // The symbol named in the current category's folder, turned and scaled (sx, sy) about
+    // (x, y); a scale of 0 in both leaves it unscaled.
+    int InsertSymbol(double x, double y, double angle, const double (&scale)[2],
+                     const std::string& name, int clear);
+    int DissolveSymbol();
+    int CreateGuideLineHorizontal(double x, double y);
+    int CreateGuideLineVertical(double x, double y);
+    int CreateGuideLineRotated(double x, double y, double angle);
+    int DeleteGuideLines();
+
+    // Survey points: a symbol with its number and height labels, tied by a time stamp.
+    int CreateSurveyPoint(CSurveyPoint point);
+    // The survey point of the record's number, selected; position and height filled.
+    int FindSurveyPoint(CSurveyPoint& point);
+    int CollectSurveyPoints();
+    int NextSurveyPoint(CSurveyPoint& point);
+    void ReadSurveyPoint(CSurveyPoint& point);
+    int PickSurveyPointInteractive(QWidget* view);
+    void MakeTimeStamp(std::string& text);
+
+    // Plot of the plot settings' window onto the printer.
+    void PlotDrawing(kelvo_dc printer);
+    // The masks around the plotted window and its frame, in the current drawing.
+    void DrawPlotFrame();
+
+    // Dimensions from the measured points 0 and 1 with the dimension line through point 2.
+    int DimensionHorizontal(kelvo_point (&points)[3]);
+    int DimensionVertical(kelvo_point (&points)[3]);
+    int DimensionAligned(kelvo_point (&points)[3]);
+    // Builds the dimension in a frame turned by the angle (degrees); the points come back as
+    // they were given.
+    int DrawDimension(kelvo_point (&points)[3], double angle);
+
+    // Construction operations on the picked element. x, y: the clicked side in window
+    // coordinates, -1 when none.
+    int CreateParallel(double distance, int x, int y);
+    // Trims the picked line at the cutting line a-b, keeping the part on the click's side.
+    int TrimLine(const kelvo_point& a, const kelvo_point& b, const kelvo_point& click);
+    // by_radius 0: size is the side length.
+    int CreateRegularPolygon(double center_x, double center_y, int corners, double size,
+                             int by_radius, int clear);
+    int CreateMultilineAxis(const kelvo_point* points, int count, int group);
+    // 1: the axis' points are in the record.
+    int FindMultilineAxis(int group);
+    int RebuildMultiline();
+    // The record written to the picked element; engine status.
+    int UpdatePickedElement();
+    int IsShortMultilineSegment(const kelvo_point& p, const kelvo_point& q);
 
     // ---- Fields ----
 
