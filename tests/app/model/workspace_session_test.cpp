@@ -6,13 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/appkit/application.h"
+#include "platform/base/clock.h"
+#include "platform/base/random15.h"
 
 namespace model_test {
 namespace {
@@ -99,16 +101,24 @@ TEST_F(WorkspaceTest, EngineAlreadyStartedLoadsNothing) {
     EXPECT_DOUBLE_EQ(second.sheet_x_max, 0.0);
     EXPECT_DOUBLE_EQ(second.zoom_scale, 1.0);
     EXPECT_TRUE(messages.texts.empty());
-    second.engine_started = 0; // the fixture's workspace stops the engine
 }
 
 TEST_F(WorkspaceTest, ExitAndStartAgain) {
     EXPECT_EQ(ws->ExitEngine(), 1);
     EXPECT_EQ(ws->engine_started, 0);
     ws->zoom_center_x = 0.0;
+    const std::int64_t before = platform::clock_now_seconds();
     EXPECT_EQ(ws->InitEngine(handle(), nullptr), 1);
+    const std::int64_t after = platform::clock_now_seconds();
     EXPECT_EQ(ws->engine_started, 1);
     EXPECT_DOUBLE_EQ(ws->zoom_center_x, 200.0);
+    // The group number is the first draw after seeding with the start's time.
+    std::vector<int> draws;
+    for (std::int64_t t = before; t <= after; ++t) {
+        platform::random15_seed(static_cast<std::uint32_t>(t));
+        draws.push_back(platform::random15_next());
+    }
+    EXPECT_NE(std::find(draws.begin(), draws.end(), ws->group_number), draws.end());
     // A second stop finds no engine (11) and is no failure.
     EXPECT_EQ(ws->ExitEngine(), 1);
     EXPECT_EQ(ws->ExitEngine(), 1);
@@ -146,6 +156,23 @@ TEST(WorkspaceStart, MissingConfigurationFails) {
     EXPECT_DOUBLE_EQ(ws.zoom_center_y, 150.0);
     EXPECT_EQ(ws.ExitEngine(), 1);
     EXPECT_EQ(messages.texts.size(), 1u);
+}
+
+// Without the start drawing the engine's empty drawing stays; the start does not report it.
+TEST(WorkspaceStart, MissingStartDrawingGoesUnreported) {
+    velmar::res::install_resources();
+    Messages messages;
+    StartDir start;
+    copy_workspace_fixture(start.dir.path());
+    fs::remove(start.dir / "dummy");
+    auto* window = platform::wnd::HeadlessWindow::create({640, 480});
+
+    velmar::CDrawingWorkspace ws;
+    EXPECT_EQ(ws.InitEngine(reinterpret_cast<kelvo_window>(window), nullptr), 1);
+    EXPECT_EQ(ws.engine_started, 1);
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_DOUBLE_EQ(ws.zoom_center_x, ws.sheet_x_min + (ws.sheet_x_max - ws.sheet_x_min) / 2);
+    EXPECT_EQ(ws.ExitEngine(), 1);
 }
 
 // The symbol folders keep the whole start directory, however long.
