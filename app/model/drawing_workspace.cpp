@@ -10,7 +10,18 @@
 #include "platform/base/clock.h"
 #include "platform/base/random15.h"
 
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 namespace velmar {
 
@@ -29,11 +40,53 @@ std::string start_folder() {
     return folder;
 }
 
+// A zoom the engine can show: a finite scale above 0 about a finite centre.
+bool zoom_valid(double cx, double cy, double scale) {
+    return std::isfinite(cx) && std::isfinite(cy) && std::isfinite(scale) && scale > 0.0;
+}
+
+// A refusal without an engine call: the member's text alone.
+void show_text(QString& message_text, int string_id) {
+    message_text = platform::appkit::load_string(string_id);
+    platform::appkit::message_box(message_text);
+}
+
+// Stores the new centre and scale and shows them. Values the engine could not show change
+// nothing; an engine refusal keeps the new values stored.
+int zoom_to(CDrawingWorkspace& ws, double cx, double cy, double scale, int string_id,
+            bool wait_cursor) {
+    if (!zoom_valid(cx, cy, scale)) {
+        show_text(ws.message_text, string_id);
+        return 0;
+    }
+    ws.zoom_center_x = cx;
+    ws.zoom_center_y = cy;
+    ws.zoom_scale = scale;
+    {
+        std::optional<platform::appkit::WaitCursor> wait;
+        if (wait_cursor)
+            wait.emplace();
+        Kelvo_view_zoom(cx, cy, scale, &ws.last_status);
+    }
+    if (ws.last_status != 0) {
+        ws.ReportErrorId(string_id);
+        return 0;
+    }
+    return 1;
+}
+
 } // namespace
 
 CDrawingWorkspace::CDrawingWorkspace() = default;
 
-CDrawingWorkspace::~CDrawingWorkspace() = default;
+// The scratch folder goes first; the tables then write their files as the fields are destroyed,
+// in reverse order of declaration: OBJ_PNT.DEF first, LAYER.REM last.
+CDrawingWorkspace::~CDrawingWorkspace() {
+    if (!scratch_folder_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(scratch_folder_, ec);
+    }
+}
 
 int CDrawingWorkspace::InitEngine(kelvo_window window_handle, QWidget* view) {
     if (engine_started != 0) {
@@ -137,7 +190,9 @@ int CDrawingWorkspace::ExitEngine() {
 }
 
 void CDrawingWorkspace::ReportError(const QString& text) {
-    platform::appkit::message_box(QStringLiteral("%1 CODE:%2").arg(text).arg(last_status));
+    // One pass over the pattern: a "%1" inside the text (a path, a name) stays as it is.
+    platform::appkit::message_box(
+        QStringLiteral("%1 CODE:%2").arg(text, QString::number(last_status)));
 }
 
 void CDrawingWorkspace::ReportErrorId(int string_id) {
@@ -152,19 +207,82 @@ void CDrawingWorkspace::AdaptView() {
     Kelvo_view_adapt(&last_status);
 }
 
-int CDrawingWorkspace::ZoomAll(int zoom_now) {
-    zoom_scale = 1.0;
-    zoom_center_x = sheet_x_min + (sheet_x_max - sheet_x_min) / 2;
-    zoom_center_y = sheet_y_min + (sheet_y_max - sheet_y_min) / 2;
-    if (zoom_now == 0)
-        return 1;
+int CDrawingWorkspace::UpdateView() {
     platform::appkit::WaitCursor wait;
-    Kelvo_view_zoom(zoom_center_x, zoom_center_y, zoom_scale, &last_status);
+    Kelvo_view_update(&last_status);
     if (last_status != 0) {
-        ReportErrorId(res::IDS_WS_ZOOM_ALL);
+        ReportErrorId(res::IDS_WS_UPDATE_FAILED);
         return 0;
     }
     return 1;
+}
+
+int CDrawingWorkspace::ZoomIn() {
+    return zoom_to(*this, zoom_center_x, zoom_center_y, zoom_scale * 1.5, res::IDS_WS_ZOOM_IN,
+                   true);
+}
+
+int CDrawingWorkspace::ZoomOut() {
+    return zoom_to(*this, zoom_center_x, zoom_center_y, zoom_scale * 0.6666666666666666,
+                   res::IDS_WS_ZOOM_OUT, true);
+}
+
+int CDrawingWorkspace::ZoomAll(int zoom_now) {
+    const double cx = sheet_x_min + (sheet_x_max - sheet_x_min) / 2;
+    const double cy = sheet_y_min + (sheet_y_max - sheet_y_min) / 2;
+    if (zoom_now != 0)
+        return zoom_to(*this, cx, cy, 1.0, res::IDS_WS_ZOOM_ALL, true);
+    if (!zoom_valid(cx, cy, 1.0)) {
+        show_text(message_text, res::IDS_WS_ZOOM_ALL);
+        return 0;
+    }
+    zoom_center_x = cx;
+    zoom_center_y = cy;
+    zoom_scale = 1.0;
+    return 1;
+}
+
+// The smaller of the two scales that fit the window's width and height into the sheet, so that
+// the whole window is visible. A side of length 0 leaves the other to decide; a window without
+// either (a click) has no scale.
+int CDrawingWorkspace::ZoomWindow(double x1, double y1, double x2, double y2) {
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+    const double width = x2 - x1;
+    const double height = y2 - y1;
+    double scale = std::nan("");
+    if (width != 0.0 && height != 0.0)
+        scale = std::min((sheet_x_max - sheet_x_min) / width, (sheet_y_max - sheet_y_min) / height);
+    else if (width != 0.0)
+        scale = (sheet_x_max - sheet_x_min) / width;
+    else if (height != 0.0)
+        scale = (sheet_y_max - sheet_y_min) / height;
+    return zoom_to(*this, (x1 + x2) / 2, (y1 + y2) / 2, scale, res::IDS_WS_ZOOM_WINDOW, true);
+}
+
+int CDrawingWorkspace::ZoomAt(double x, double y) {
+    return zoom_to(*this, x, y, zoom_scale, res::IDS_WS_ZOOM_AT, false);
+}
+
+// A folder of its own for the temporary drawings of this run, made once with mode 0700: the start
+// directory may be read-only or shared with another running copy, and a fixed name in a shared
+// folder could be replaced by a link.
+std::filesystem::path CDrawingWorkspace::GetScratchFolder() {
+    if (!scratch_folder_.empty())
+        return scratch_folder_;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string base = (tmp != nullptr && tmp[0] != '\0') ? tmp : P_tmpdir;
+    if (base.back() != '/')
+        base.push_back('/');
+    std::string name = base + "velmar-XXXXXX";
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back('\0');
+    if (::mkdtemp(buffer.data()) == nullptr)
+        return {};
+    scratch_folder_ = std::filesystem::path(buffer.data());
+    return scratch_folder_;
 }
 
 int CDrawingWorkspace::SelectDrawing(int id) {
