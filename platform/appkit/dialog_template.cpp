@@ -11,8 +11,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "platform/appkit/bitmaps.h"
 #include "platform/appkit/data_exchange.h"
-#include "platform/appkit/pictures.h"
 
 namespace platform::appkit {
 
@@ -27,7 +27,7 @@ QWidget* make_control(QWidget* parent, const DialogControl& c) {
         return new QLabel(text, parent);
     case ControlKind::Picture: {
         auto* label = new QLabel(parent);
-        label->setPixmap(QPixmap::fromImage(load_picture(c.picture)));
+        label->setPixmap(QPixmap::fromImage(load_bitmap(c.picture)));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return label;
     }

@@ -16,7 +16,7 @@ namespace platform::appkit {
 
 enum class ControlKind {
     Label,         // static text
-    Picture,       // static showing a picture of the picture table
+    Picture,       // static showing a picture of the bitmap table
     Frame,         // static rectangle (a place the dialog paints into)
     GroupBox,      // titled frame around other controls
     CheckBox,      // auto check box

@@ -1,11 +1,10 @@
-// Pictures painted once by id, dialog templates placed in dialog units, tool-bar pictures.
+// Dialog templates placed in dialog units, tool-bar pictures.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -14,27 +13,24 @@
 #include <gtest/gtest.h>
 
 #include "kit_support.h"
+#include "platform/appkit/bitmaps.h"
 #include "platform/appkit/commands.h"
 #include "platform/appkit/data_exchange.h"
 #include "platform/appkit/dialog.h"
 #include "platform/appkit/dialog_template.h"
 #include "platform/appkit/menus.h"
-#include "platform/appkit/pictures.h"
 
 using namespace platform::appkit;
 
 namespace {
 
-int g_paints = 0;
+QImage paint_picture() {
+    QImage image(20, 10, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::red);
+    return image;
+}
 
-constexpr PictureResource kPictures[] = {
-    {7, 20, 10,
-     [](QPainter& p) {
-         ++g_paints;
-         p.fillRect(0, 0, 10, 10, Qt::red);
-         p.fillRect(10, 0, 10, 10, Qt::blue);
-     }},
-};
+constexpr BitmapResource kPictures[] = {{7, paint_picture}};
 
 constexpr DialogControl kControls[] = {
     {ControlKind::Picture, kNoControlId, nullptr, 4, 4, 20, 10, 7},
@@ -52,24 +48,8 @@ constexpr DialogTemplate kTemplate = {300, "Test \xC3\xBC", 200, 80, kControls};
 
 } // namespace
 
-TEST(Pictures, PaintedOnceAndKeptUntilTheTableChanges) {
-    g_paints = 0;
-    set_picture_table(kPictures);
-    const QImage a = load_picture(7);
-    ASSERT_EQ(a.size(), QSize(20, 10));
-    EXPECT_EQ(a.pixelColor(2, 2), QColor(Qt::red));
-    EXPECT_EQ(a.pixelColor(15, 5), QColor(Qt::blue));
-    load_picture(7);
-    EXPECT_EQ(g_paints, 1);
-    EXPECT_TRUE(load_picture(8).isNull());
-    set_picture_table(kPictures);
-    load_picture(7);
-    EXPECT_EQ(g_paints, 2);
-    set_picture_table({});
-}
-
 TEST(DialogTemplate, ControlsByIdPlacedInDialogUnits) {
-    set_picture_table(kPictures);
+    set_bitmap_table(kPictures);
     CDialog dialog;
     build_dialog(&dialog, kTemplate);
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Test \xC3\xBC"));
@@ -98,7 +78,7 @@ TEST(DialogTemplate, ControlsByIdPlacedInDialogUnits) {
     // Button 1 ends the dialog through OnOK.
     QTimer::singleShot(0, ok, [ok] { ok->click(); });
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    set_picture_table({});
+    set_bitmap_table({});
 }
 
 TEST(DialogTemplate, ADialogBarIsSizedButNotFixed) {
