@@ -1,4 +1,4 @@
-// Dialog templates of the main frame: the object bar.
+// Dialog templates: the object bar, the about box and the tip of the day.
 #include "app/res/resource_ids.h"
 #include "app/res/shell_resources.h"
 
@@ -44,10 +44,41 @@ constexpr DialogTemplate kObjectBar = {IDD_OBJECT_BAR, nullptr, 447, 30, kObject
 
 static_assert(4 + 6 * kColumn + 43 <= 447, "the layer button fits into the bar");
 
+// The about box: picture 210 beside the program's name, and OK.
+constexpr DialogControl kAboutControls[] = {
+    {ControlKind::Picture, kNoControlId, nullptr, 11, 17, 24, 24, IDB_INFO},
+    {ControlKind::Label, kNoControlId, "Quendal-CAD Version 1.0", 44, 10, 124, 8},
+    {ControlKind::Label, kNoControlId, "Zeichnen und Konstruieren in der Ebene", 44, 26, 124, 8},
+    {ControlKind::DefaultButton, 1, "&OK", 176, 6, 32, 14},
+};
+
+constexpr DialogTemplate kAboutBox = {IDD_INFO, "Info über Quendal-CAD  Version 1.0", 217, 55,
+                                      kAboutControls};
+
+// The tip of the day: the white frame the dialog paints its picture and heading into, the tip
+// below the heading, the start-up box and the two buttons ("&Schließen" is OK).
+constexpr DialogControl kTipControls[] = {
+    {ControlKind::Frame, IDC_TIP_FRAME, nullptr, 12, 11, 207, 123},
+    {ControlKind::Label, IDC_TIP_TEXT, nullptr, 28, 48, 178, 78},
+    {ControlKind::CheckBox, IDC_TIP_STARTUP, "&Tips beim Start zeigen", 12, 140, 95, 10},
+    {ControlKind::Button, IDC_TIP_NEXT, "&Nächster Tip", 113, 137, 50, 14},
+    {ControlKind::DefaultButton, 1, "&Schließen", 169, 137, 50, 14},
+};
+
+constexpr DialogTemplate kTip = {IDD_TIP, "Tip des Tages", 231, 164, kTipControls};
+
 } // namespace
 
 const DialogTemplate& object_bar_template() {
     return kObjectBar;
+}
+
+const DialogTemplate& about_box_template() {
+    return kAboutBox;
+}
+
+const DialogTemplate& tip_template() {
+    return kTip;
 }
 
 } // namespace velmar::res

@@ -57,7 +57,7 @@ QImage paint_splash() {
     sky.setColorAt(0, QColor(0, 40, 110));
     sky.setColorAt(1, QColor(60, 120, 190));
     p.fillRect(image.rect(), sky);
-    paint_plan(p, QRectF(170, 40, 210, 150), QColor(90, 140, 200), QColor(255, 255, 255));
+    paint_plan(p, QRectF(196, 14, 186, 124), QColor(90, 140, 200), QColor(255, 255, 255));
     QFont title(QStringLiteral("Sans Serif"));
     title.setPixelSize(34);
     title.setBold(true);
@@ -150,12 +150,13 @@ void paint_button(QPainter& p, int id) {
             p.rotate(90);
         }
         if (slanted) {
-            p.translate(2, 13);
+            p.translate(8, 7.5);
             p.rotate(-35);
-            p.translate(-2, -8);
+            p.scale(0.8, 0.8);
+            p.translate(-8, -7.5);
         }
         p.setPen(QPen(kInk, 1));
-        p.drawLine(QPointF(1, 8), QPointF(chain ? 14 : 14, 8));
+        p.drawLine(QPointF(1, 8), QPointF(14, 8));
         p.drawLine(QPointF(1.5, 4), QPointF(1.5, 12));
         p.drawLine(QPointF(14.5, 4), QPointF(14.5, 12));
         if (chain)

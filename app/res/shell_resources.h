@@ -47,6 +47,10 @@ void build_tool_bar(platform::appkit::CommandActions& actions, QToolBar* bar,
 
 // Dialog 162: the object bar.
 const platform::appkit::DialogTemplate& object_bar_template();
+// Dialog 100: the about box.
+const platform::appkit::DialogTemplate& about_box_template();
+// Dialog 117: the tip of the day.
+const platform::appkit::DialogTemplate& tip_template();
 
 // Register the cursor and the picture tables with the application kit (install_resources calls
 // them).

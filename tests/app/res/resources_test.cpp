@@ -1,5 +1,6 @@
 // The resource tables of the program's windows: menu 128, accelerators, tool bars, the object
 // bar, pictures, cursors and the shell's texts.
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -23,6 +25,8 @@
 #include "platform/appkit/bitmaps.h"
 #include "platform/appkit/commands.h"
 #include "platform/appkit/data_exchange.h"
+#include "platform/appkit/dialog.h"
+#include "platform/appkit/message_box.h"
 #include "platform/appkit/resources.h"
 #include "qt_app.h"
 
@@ -307,6 +311,40 @@ TEST(ObjectBar, ListsButtonAndLabelsByControlId) {
         labels.push_back(utf8(l->text()));
     EXPECT_EQ(labels, (std::vector<std::string>{
                           "Strecke:", "Fläche:", "Multiline:", "Text:", "Bemaßung:", "Punkte"}));
+}
+
+TEST(Dialogs, AboutBoxAndTipOfTheDay) {
+    install_resources();
+    platform::appkit::CDialog about;
+    platform::appkit::build_dialog(&about, about_box_template());
+    EXPECT_EQ(about_box_template().id, 100);
+    EXPECT_EQ(utf8(about.windowTitle()), "Info über Quendal-CAD  Version 1.0");
+    auto* ok = qobject_cast<QPushButton*>(about.GetDlgItem(1));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), "&OK");
+    int pictures = 0;
+    for (const QLabel* l : about.findChildren<QLabel*>())
+        if (l->pixmap().size() == platform::appkit::load_bitmap(IDB_INFO).size())
+            ++pictures;
+    EXPECT_EQ(pictures, 1);
+
+    platform::appkit::CDialog tip;
+    platform::appkit::build_dialog(&tip, tip_template());
+    EXPECT_EQ(tip_template().id, 117);
+    EXPECT_EQ(tip.windowTitle(), "Tip des Tages");
+    const std::pair<int, const char*> controls[] = {
+        {1001, "&Tips beim Start zeigen"}, {1002, "&Nächster Tip"}, {1, "&Schließen"}};
+    for (const auto& [id, text] : controls) {
+        auto* button = qobject_cast<QAbstractButton*>(tip.GetDlgItem(id));
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_EQ(utf8(button->text()), text) << id;
+    }
+    ASSERT_NE(tip.GetDlgItem(1000), nullptr);
+    ASSERT_NE(qobject_cast<QLabel*>(tip.GetDlgItem(1004)), nullptr);
+    // The tip lies inside the frame.
+    EXPECT_TRUE(tip.GetDlgItem(1000)->geometry().contains(tip.GetDlgItem(1004)->geometry()));
+    QTimer::singleShot(0, ok, [&tip] { qobject_cast<QPushButton*>(tip.GetDlgItem(1))->click(); });
+    EXPECT_EQ(tip.DoModal(), platform::appkit::IDOK);
 }
 
 TEST(Resources, TextsPicturesAndCursors) {
