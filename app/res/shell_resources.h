@@ -52,6 +52,15 @@ const platform::appkit::DialogTemplate& about_box_template();
 // Dialog 117: the tip of the day.
 const platform::appkit::DialogTemplate& tip_template();
 
+// Texts of the frame and its file dialogs that have no string id.
+inline constexpr const char* kObjectBarTitle = "Objekteinstellung";
+inline constexpr const char* kUntitled = "Ohne Namen";
+// The drawing files' filter in the file dialogs' resource form, their first file name and their
+// extension.
+inline constexpr const char* kDrawingFilter = "Velmar Files (*.VLM)|*.VLM||";
+inline constexpr const char* kDrawingPattern = "*.VLM";
+inline constexpr const char* kDrawingExtension = "VLM";
+
 // Register the cursor and the picture tables with the application kit (install_resources calls
 // them).
 void install_cursors();
