@@ -42,7 +42,177 @@ enum StringId : int {
     IDS_OBJDEF_TEXT_READ = 59049, // text definitions not readable
 };
 
+// Tip of the day and about box: dialogs, pictures, controls and texts.
+enum TipAboutId : int {
+    IDD_INFO = 100,            // about box "Info über Quendal-CAD  Version 1.0"
+    IDD_TIP = 117,             // "Tip des Tages"
+    IDB_TIP = 116,             // the tip dialog's picture
+    IDB_INFO = 210,            // the about box's picture
+    IDS_TIP_HEADING = 120,     // "Wussten Sie schon..."
+    IDS_TIP_NO_FILE = 121,     // the tip file cannot be opened
+    IDS_TIP_READ_FAILED = 122, // the stored position cannot be taken
+    IDC_TIP_FRAME = 1000,      // white frame with picture and heading
+    IDC_TIP_STARTUP = 1001,    // "&Tips beim Start zeigen"
+    IDC_TIP_NEXT = 1002,       // "&Nächster Tip"
+    IDC_TIP_TEXT = 1004,       // the tip
+};
+
 // Registers the program's string table with the application kit (again is harmless).
 void install_resources();
+
+// (install_resources also registers the pictures and the cursors of the program's windows.)
+
+// The program's windows: menus, accelerators, tool bars, the object bar, pictures, cursors and the
+// shell's texts.
+enum ShellId : int {
+    // Resources of the main frame; 128 is also the frame title's string "Quendal-CAD".
+    IDR_MAINFRAME = 128, // menu, accelerator table, tool bar 1 and its picture strip
+    IDR_ERZEUGEN = 130,  // tool bar "Erzeugen"
+    IDR_AENDERN = 138,   // tool bar "Ändern"
+    IDR_BEMASSEN = 187,  // tool bar "Bemaßen"
+    IDR_ZOOM = 188,      // tool bar "Zoom (Lupe)"
+    IDD_OBJECT_BAR = 162,
+    IDB_SPLASH = 227,
+
+    // Cursors of the snap modes.
+    IDC_SNAP_CURSOR = 149,       // 1: the point itself
+    IDC_SNAP_END = 150,          // 4: end point
+    IDC_SNAP_MIDDLE = 151,       // 2: middle
+    IDC_SNAP_MODE3 = 152,        // 3
+    IDC_SNAP_SYMBOL_REF = 153,   // 6: reference point of a symbol
+    IDC_SNAP_TEXT_REF = 154,     // 7: reference point of a text
+    IDC_SNAP_INTERSECTION = 155, // 8: intersection
+    IDC_SNAP_CENTRE = 156,       // 9: centre
+    IDC_SNAP_ALONG_LINE = 164,   // 10: along a line
+
+    // Object bar controls.
+    IDC_AKT_FOLIE = 1077,
+    IDC_OBJ_LINE = 1081,
+    IDC_OBJ_AREA = 1082,
+    IDC_OBJ_MULT = 1083,
+    IDC_OBJ_TEXT = 1084,
+    IDC_OBJ_DIM = 1085,
+    IDC_OBJ_POINT = 1086,
+
+    // Frame children and standard bars.
+    AFX_IDW_TOOLBAR = 59392,
+    AFX_IDW_STATUS_BAR = 59393,
+    AFX_IDW_DIALOGBAR = 59408,
+    AFX_IDW_DOCKBAR_TOP = 59419,
+    AFX_IDW_DOCKBAR_LEFT = 59420,
+    AFX_IDW_DOCKBAR_RIGHT = 59421,
+    AFX_IDW_DOCKBAR_BOTTOM = 59422,
+
+    // Texts.
+    IDS_TIP_MENU_ITEM = 119, // "Ti&p des Tages..."
+    IDS_TIPS_MENU = 124,     // "&Tips"
+    IDS_SAVE_QUESTION = 59026,
+    IDS_START_DIRECTORY_FAILED = 59036,
+    IDS_CENTRE_PROMPT = 59083,
+    ID_INDICATOR_CAPS = 59137,
+    ID_INDICATOR_NUM = 59138,
+    ID_INDICATOR_SCRL = 59139,
+    IDS_FILE_NOT_FOUND = 61729, // %1: the file named on the command line
+
+    // Commands.
+    ID_TIP_DES_TAGES = 118,
+    ID_ERZEUGEN_STRECKE = 32771,
+    ID_ERZEUGEN_POLYGON = 32772,
+    ID_ERZEUGEN_VOLLKREIS = 32774,
+    ID_ERZEUGEN_KREISBOGEN_3_PUNKTE = 32775,
+    ID_ERZEUGEN_KREISBOGEN_MITTELPUNKT = 32776,
+    ID_ERZEUGEN_SYMBOL = 32779,
+    ID_ERZEUGEN_BITMAP_ORIGINAL = 32780,
+    ID_ERZEUGEN_TEXT = 32781,
+    ID_INFO_ELEMENT_ANTIPPEN = 32782,
+    ID_ERZEUGEN_FLAECHE = 32783,
+    ID_EINSTELLUNGEN_PARAMETER = 32804,
+    ID_AENDERN_LOESCHEN = 32807,
+    ID_KOPIEREN_VEKTOR = 32808,
+    ID_DREHEN_WINKEL = 32809,
+    ID_VERSCHIEBEN_VEKTOR = 32810,
+    ID_ANSICHT_ERZEUGENLEISTE = 32811,
+    ID_ANSICHT_AENDERNLEISTE = 32812,
+    ID_ERZEUGEN_RECHTECK = 32813,
+    ID_HILFSLINIE_HORIZONTAL = 32814,
+    ID_HILFSLINIE_VERTIKAL = 32815,
+    ID_HILFSLINIE_GEDREHT = 32816,
+    ID_ERZEUGEN_MEHRFACHLINIE = 32817,
+    ID_ZOOMEN_ORIGINAL = 32818,
+    ID_ZOOMEN_AUSSCHNITT = 32819,
+    ID_ZOOMEN_VERGROESSERN = 32820,
+    ID_ZOOMEN_VERKLEINERN = 32821,
+    ID_ANSICHT_ZOOMLEISTE = 32828,
+    ID_AENDERN_TRIMMEN = 32835,
+    ID_IMPORT_DXF = 32839,
+    ID_IMPORT_CADDY_PIC = 32840,
+    ID_VERSCHIEBEN_CURSOR = 32843,
+    ID_KOPIEREN_CURSOR = 32844,
+    ID_DREHEN_DYNAMISCH = 32845,
+    ID_AENDERN_ANSCHLIESSEN = 32848,
+    ID_AENDERN_HINTERGRUND = 32855,
+    ID_AENDERN_VORDERGRUND = 32871,
+    ID_KREISSEGMENT_3_PUNKTE = 32873,
+    ID_KREISSEGMENT_MITTELPUNKT = 32875,
+    ID_SYMBOL_ERZEUGEN = 32876,
+    ID_ALLES_LOESCHEN = 32877,
+    ID_ZEICHNUNG_ZENTRIEREN = 32881,
+    ID_FILTER_FOLIEN = 32882,
+    ID_FILTER_ELEMENTTYPEN = 32883,
+    ID_OBJDEF_STRECKEN = 32905,
+    ID_OBJDEF_MULTILINIEN = 32906,
+    ID_OBJDEF_FLAECHEN = 32907,
+    ID_OBJDEF_BEMASSUNG = 32908,
+    ID_OBJDEF_TEXTE = 32909,
+    ID_STRECKE_BEMASSEN = 32910,
+    ID_KETTENBEMASSUNG_HORIZONTAL = 32917,
+    ID_BEMASSUNG_VERTIKAL = 32918,
+    ID_KETTENBEMASSUNG_VERTIKAL = 32919,
+    ID_BELIEBIGES_BEMASSEN = 32920,
+    ID_ERZEUGEN_PARALLELE = 32925,
+    ID_ANSICHT_3D = 32926,
+    ID_INFO_FLAECHENOBJEKTE = 32933,
+    ID_INFO_STRECKENOBJEKTE = 32934,
+    ID_AENDERN_SKALIEREN = 32945,
+    ID_BILD_NEU_ZEICHNEN = 32958,
+    ID_AENDERN_FOLIE = 32962,
+    ID_LINIENFARBE_ANTIPPEN = 32963,
+    ID_AENDERN_FUELLFARBE = 32964,
+    ID_LINIENFARBE_ZUORDNUNG = 32967,
+    ID_ERZEUGEN_BITMAP_EINGEPASST = 32969,
+    ID_IMPORT_CADDY_SYB = 32970,
+    ID_SYMBOL_AUFLOESEN = 32972,
+    ID_HILFSLINIEN_LOESCHEN = 32974,
+    ID_MULTILINIE_AENDERN = 32976,
+    ID_INFO_WEITERE_PRODUKTE = 32985,
+    ID_ANSICHT_BEMASSUNGSLEISTE = 32986,
+    ID_ANSICHT_OBJEKTAUSWAHL = 32987,
+    ID_AENDERN_TEXT = 32988,
+    ID_FARBPALETTE = 32989,
+    ID_MULTIPLIZIEREN_VEKTOR = 32991,
+    ID_N_ECK_SEITENLAENGE = 32993,
+    ID_N_ECK_RADIUS = 32994,
+    ID_TEXTFONT_ZUORDNUNG = 32996,
+    ID_INFO_OBJEKT_SUCHEN = 32999,
+    ID_FILE_NEW = 57600,
+    ID_FILE_OPEN = 57601,
+    ID_FILE_SAVE = 57603,
+    ID_FILE_PRINT_SETUP = 57606,
+    ID_FILE_PRINT = 57607,
+    ID_EDIT_COPY = 57634,
+    ID_EDIT_CUT = 57635,
+    ID_EDIT_PASTE = 57637,
+    ID_EDIT_UNDO = 57643,
+    ID_APP_ABOUT = 57664,
+    ID_APP_EXIT = 57665,
+    ID_HELP_FINDER = 57667,
+    ID_CONTEXT_HELP = 57669,
+    ID_HELP = 57670,
+    ID_DEFAULT_HELP = 57671,
+    ID_NEXT_PANE = 57680,
+    ID_PREV_PANE = 57681,
+    ID_VIEW_TOOLBAR = AFX_IDW_TOOLBAR,
+    ID_VIEW_STATUS_BAR = AFX_IDW_STATUS_BAR,
+};
 
 } // namespace velmar::res

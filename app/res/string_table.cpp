@@ -1,5 +1,6 @@
 // The program's string table: its German texts by id.
 #include "app/res/resource_ids.h"
+#include "app/res/shell_resources.h"
 
 #include "platform/appkit/resources.h"
 
@@ -8,6 +9,16 @@ namespace velmar::res {
 namespace {
 
 constexpr platform::appkit::StringResource kStrings[] = {
+    {IDS_TIP_MENU_ITEM, "Ti&p des Tages..."},
+    {IDS_TIPS_MENU, "&Tips"},
+    {IDR_MAINFRAME, "Quendal-CAD"},
+    {IDS_SAVE_QUESTION, "Vorhandene Zeichnung speichern ?"},
+    {IDS_START_DIRECTORY_FAILED, "Fehler beim wechseln ins Startverzeichnis !"},
+    {IDS_CENTRE_PROMPT, "Bildzentrum bestimmen !"},
+    {ID_INDICATOR_CAPS, "CAPS"},
+    {ID_INDICATOR_NUM, "NUM"},
+    {ID_INDICATOR_SCRL, "SCRL"},
+    {IDS_FILE_NOT_FOUND, "Die Datei %1 wurde nicht gefunden."},
     {IDS_WS_INIT_FAILED, "Initialisierung nicht erfolgreich !"},
     {IDS_WS_INIT_DRAWINGS, "Fehler : Initialisierungs (120)"},
     {IDS_WS_INIT_VIEW, "Fehler : Initialisierung (121)"},
@@ -43,12 +54,17 @@ constexpr platform::appkit::StringResource kStrings[] = {
     {IDS_OBJDEF_DELETE_OBJECTS, "Objekte in der Zeichnung löschen ?"},
     {IDS_OBJDEF_NOTHING_DELETED, "Es wurde nichts gelöscht !"},
     {IDS_OBJDEF_TEXT_READ, "Fehler beim Lesen der Textobjektdefinition !!"},
+    {IDS_TIP_HEADING, "Wussten Sie schon..."},
+    {IDS_TIP_NO_FILE, "Kann das TIP-File nicht finden !!"},
+    {IDS_TIP_READ_FAILED, "Probleme beim Lesen der TIP-Datei !"},
 };
 
 } // namespace
 
 void install_resources() {
     platform::appkit::set_string_table(kStrings);
+    install_pictures();
+    install_cursors();
 }
 
 } // namespace velmar::res

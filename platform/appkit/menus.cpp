@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QToolBar>
 
 #include "platform/appkit/modal_loop.h"
@@ -76,6 +78,20 @@ void CommandActions::build_tool_bar(QToolBar* bar, std::span<const ToolButton> b
             bar->addSeparator();
         else
             bar->addAction(action(b.id));
+    }
+}
+
+void CommandActions::build_tool_bar(QToolBar* bar, std::span<const ToolButton> buttons,
+                                    const QImage& strip, int cell_width) {
+    build_tool_bar(bar, buttons);
+    int cell = 0;
+    for (const ToolButton& b : buttons) {
+        if (b.id == 0)
+            continue;
+        const QImage picture = strip.copy(cell++ * cell_width, 0, cell_width, strip.height());
+        QAction* a = action(b.id);
+        a->setIcon(QIcon(QPixmap::fromImage(picture)));
+        a->setIconVisibleInMenu(false);
     }
 }
 

@@ -6,6 +6,7 @@
 // mnemonic, "\t" before the accelerator text ("&Neu\tStrg+N").
 #pragma once
 
+#include <QImage>
 #include <QKeySequence>
 #include <QPoint>
 #include <QString>
@@ -57,6 +58,10 @@ public:
     // keys work too.
     void add_accelerators(QWidget* owner, std::span<const AccelEntry> table);
     void build_tool_bar(QToolBar* bar, std::span<const ToolButton> buttons);
+    // The same with pictures: the n-th button (separators not counted) shows the n-th cell of
+    // cell_width pixels of the strip; menus keep showing their items without pictures.
+    void build_tool_bar(QToolBar* bar, std::span<const ToolButton> buttons, const QImage& strip,
+                        int cell_width);
     // Changes the text of every item of id.
     void set_item_text(int id, const QString& text);
 

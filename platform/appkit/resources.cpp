@@ -41,6 +41,9 @@ void set_string_table(std::span<const StringResource> table) {
 }
 
 void set_cursor_table(std::span<const CursorResource> table) {
+    // The same table again keeps the cursors made from it: callers hold them as handles.
+    if (table.data() == g_cursors.data() && table.size() == g_cursors.size())
+        return;
     for (const auto& [id, cursor] : made_cursors())
         wnd::cursor_destroy(cursor);
     made_cursors().clear();

@@ -30,7 +30,7 @@ struct CursorResource {
 };
 
 // The tables must live as long as the program (they are constant tables of app/res). A new
-// cursor table frees the cursors made from the previous one.
+// cursor table frees the cursors made from the previous one; the same table again keeps them.
 void set_string_table(std::span<const StringResource> table);
 void set_cursor_table(std::span<const CursorResource> table);
 

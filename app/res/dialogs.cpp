@@ -1,0 +1,84 @@
+// Dialog templates: the object bar, the about box and the tip of the day.
+#include "app/res/resource_ids.h"
+#include "app/res/shell_resources.h"
+
+namespace velmar::res {
+
+namespace {
+
+using platform::appkit::ControlKind;
+using platform::appkit::DialogControl;
+using platform::appkit::DialogTemplate;
+using platform::appkit::kNoControlId;
+
+// Six columns of a label over its list, then the layer button; 447 x 30 dialog units.
+constexpr int kColumn = 66;
+constexpr int kListWidth = 62;
+constexpr int kListHeight = 100; // with the dropped-down list
+
+constexpr DialogControl column_label(int column, const char* text) {
+    return {ControlKind::Label, kNoControlId, text, 4 + column * kColumn, 3, kListWidth, 8};
+}
+
+constexpr DialogControl column_list(int column, int id) {
+    return {ControlKind::DropList, id, nullptr, 4 + column * kColumn, 13, kListWidth, kListHeight};
+}
+
+constexpr DialogControl kObjectBarControls[] = {
+    column_label(0, "Strecke:"),
+    column_list(0, IDC_OBJ_LINE),
+    column_label(1, "Fläche:"),
+    column_list(1, IDC_OBJ_AREA),
+    column_label(2, "Multiline:"),
+    column_list(2, IDC_OBJ_MULT),
+    column_label(3, "Text:"),
+    column_list(3, IDC_OBJ_TEXT),
+    column_label(4, "Bemaßung:"),
+    column_list(4, IDC_OBJ_DIM),
+    column_label(5, "Punkte"),
+    column_list(5, IDC_OBJ_POINT),
+    {ControlKind::Button, IDC_AKT_FOLIE, "Akt. Folie", 4 + 6 * kColumn, 12, 43, 14},
+};
+
+constexpr DialogTemplate kObjectBar = {IDD_OBJECT_BAR, nullptr, 447, 30, kObjectBarControls};
+
+static_assert(4 + 6 * kColumn + 43 <= 447, "the layer button fits into the bar");
+
+// The about box: picture 210 beside the program's name, and OK.
+constexpr DialogControl kAboutControls[] = {
+    {ControlKind::Picture, kNoControlId, nullptr, 11, 17, 24, 24, IDB_INFO},
+    {ControlKind::Label, kNoControlId, "Quendal-CAD Version 1.0", 44, 10, 124, 8},
+    {ControlKind::Label, kNoControlId, "Zeichnen und Konstruieren in der Ebene", 44, 26, 124, 8},
+    {ControlKind::DefaultButton, 1, "&OK", 176, 6, 32, 14},
+};
+
+constexpr DialogTemplate kAboutBox = {IDD_INFO, "Info über Quendal-CAD  Version 1.0", 217, 55,
+                                      kAboutControls};
+
+// The tip of the day: the white frame the dialog paints its picture and heading into, the tip
+// below the heading, the start-up box and the two buttons ("&Schließen" is OK).
+constexpr DialogControl kTipControls[] = {
+    {ControlKind::Frame, IDC_TIP_FRAME, nullptr, 12, 11, 207, 123},
+    {ControlKind::Label, IDC_TIP_TEXT, nullptr, 28, 48, 178, 78},
+    {ControlKind::CheckBox, IDC_TIP_STARTUP, "&Tips beim Start zeigen", 12, 140, 95, 10},
+    {ControlKind::Button, IDC_TIP_NEXT, "&Nächster Tip", 113, 137, 50, 14},
+    {ControlKind::DefaultButton, 1, "&Schließen", 169, 137, 50, 14},
+};
+
+constexpr DialogTemplate kTip = {IDD_TIP, "Tip des Tages", 231, 164, kTipControls};
+
+} // namespace
+
+const DialogTemplate& object_bar_template() {
+    return kObjectBar;
+}
+
+const DialogTemplate& about_box_template() {
+    return kAboutBox;
+}
+
+const DialogTemplate& tip_template() {
+    return kTip;
+}
+
+} // namespace velmar::res

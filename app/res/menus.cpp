@@ -1,0 +1,165 @@
+// Menu 128 and accelerator table 128 of the main frame.
+#include "app/res/resource_ids.h"
+#include "app/res/shell_resources.h"
+
+namespace velmar::res {
+
+namespace {
+
+using platform::appkit::AccelEntry;
+using platform::appkit::MenuEntry;
+
+constexpr const char* kSeparator = nullptr;
+
+constexpr MenuEntry kMainMenu[] = {
+    {0, "&Datei", 0},
+    {1, "&Neu\tStrg+N", ID_FILE_NEW},
+    {1, "Ö&ffnen...\tStrg+O", ID_FILE_OPEN},
+    {1, "S&peichern\tStrg+S", ID_FILE_SAVE},
+    {1, kSeparator, 0},
+    {1, "&Import", 0},
+    {2, "&CADdy", 0},
+    {3, "&PIC", ID_IMPORT_CADDY_PIC},
+    {3, "&SYB", ID_IMPORT_CADDY_SYB},
+    {2, "&DXF", ID_IMPORT_DXF},
+    {1, kSeparator, 0},
+    {1, "&Drucken...\tStrg+P", ID_FILE_PRINT},
+    {1, "Drucker&einrichtung...", ID_FILE_PRINT_SETUP},
+    {1, kSeparator, 0},
+    {1, "&Beenden", ID_APP_EXIT},
+
+    {0, "&Bearbeiten", 0},
+    {1, "&Löschen rückgängig\tStrg+Z", ID_EDIT_UNDO},
+    {1, kSeparator, 0},
+    {1, "&Symbol erzeugen", ID_SYMBOL_ERZEUGEN},
+    {1, "Symbol &auflösen", ID_SYMBOL_AUFLOESEN},
+    {1, kSeparator, 0},
+    {1, "&Hilfslinien löschen", ID_HILFSLINIEN_LOESCHEN},
+    {1, kSeparator, 0},
+    {1, "&Multilinie ändern", ID_MULTILINIE_AENDERN},
+
+    {0, "&Filter", 0},
+    {1, "Folien", ID_FILTER_FOLIEN},
+    {1, "Elementtypen", ID_FILTER_ELEMENTTYPEN},
+
+    {0, "Ein&stellungen", 0},
+    {1, "&Parameter", ID_EINSTELLUNGEN_PARAMETER},
+    {1, "&Obektdefinition", 0},
+    {2, "&Strecken", ID_OBJDEF_STRECKEN},
+    {2, "&Multilinien", ID_OBJDEF_MULTILINIEN},
+    {2, "&Flächen", ID_OBJDEF_FLAECHEN},
+    {2, "&Bemaßung", ID_OBJDEF_BEMASSUNG},
+    {2, "&Texte", ID_OBJDEF_TEXTE},
+    {1, "&Globale Einstellungen", 0},
+    {2, "&Farbpalette", ID_FARBPALETTE},
+    {2, "&Textfont-Zuordnung", ID_TEXTFONT_ZUORDNUNG},
+
+    {0, "&Erzeugen", 0},
+    {1, "&Strecke", ID_ERZEUGEN_STRECKE},
+    {1, "&Polygon", ID_ERZEUGEN_POLYGON},
+    {1, "&Rechteck", ID_ERZEUGEN_RECHTECK},
+    {1, "&Kreis", 0},
+    {2, "&Vollkreis", ID_ERZEUGEN_VOLLKREIS},
+    {2, "&Kreisbogen 3 Punkte", ID_ERZEUGEN_KREISBOGEN_3_PUNKTE},
+    {2, "Kreisbogen &Mittelpunkt", ID_ERZEUGEN_KREISBOGEN_MITTELPUNKT},
+    {1, "S&ymbol", ID_ERZEUGEN_SYMBOL},
+    {1, "Bitma&p", 0},
+    {2, "&Originalgröße", ID_ERZEUGEN_BITMAP_ORIGINAL},
+    {2, "&Bitmap eingepasst", ID_ERZEUGEN_BITMAP_EINGEPASST},
+    {1, "&Fläche", ID_ERZEUGEN_FLAECHE},
+    {1, "&Text", ID_ERZEUGEN_TEXT},
+    {1, "&Hilfslinie", 0},
+    {2, "&Horizontal", ID_HILFSLINIE_HORIZONTAL},
+    {2, "&Vertikal", ID_HILFSLINIE_VERTIKAL},
+    {2, "&Gedreht", ID_HILFSLINIE_GEDREHT},
+    {1, "&Mehrfachlinie", ID_ERZEUGEN_MEHRFACHLINIE},
+    {1, "&Parallele", ID_ERZEUGEN_PARALLELE},
+    {1, "&n-Eck", 0},
+    {2, "über &Seitenlänge", ID_N_ECK_SEITENLAENGE},
+    {2, "über &Radius", ID_N_ECK_RADIUS},
+
+    {0, "&Ändern", 0},
+    {1, "&Löschen", ID_AENDERN_LOESCHEN},
+    {1, kSeparator, 0},
+    {1, "&Verschieben", 0},
+    {2, "über &Vektor", ID_VERSCHIEBEN_VEKTOR},
+    {2, "per &Cursor", ID_VERSCHIEBEN_CURSOR},
+    {1, "&Kopieren", 0},
+    {2, "per &Vektor", ID_KOPIEREN_VEKTOR},
+    {2, "mit &Cursor", ID_KOPIEREN_CURSOR},
+    {1, "&Drehen", 0},
+    {2, "&Winkel eingeben", ID_DREHEN_WINKEL},
+    {2, "&Dynamisch per Cursor", ID_DREHEN_DYNAMISCH},
+    {1, "&Skalieren", ID_AENDERN_SKALIEREN},
+    {1, "&Trimmen", ID_AENDERN_TRIMMEN},
+    {1, "&Anschließen", ID_AENDERN_ANSCHLIESSEN},
+    {1, kSeparator, 0},
+    {1, "&Vordergrund", ID_AENDERN_VORDERGRUND},
+    {1, "&Hintergrund", ID_AENDERN_HINTERGRUND},
+    {1, kSeparator, 0},
+    {1, "F&olie", ID_AENDERN_FOLIE},
+    {1, "&Linienfarbe ", 0},
+    {2, "&Antippen", ID_LINIENFARBE_ANTIPPEN},
+    {2, "&Farbzuordnung", ID_LINIENFARBE_ZUORDNUNG},
+    {1, "&Füllfarbe", ID_AENDERN_FUELLFARBE},
+    {1, kSeparator, 0},
+    {1, "&Text", ID_AENDERN_TEXT},
+    {1, kSeparator, 0},
+    {1, "&Multiplizieren", 0},
+    {2, "über &Vektor", ID_MULTIPLIZIEREN_VEKTOR},
+    {1, kSeparator, 0},
+
+    {0, "&Zoomen", 0},
+    {1, "&Original", ID_ZOOMEN_ORIGINAL},
+    {1, "&Ausschnitt", ID_ZOOMEN_AUSSCHNITT},
+    {1, "&Vergrößern", ID_ZOOMEN_VERGROESSERN},
+    {1, "Ver&kleinern", ID_ZOOMEN_VERKLEINERN},
+
+    {0, "&Ansicht", 0},
+    {1, "&Symbolleiste", ID_VIEW_TOOLBAR},
+    {1, "S&tatusleiste", ID_VIEW_STATUS_BAR},
+    {1, "&Erzeugenleiste", ID_ANSICHT_ERZEUGENLEISTE},
+    {1, "&Ändernleiste", ID_ANSICHT_AENDERNLEISTE},
+    {1, "&ZoomLeiste", ID_ANSICHT_ZOOMLEISTE},
+    {1, "&Bemaßungsleiste", ID_ANSICHT_BEMASSUNGSLEISTE},
+    {1, "&Objektauswahl", ID_ANSICHT_OBJEKTAUSWAHL},
+    {1, kSeparator, 0},
+    {1, "&3D-Darstellung", ID_ANSICHT_3D},
+
+    {0, "&Information", 0},
+    {1, "Flächenobjekte", ID_INFO_FLAECHENOBJEKTE},
+    {1, "&Streckenobjekte", ID_INFO_STRECKENOBJEKTE},
+    {1, kSeparator, 0},
+    {1, "&Element antippen", ID_INFO_ELEMENT_ANTIPPEN},
+    {1, "&Objekt suchen", ID_INFO_OBJEKT_SUCHEN},
+    {1, kSeparator, 0},
+    {1, "&Weitere Produkte", ID_INFO_WEITERE_PRODUKTE},
+
+    {0, "&?", 0},
+    {1, "&Hilfethemen", ID_HELP_FINDER},
+    {1, kSeparator, 0},
+    {1, "Inf&o über Velmar...", ID_APP_ABOUT},
+};
+
+constexpr AccelEntry kMainAccelerators[] = {
+    {Qt::CTRL | Qt::Key_N, ID_FILE_NEW},         {Qt::CTRL | Qt::Key_O, ID_FILE_OPEN},
+    {Qt::CTRL | Qt::Key_S, ID_FILE_SAVE},        {Qt::CTRL | Qt::Key_P, ID_FILE_PRINT},
+    {Qt::CTRL | Qt::Key_Z, ID_EDIT_UNDO},        {Qt::ALT | Qt::Key_Backspace, ID_EDIT_UNDO},
+    {Qt::CTRL | Qt::Key_X, ID_EDIT_CUT},         {Qt::SHIFT | Qt::Key_Delete, ID_EDIT_CUT},
+    {Qt::CTRL | Qt::Key_C, ID_EDIT_COPY},        {Qt::CTRL | Qt::Key_Insert, ID_EDIT_COPY},
+    {Qt::CTRL | Qt::Key_V, ID_EDIT_PASTE},       {Qt::SHIFT | Qt::Key_Insert, ID_EDIT_PASTE},
+    {QKeyCombination(Qt::Key_F6), ID_NEXT_PANE}, {Qt::SHIFT | Qt::Key_F6, ID_PREV_PANE},
+    {Qt::SHIFT | Qt::Key_F1, ID_CONTEXT_HELP},   {QKeyCombination(Qt::Key_F1), ID_HELP},
+};
+
+} // namespace
+
+std::span<const MenuEntry> main_menu() {
+    return kMainMenu;
+}
+
+std::span<const AccelEntry> main_accelerators() {
+    return kMainAccelerators;
+}
+
+} // namespace velmar::res

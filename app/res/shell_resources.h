@@ -1,0 +1,69 @@
+// The resource tables of the program's windows: menu 128, accelerator table 128, the five tool
+// bars, the object bar, the pictures and the cursors.
+#pragma once
+
+#include <QString>
+
+#include <span>
+
+#include "platform/appkit/dialog_template.h"
+#include "platform/appkit/menus.h"
+
+class QToolBar;
+
+namespace velmar::res {
+
+// Menu 128: the main menu with every pop-up, item, nesting and separator.
+std::span<const platform::appkit::MenuEntry> main_menu();
+// Accelerator table 128.
+std::span<const platform::appkit::AccelEntry> main_accelerators();
+
+// Where a tool bar docks first.
+enum class Dock { Top, Left, Right, BesideBar };
+
+struct ToolBarResource {
+    int id;            // tool-bar resource, also its picture strip
+    const char* title; // UTF-8; null for none
+    std::span<const platform::appkit::ToolButton> buttons;
+    Dock dock;
+    int beside; // with Dock::BesideBar: the tool bar (resource id) it docks right of
+};
+
+// The five tool bars in the frame's member order.
+std::span<const ToolBarResource> tool_bars();
+
+// Width and height of one button picture in a tool bar's strip.
+inline constexpr int kToolButtonWidth = 16;
+inline constexpr int kToolButtonHeight = 15;
+
+// The tool tip of a command: its menu text without "&" and accelerator, or the own text of a
+// command no menu item of menu 128 carries; empty for an unknown id.
+QString tool_tip(int id);
+
+// Fills a tool bar from its resource: buttons with their pictures and tool tips, the title and
+// the object name (the resource id).
+void build_tool_bar(platform::appkit::CommandActions& actions, QToolBar* bar,
+                    const ToolBarResource& resource);
+
+// Dialog 162: the object bar.
+const platform::appkit::DialogTemplate& object_bar_template();
+// Dialog 100: the about box.
+const platform::appkit::DialogTemplate& about_box_template();
+// Dialog 117: the tip of the day.
+const platform::appkit::DialogTemplate& tip_template();
+
+// Texts of the frame and its file dialogs that have no string id.
+inline constexpr const char* kObjectBarTitle = "Objekteinstellung";
+inline constexpr const char* kUntitled = "Ohne Namen";
+// The drawing files' filter in the file dialogs' resource form, their first file name and their
+// extension.
+inline constexpr const char* kDrawingFilter = "Velmar Files (*.VLM)|*.VLM||";
+inline constexpr const char* kDrawingPattern = "*.VLM";
+inline constexpr const char* kDrawingExtension = "VLM";
+
+// Register the cursor and the picture tables with the application kit (install_resources calls
+// them).
+void install_cursors();
+void install_pictures();
+
+} // namespace velmar::res
