@@ -42,6 +42,21 @@ enum StringId : int {
     IDS_OBJDEF_TEXT_READ = 59049, // text definitions not readable
 };
 
+// Tip of the day and about box: dialogs, pictures, controls and texts.
+enum TipAboutId : int {
+    IDD_INFO = 100,            // about box "Info über Quendal-CAD  Version 1.0"
+    IDD_TIP = 117,             // "Tip des Tages"
+    IDB_TIP = 116,             // the tip dialog's picture
+    IDB_INFO = 210,            // the about box's picture
+    IDS_TIP_HEADING = 120,     // "Wussten Sie schon..."
+    IDS_TIP_NO_FILE = 121,     // the tip file cannot be opened
+    IDS_TIP_READ_FAILED = 122, // the stored position cannot be taken
+    IDC_TIP_FRAME = 1000,      // white frame with picture and heading
+    IDC_TIP_STARTUP = 1001,    // "&Tips beim Start zeigen"
+    IDC_TIP_NEXT = 1002,       // "&Nächster Tip"
+    IDC_TIP_TEXT = 1004,       // the tip
+};
+
 // Registers the program's string table with the application kit (again is harmless).
 void install_resources();
 

@@ -43,6 +43,9 @@ constexpr platform::appkit::StringResource kStrings[] = {
     {IDS_OBJDEF_DELETE_OBJECTS, "Objekte in der Zeichnung löschen ?"},
     {IDS_OBJDEF_NOTHING_DELETED, "Es wurde nichts gelöscht !"},
     {IDS_OBJDEF_TEXT_READ, "Fehler beim Lesen der Textobjektdefinition !!"},
+    {IDS_TIP_HEADING, "Wussten Sie schon..."},
+    {IDS_TIP_NO_FILE, "Kann das TIP-File nicht finden !!"},
+    {IDS_TIP_READ_FAILED, "Probleme beim Lesen der TIP-Datei !"},
 };
 
 } // namespace
