@@ -25,6 +25,16 @@ bool TipFile::seek(std::int64_t position) {
         return false;
     }
     pos_ = static_cast<std::size_t>(position);
+    // A position inside a line (the file was rewritten within the second of its stamp, or the
+    // profile edited) moves on to the next piece boundary, so that the rest of a line, perhaps
+    // one that is skipped, never shows as a tip of its own.
+    if (pos_ == 0 || pos_ >= bytes_.size() || bytes_[pos_ - 1] == '\n')
+        return true;
+    const std::size_t newline = bytes_.rfind('\n', pos_ - 1);
+    const std::size_t target = pos_;
+    pos_ = newline == std::string::npos ? 0 : newline + 1;
+    while (pos_ < target)
+        read_piece();
     return true;
 }
 

@@ -23,7 +23,8 @@ public:
     explicit TipFile(std::string bytes) : bytes_(std::move(bytes)) {}
 
     // Moves to a stored position; false for a negative one, which leaves the position at the
-    // start. A position past the end is taken: the next search wraps to the start.
+    // start. A position inside a line moves on to where the next piece of it starts; one past
+    // the end is taken, and the next search wraps to the start.
     bool seek(std::int64_t position);
     std::size_t position() const { return pos_; }
 

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -55,6 +56,16 @@ TEST(TipFile, WhichLinesAreTips) {
          std::string(1500, 'b') + "\nZwei\n",
          0,
          {std::string(999, 'b'), std::string(501, 'b'), "Zwei"}},
+        {"position inside a skipped line", ";Kommentar\nEins\nZwei\n", 3, {"Eins", "Zwei"}},
+        {"position inside a tip", "Eins\nZwei\n", 2, {"Zwei", "Eins"}},
+        {"position inside a long line",
+         std::string(1500, 'b') + "\nZwei\n",
+         500,
+         {std::string(501, 'b'), "Zwei"}},
+        {"position at a piece",
+         std::string(1500, 'b') + "\nZwei\n",
+         999,
+         {std::string(501, 'b'), "Zwei"}},
         {"line of 999", a999 + "\r\nZwei\n", 0, {a999, "Zwei"}},
         {"rest starting with a blank", a999 + " Rest\nZwei\n", 0, {a999, "Zwei", a999}},
     };
@@ -142,4 +153,37 @@ TEST(TipFile, StampAsCtime) {
     EXPECT_EQ(velmar::read_tip_bytes(path).value_or(""), "Eins\n");
     EXPECT_FALSE(velmar::read_tip_bytes(dir.path()).has_value()); // a folder is no tip file
     EXPECT_FALSE(velmar::read_tip_bytes(dir / "fehlt").has_value());
+}
+
+// The tip file the program ships: CP1252 text with CR LF, every line a tip or skipped whole.
+TEST(TipFile, ShippedFile) {
+    const auto bytes = velmar::read_tip_bytes(std::filesystem::path(VELMAR_FIXTURES) / ".." / ".." /
+                                              "app" / "data" / "Velmar.TIP");
+    ASSERT_TRUE(bytes.has_value());
+    std::size_t lines = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes->size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>((*bytes)[i]);
+        EXPECT_TRUE(c >= 0x20 || c == '\r' || c == '\n') << "control byte at " << i;
+        EXPECT_FALSE(c == 0x81 || c == 0x8d || c == 0x8f || c == 0x90 || c == 0x9d)
+            << "not CP1252 at " << i;
+        EXPECT_FALSE(c == 0xc3 && i + 1 < bytes->size() &&
+                     static_cast<unsigned char>((*bytes)[i + 1]) >= 0x80)
+            << "UTF-8 at " << i;
+        if (c == '\n') {
+            EXPECT_TRUE(i > 0 && (*bytes)[i - 1] == '\r') << "LF without CR at " << i;
+            EXPECT_LT(i - start, velmar::kTipLineMax);
+            start = i + 1;
+            ++lines;
+        }
+    }
+    EXPECT_EQ(start, bytes->size()); // the last line ends too
+    TipFile file(*bytes);
+    const auto first = file.next_tip();
+    ASSERT_TRUE(first.has_value());
+    std::size_t tips = 1;
+    while (tips <= lines && file.next_tip() != first)
+        ++tips;
+    EXPECT_GE(tips, 10u);
+    EXPECT_LE(tips, lines);
 }
