@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QWidget>
@@ -37,6 +38,8 @@ QString text_of(QWidget* w) {
         return p->toPlainText();
     if (auto* b = qobject_cast<QAbstractButton*>(w))
         return b->text();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
     return {};
 }
 
@@ -49,6 +52,8 @@ void set_text_of(QWidget* w, const QString& text) {
         p->setPlainText(text);
     else if (auto* b = qobject_cast<QAbstractButton*>(w))
         b->setText(text);
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(text);
 }
 
 // The text between leading and trailing blanks (blanks and tabs, as the C library skips them).

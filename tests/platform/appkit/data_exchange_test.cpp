@@ -1,5 +1,6 @@
 // Data exchange in dialogs and property sheets: numbers in the C form, range checks, messages
 // and focus.
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -154,6 +155,22 @@ TEST(DataExchange, TheSameUnderAGermanLocale) {
     check_fields();
     QLocale::setDefault(old_q);
     std::setlocale(LC_ALL, old.c_str());
+}
+
+// A static text shows its member and gives back what it shows.
+TEST(DataExchange, StaticTexts) {
+    QWidget dialog;
+    auto* label = new QLabel(&dialog);
+    set_control_id(label, IDC_NOTE);
+    QString text = "Wussten Sie schon...";
+    DataExchange show(&dialog, false);
+    DDX_Text(show, IDC_NOTE, text);
+    EXPECT_EQ(label->text(), text);
+    label->setText("anders");
+    DataExchange take(&dialog, true);
+    DDX_Text(take, IDC_NOTE, text);
+    EXPECT_EQ(text, "anders");
+    EXPECT_FALSE(take.failed());
 }
 
 namespace {
