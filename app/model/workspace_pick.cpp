@@ -178,8 +178,14 @@ void CDrawingWorkspace::ChangePicked() {
 
     StorePickedHeights();
     // An empty object name deletes the association.
+    // A name longer than the engine can take goes with the length -1, which it refuses.
+    const std::size_t name_length = element.object_name.size();
     Kelvo_pick_set_assoz(10, 0, element.object_name.data(),
-                         static_cast<int32_t>(element.object_name.size()), &last_status);
+                         name_length <=
+                                 static_cast<std::size_t>(std::numeric_limits<int32_t>::max())
+                             ? static_cast<int32_t>(name_length)
+                             : -1,
+                         &last_status);
     if (last_status != 0)
         ReportErrorId(res::IDS_WS_HEIGHTS_NOT_STORED);
 
