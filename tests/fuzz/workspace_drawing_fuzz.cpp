@@ -73,9 +73,6 @@ void use_element(velmar::CDrawingWorkspace& ws) {
     int32_t stored = -1;
     Kelvo_pick_store(&stored, &status);
     ws.InquirePicked(1);
-    if (std::getenv("WSDEBUG"))
-        fprintf(stderr, "kind %d n %d name '%s' obj '%s' h %g %g\n", ws.element.kind,
-                ws.element.point_count, ws.element.name.c_str(), ws.element.object_name.c_str(),
     std::string name;
     ws.GetObjectAssociation(name, -1);
     ws.StorePickedHeights();
