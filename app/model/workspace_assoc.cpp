@@ -1,6 +1,8 @@
 // Object associations and heights of the picked element.
 #include "app/model/drawing_workspace.h"
 
+#include "app/res/resource_ids.h"
+
 #include <cstring>
 
 namespace velmar {
@@ -39,6 +41,16 @@ double read_le_double(const unsigned char* bytes) {
     return value;
 }
 
+void write_le_double(double value, unsigned char* bytes) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int i = 0; i < 8; ++i, bits >>= 8)
+        bytes[i] = static_cast<unsigned char>(bits & 0xffu);
+}
+
+// The highest pattern number: fill style 4 with the engine's last fill index, 25.
+constexpr int kLastFillPattern = 26;
+
 } // namespace
 
 int CDrawingWorkspace::GetObjectAssociation(std::string& text, int number) {
@@ -75,6 +87,48 @@ int CDrawingWorkspace::GetPickedHeights() {
     element.base_height = read_le_double(bytes);
     element.object_height = read_le_double(bytes + 8);
     return 1;
+}
+
+int CDrawingWorkspace::StorePickedHeights() {
+    const double base = element.base_height;
+    const double object = element.object_height;
+    int32_t flags = 0;
+    const void* data = nullptr;
+    int32_t length = 0;
+    Kelvo_pick_get_assoz(kHeights, &flags, &data, &length, &last_status);
+    const bool has_association = last_status == 0 && length > 0;
+    // A multiline axis keeps its group number in the association: never overwritten.
+    if (has_association && length != kHeightBytes)
+        return 1;
+    // Nothing to store: no heights given and none stored. An element that had heights gets
+    // 0.0 and 0.0 when the user cleared them.
+    if (!has_association && base == 0.0 && object == 0.0)
+        return 1;
+    unsigned char bytes[kHeightBytes];
+    write_le_double(base, bytes);
+    write_le_double(object, bytes + 8);
+    Kelvo_pick_set_assoz(kHeights, 0, bytes, kHeightBytes, &last_status);
+    if (last_status != 0) {
+        ReportErrorId(res::IDS_WS_HEIGHTS_NOT_STORED);
+        return 0;
+    }
+    return 1;
+}
+
+void CDrawingWorkspace::SetFillPattern(int number) {
+    // Negative numbers and numbers past the engine's fill indexes set nothing, so that style and
+    // index are never left half changed.
+    if (number < 0 || number > kLastFillPattern)
+        return;
+    if (number == 0) {
+        Kelvo_fill_style_set(4, &last_status);
+        Kelvo_fill_type_set(13, &last_status);
+    } else if (number == 1) {
+        Kelvo_fill_style_set(1, &last_status); // solid: the index stays
+    } else {
+        Kelvo_fill_style_set(number <= 9 ? 2 : 4, &last_status);
+        Kelvo_fill_type_set(number - 1, &last_status);
+    }
 }
 
 } // namespace velmar

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 
 namespace velmar {
 
@@ -304,6 +305,79 @@ void CDrawingWorkspace::InquirePicked(int full) {
                                    static_cast<std::size_t>(length));
     else
         element.object_name.clear();
+}
+
+void CDrawingWorkspace::ChangePicked() {
+    // Of the refused layer, attribute and geometry changes only the first is reported; the
+    // others still run, as do the heights and the object name.
+    bool reported = false;
+    const auto report_once = [&](int string_id) {
+        if (last_status == 0 || reported)
+            return;
+        reported = true;
+        ReportErrorId(string_id);
+    };
+
+    Kelvo_pick_undraw(&last_status);
+    Kelvo_pick_set_name(element.name.c_str(), &last_status);
+    Kelvo_line_color_set(element.line_color, &last_status);
+    Kelvo_line_width_set(element.line_width, &last_status);
+    Kelvo_line_type_set(element.line_type, &last_status);
+    Kelvo_pick_set_layer(element.layer, &last_status);
+    report_once(res::IDS_WS_LAYER_NOT_CHANGED);
+    Kelvo_pick_set_id(static_cast<uint32_t>(element.id), &last_status);
+    Kelvo_fill_color_set(element.fill_color, &last_status);
+    Kelvo_fill_type_set(element.fill_index, &last_status);
+    SetFillPattern(element.fill_pattern);
+    // Each text type replaces the one before: background wins over frame, frame over plain.
+    Kelvo_text_type_set(3, &last_status);
+    if (element.frame != 0)
+        Kelvo_text_type_set(8, &last_status);
+    if (element.background > 0) {
+        Kelvo_text_type_set(4, &last_status);
+        Kelvo_text_bgcolor_set(element.background - 1, &last_status);
+    }
+    Kelvo_text_font_set(element.font, &last_status);
+    Kelvo_text_color_set(element.text_color, &last_status);
+    Kelvo_pick_change_attr(&last_status);
+    report_once(res::IDS_WS_COLOR_NOT_CHANGED);
+
+    // A text's second count is the length of its text, which the sheet may have changed; every
+    // other type gets its own second count back (a polyline's arrow and fill flags, a spline's
+    // kind), so that writing the record back keeps them. Counts the engine cannot take (more
+    // than 32767) go as -1, which it refuses.
+    constexpr auto kMaxCount = static_cast<std::size_t>(std::numeric_limits<int16_t>::max());
+    const std::size_t count =
+        std::min(static_cast<std::size_t>(std::max(element.point_count, 0)), element.points.size());
+    const std::size_t second = element.kind == KELVO_TEXT
+                                   ? element.text.size()
+                                   : static_cast<std::size_t>(std::max(element.second_count, 0));
+    const auto as_count = [](std::size_t n) {
+        return n <= kMaxCount ? static_cast<int16_t>(n) : int16_t{-1};
+    };
+    Kelvo_pick_change_element(as_count(count), element.points.data(), as_count(second),
+                              element.text.c_str(), static_cast<uint32_t>(element.id),
+                              static_cast<uint32_t>(element.mask), &last_status);
+    report_once(res::IDS_WS_TEXT_NOT_CHANGED);
+
+    StorePickedHeights();
+    // An empty object name deletes the association.
+    // A name longer than the engine can take goes with the length -1, which it refuses.
+    const std::size_t name_length = element.object_name.size();
+    Kelvo_pick_set_assoz(10, 0, element.object_name.data(),
+                         name_length <=
+                                 static_cast<std::size_t>(std::numeric_limits<int32_t>::max())
+                             ? static_cast<int32_t>(name_length)
+                             : -1,
+                         &last_status);
+    if (last_status != 0)
+        ReportErrorId(res::IDS_WS_HEIGHTS_NOT_STORED);
+
+    kelvo_point corners[2] = {};
+    Kelvo_pick_inquire_bounds(&corners[0], &corners[1], &last_status);
+    Kelvo_pick_update(&last_status);
+    Kelvo_pick_clear(&last_status);
+    Kelvo_view_draw_bounds(corners, &last_status);
 }
 
 } // namespace velmar
