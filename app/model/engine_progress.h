@@ -21,10 +21,12 @@ enum class ProgressPhase {
 class ProgressSink {
 public:
     virtual ~ProgressSink() = default;
-    // A phase begins; total is 0 when the amount is unknown.
+    // A phase begins; total is 0 when the amount is unknown. One operation may run several
+    // phases in turn (a load reads, then draws): each begins without the previous one ending.
     virtual void Begin(ProgressPhase phase, int total) = 0;
     // Elements done so far in the phase.
     virtual void Advance(int done) = 0;
+    // The operation is over.
     virtual void End() = 0;
 };
 

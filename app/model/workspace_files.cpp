@@ -75,6 +75,8 @@ int CDrawingWorkspace::LoadDrawing(const std::string& folder, const std::string&
     // The engine reads without reporting; the sink learns only that reading runs.
     progress.Begin(ProgressPhase::reading, 0);
     Kelvo_drawing_load(EngineFolder(folder).c_str(), file.c_str(), 1, &last_status);
+    // The engine makes drawing 1 current whether it could read the file or not.
+    current_drawing_id = 1;
     if (last_status == kSymbolMissing) {
         ShowText(*this, res::IDS_WS_SYMBOLS_MISSING);
     } else if (last_status != 0) {

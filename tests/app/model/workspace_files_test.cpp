@@ -220,7 +220,11 @@ TEST_F(WorkspaceFilesTest, DrawingSlots) {
     EXPECT_EQ(ws->SelectDrawing(7), 0);
     EXPECT_EQ(messages.texts, std::vector<std::string>{"(interner Fehler) Select Drawing CODE:1"});
     EXPECT_EQ(ws->current_drawing_id, 2);
-    EXPECT_EQ(ws->SelectDrawing(1), 1);
+    // A load goes into drawing 1 and makes it current, read or not.
+    messages.texts.clear();
+    EXPECT_EQ(ws->LoadDrawing(folder(), "nicht_da.vlm"), 0);
+    EXPECT_EQ(ws->current_drawing_id, 1);
+    EXPECT_EQ(ws->GetDrawingId(), 1);
 
     messages.texts.clear();
     CDrawingWorkspace idle;
