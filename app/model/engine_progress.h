@@ -21,10 +21,12 @@ enum class ProgressPhase {
 class ProgressSink {
 public:
     virtual ~ProgressSink() = default;
-    // A phase begins; total is 0 when the amount is unknown.
+    // A phase begins; total is 0 when the amount is unknown. One operation may run several
+    // phases in turn (a load reads, then draws): each begins without the previous one ending.
     virtual void Begin(ProgressPhase phase, int total) = 0;
     // Elements done so far in the phase.
     virtual void Advance(int done) = 0;
+    // The operation is over.
     virtual void End() = 0;
 };
 
@@ -34,7 +36,8 @@ public:
     static constexpr int kInterval = 50;
 
     EngineProgress() = default;
-    ~EngineProgress() = default;
+    // Takes this object out of the engine's slot if it is still there.
+    ~EngineProgress();
     EngineProgress(const EngineProgress&) = delete;
     EngineProgress& operator=(const EngineProgress&) = delete;
 
@@ -44,7 +47,8 @@ public:
     void SetBreakTest(std::function<bool()> test);
     // Hands the engine's progress slot to this object (after each engine start).
     int Register(int32_t* status);
-    // A phase of the workspace's own operations begins or ends.
+    // A phase of the workspace's own operations begins or ends. Only within a phase is the sink
+    // told of the engine's calls; the break test is asked at every call.
     void Begin(ProgressPhase phase, int total);
     void End();
 
@@ -58,6 +62,7 @@ private:
     int total_ = 0;
     int done_ = 0;
     bool active_ = false;
+    bool registered_ = false;
 };
 
 } // namespace velmar

@@ -1,16 +1,243 @@
 // Drawing files and the view record, the engine drawing slots, the sheet extents and the grid.
 #include "app/model/drawing_workspace.h"
 
+#include "app/model/file_path.h"
 #include "app/model/plane_geometry.h"
+#include "app/model/view_record.h"
+#include "app/res/resource_ids.h"
+#include "platform/appkit/message_box.h"
+#include "platform/appkit/resources.h"
+#include "platform/appkit/wait_cursor.h"
+
+#include <cmath>
+#include <string_view>
 
 namespace velmar {
 
-// ---- Grid ----
+namespace {
+
+// Documents are always written in the binary encoding of the drawing file.
+constexpr int32_t kStoreBinary = 1;
+// Kelvo_drawing_load: read, but a symbol the drawing refers to is missing.
+constexpr int32_t kSymbolMissing = 19;
+// Grid steps of a drawing without a view record.
+constexpr double kDefaultGridStep = 10.0;
+
+// A message box with the text alone: failures the engine's code would not explain.
+void ShowText(CDrawingWorkspace& ws, int string_id) {
+    ws.message_text = platform::appkit::load_string(string_id);
+    platform::appkit::message_box(ws.message_text);
+}
+
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+// Relative folders are taken from the start directory: the program never changes its working
+// directory, and the engine would take them from there. A folder with a drive letter or a leading
+// separator stays as it is.
+std::string EngineFolder(const std::string& folder) {
+    const bool absolute = (!folder.empty() && IsSeparator(folder.front())) ||
+                          (folder.size() >= 2 && folder[1] == ':');
+    std::string start;
+    if (absolute || CurrentDirWithSlash(&start) != 0)
+        return folder;
+    return start + folder;
+}
+
+// Fits the sheet extents to the elements; count, if given, gets the number of top-level elements
+// while they are all selected.
+void FitBounds(CDrawingWorkspace& ws, int32_t* count) {
+    Kelvo_pick_all(1, &ws.last_status);
+    if (count != nullptr && Kelvo_pick_get_count(count, &ws.last_status) != 0)
+        *count = 0;
+    kelvo_point low{0.0, 0.0};
+    kelvo_point high{0.0, 0.0};
+    // Without elements the previous extents stay and are handed to the engine.
+    if (Kelvo_pick_inquire_bounds(&low, &high, &ws.last_status) == 0) {
+        ws.sheet_x_min = low.x;
+        ws.sheet_y_min = low.y;
+        ws.sheet_x_max = high.x;
+        ws.sheet_y_max = high.y;
+    }
+    Kelvo_pick_clear(&ws.last_status);
+    Kelvo_drawing_set_bounds(ws.sheet_x_min, ws.sheet_y_min, ws.sheet_x_max, ws.sheet_y_max,
+                             &ws.last_status);
+    ws.ZoomAll(0);
+}
+
+} // namespace
+
+// ---- Loading and saving ----
+
+int CDrawingWorkspace::LoadDrawing(const std::string& folder, const std::string& file) {
+    platform::appkit::WaitCursor wait;
+    // The engine reads without reporting; the sink learns only that reading runs.
+    progress.Begin(ProgressPhase::reading, 0);
+    Kelvo_drawing_load(EngineFolder(folder).c_str(), file.c_str(), 1, &last_status);
+    // The engine makes drawing 1 current whether it could read the file or not.
+    current_drawing_id = 1;
+    if (last_status == kSymbolMissing) {
+        ShowText(*this, res::IDS_WS_SYMBOLS_MISSING);
+    } else if (last_status != 0) {
+        progress.End();
+        ShowText(*this, res::IDS_WS_READ_FAILED);
+        return 0;
+    }
+    Kelvo_view_clear(&last_status);
+
+    // The drawing's elements, counted while selected, are the total of the redraw below.
+    int32_t count = 0;
+    if (ReadViewRecord() == 0) {
+        grid_shown = 0;
+        grid_step_x = kDefaultGridStep;
+        grid_step_y = kDefaultGridStep;
+        FitBounds(*this, &count);
+    } else {
+        ApplyGrid();
+        Kelvo_pick_all(1, &last_status);
+        if (Kelvo_pick_get_count(&count, &last_status) != 0)
+            count = 0;
+        Kelvo_pick_clear(&last_status);
+    }
+
+    ApplyGrid();
+    ZoomAll(0);
+    Kelvo_view_clear(&last_status);
+    progress.Begin(ProgressPhase::drawing, count);
+    AdaptView();
+    progress.End();
+    return 1;
+}
+
+int CDrawingWorkspace::SaveDrawing(const std::string& path) {
+    // Folder with its drive and trailing separator, then name and extension together.
+    std::size_t cut = path.size();
+    while (cut > 0 && !IsSeparator(path[cut - 1]))
+        --cut;
+    return SaveDrawingTo(path.substr(0, cut), path.substr(cut));
+}
+
+int CDrawingWorkspace::SaveDrawingTo(const std::string& folder, const std::string& file) {
+    // Every saved drawing carries exactly one snap point, at the origin.
+    Kelvo_snappoints_remove(&last_status);
+    const kelvo_point origin{0.0, 0.0};
+    Kelvo_snappoints_set(1, &origin, &last_status);
+    // A record that could not be stored does not stop the save (it has been reported).
+    WriteViewRecord();
+    Kelvo_drawing_save(EngineFolder(folder).c_str(), file.c_str(), kStoreBinary, &last_status);
+    if (last_status != 0) {
+        ReportErrorId(res::IDS_WS_SAVE_FAILED);
+        return 0;
+    }
+    return 1;
+}
+
+// ---- View record ----
+
+int CDrawingWorkspace::WriteViewRecord() {
+    ViewRecord record;
+    record.sheet_x_min = sheet_x_min;
+    record.sheet_y_min = sheet_y_min;
+    record.sheet_x_max = sheet_x_max;
+    record.sheet_y_max = sheet_y_max;
+    record.grid_step_x = grid_step_x;
+    record.grid_step_y = grid_step_y;
+    record.grid_snap = grid_snap;
+    record.grid_shown = grid_shown;
+    record.unit = drawing_unit;
+    const std::string text = FormatViewRecord(record);
+    Kelvo_drawing_set_info(text.data(), static_cast<int32_t>(text.size()), &last_status);
+    if (last_status != 0) {
+        ReportErrorId(res::IDS_WS_INFO_NOT_STORED);
+        return 0;
+    }
+    return 1;
+}
+
+int CDrawingWorkspace::ReadViewRecord() {
+    char buffer[kViewRecordLimit] = {};
+    int32_t length = 0;
+    // A text of kViewRecordLimit bytes or more does not fit and answers a status: no record.
+    Kelvo_drawing_get_info(buffer, static_cast<int32_t>(sizeof buffer), &length, &last_status);
+    if (last_status != 0 || length <= 0 || length >= static_cast<int32_t>(sizeof buffer))
+        return 0;
+    const auto record = ParseViewRecord(std::string_view(buffer, static_cast<std::size_t>(length)));
+    if (!record)
+        return 0;
+    // The extents stay with the workspace; the drawing keeps the bounds stored in its file.
+    sheet_x_min = record->sheet_x_min;
+    sheet_y_min = record->sheet_y_min;
+    sheet_x_max = record->sheet_x_max;
+    sheet_y_max = record->sheet_y_max;
+    grid_step_x = record->grid_step_x;
+    grid_step_y = record->grid_step_y;
+    grid_snap = record->grid_snap;
+    grid_shown = record->grid_shown;
+    drawing_unit = record->unit;
+    return 1;
+}
+
+// ---- Extents ----
+
+void CDrawingWorkspace::FitDrawingBounds() {
+    FitBounds(*this, nullptr);
+}
+
+void CDrawingWorkspace::SetDrawingBounds(double x_min, double y_min, double x_max, double y_max) {
+    sheet_x_min = x_min;
+    sheet_y_min = y_min;
+    sheet_x_max = x_max;
+    sheet_y_max = y_max;
+    Kelvo_drawing_set_bounds(x_min, y_min, x_max, y_max, &last_status);
+    ZoomAll(0);
+    AdaptView();
+}
+
+// ---- Grid and snap ----
+
+void CDrawingWorkspace::ApplyGrid() {
+    // The statuses are not examined: a refused grid leaves the view without one.
+    if (grid_shown != 0) {
+        Kelvo_drawing_set_grid(0.0, 0.0, grid_step_x, grid_step_y, &last_status);
+        Kelvo_drawing_set_grid_color(1, &last_status);
+        Kelvo_drawing_set_grid_type(1, &last_status);
+        Kelvo_view_grid(1, &last_status);
+    } else {
+        Kelvo_view_grid(-1, &last_status);
+    }
+}
 
 void CDrawingWorkspace::GridPointAt(int x, int y, kelvo_point& world) {
     kelvo_point at{0.0, 0.0};
     Kelvo_view_to_world(x, y, &at, &last_status);
-    world = geometry::GridPointAt(at, grid_step_x, grid_step_y);
+    const kelvo_point snapped = geometry::GridPointAt(at, grid_step_x, grid_step_y);
+    // A step so small that the quotient overflows snaps nothing.
+    world = std::isfinite(snapped.x) && std::isfinite(snapped.y) ? snapped : at;
+}
+
+void CDrawingWorkspace::SnapCursorToGrid(kelvo_device_point& point) {
+    if (grid_snap == 0)
+        return;
+    kelvo_point world{0.0, 0.0};
+    GridPointAt(point.x, point.y, world);
+    kelvo_device_point device = point;
+    if (Kelvo_world_to_view(world.x, world.y, &device, &last_status) == 0)
+        point = device;
+}
+
+int CDrawingWorkspace::SetDrawingSnap(double distance) {
+    return Kelvo_drawing_set_snap(distance, &last_status);
+}
+
+// ---- Drawing slots ----
+
+int CDrawingWorkspace::GetDrawingId() {
+    // Without a current drawing the engine answers id 0.
+    int32_t id = current_drawing_id;
+    Kelvo_drawing_id_get(&id, &last_status);
+    current_drawing_id = id;
+    return current_drawing_id;
 }
 
 } // namespace velmar

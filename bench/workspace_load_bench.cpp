@@ -1,0 +1,255 @@
+// Loading and saving a drawing through the workspace against the engine's own calls, on a
+// full-HD headless view, with the progress function registered and a counting sink.
+//
+// - Load: CDrawingWorkspace::LoadDrawing (read, view record or fitted extents, one redraw)
+//   against Kelvo_drawing_load + Kelvo_view_adapt of the same file on the same view, timed in
+//   turn in every iteration: counters engine_ms and ratio (goal at most 1.2). The files: lines
+//   saved by SaveDrawingTo (binary) and the same in ASCII, 100,000 and 1,000,000 elements (goal:
+//   the million at most 12 times the hundred thousand), and the ASCII output of a realistic DXF
+//   drawing of at least 300 MB, converted in the setup (no view record: the extents are fitted).
+// - Save: SaveDrawingTo (one snap point, the record, the binary file) against Kelvo_drawing_save
+//   of the same drawing (goal: ratio at most 1.05).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/model/drawing_workspace.h"
+#include "app/res/resource_ids.h"
+#include "include/mtl10.h"
+#include "platform/appkit/application.h"
+#include "platform/window/window.h"
+#include "realistic_dxf.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Counts what the workspace reports, as a progress display would be told.
+class CountingSink : public velmar::ProgressSink {
+public:
+    void Begin(velmar::ProgressPhase, int total) override { totals += total; }
+    void Advance(int) override { ++advances; }
+    void End() override {}
+    std::int64_t totals = 0;
+    std::int64_t advances = 0;
+};
+
+// The run's Qt application, start directory (a copy of the workspace fixture with the
+// converter's translation files) and a workspace started on a 1920 x 1080 headless window.
+class Session {
+public:
+    Session() {
+        static int argc = 1;
+        static char name[] = "workspace_load_bench";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app_ = std::make_unique<QApplication>(argc, argv);
+        velmar::res::install_resources();
+        std::string pattern = (fs::temp_directory_path() / "velmar-load-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        dir_ = pattern;
+        const fs::path fixtures(VELMAR_FIXTURES);
+        fs::copy(fixtures / "model" / "workspace", dir_, fs::copy_options::recursive);
+        for (const char* file : {"dxfcol.txt", "dxfline.txt", "dxffonts.txt", "dxfascii.txt"})
+            fs::copy_file(fixtures / "converter" / file, dir_ / file);
+        platform::appkit::set_start_directory(dir_);
+        window_ = platform::wnd::HeadlessWindow::create({1920, 1080});
+        ws_ = std::make_unique<velmar::CDrawingWorkspace>();
+        if (ws_->InitEngine(reinterpret_cast<kelvo_window>(window_), nullptr) != 1)
+            std::abort();
+        ws_->progress.SetSink(&sink_);
+    }
+    ~Session() {
+        ws_->progress.SetSink(nullptr);
+        ws_->ExitEngine();
+        ws_.reset();
+        platform::appkit::set_start_directory({});
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    velmar::CDrawingWorkspace& ws() { return *ws_; }
+    const fs::path& dir() const { return dir_; }
+    std::string folder() const { return dir_.string() + "/"; }
+    CountingSink& sink() { return sink_; }
+
+    // Drawing 1 with n lines, saved by SaveDrawingTo as "lines<n>.vlm" and in ASCII as
+    // "lines<n>_a.vlm"; made once per run.
+    std::pair<std::string, std::string> line_files(std::int64_t n) {
+        auto& files = line_files_[n];
+        if (!files.first.empty())
+            return files;
+        make_lines(n);
+        files = {"lines" + std::to_string(n) + ".vlm", "lines" + std::to_string(n) + "_a.vlm"};
+        if (ws_->SaveDrawingTo(folder(), files.first) != 1)
+            std::abort();
+        int32_t status = 0;
+        if (Kelvo_drawing_save(folder().c_str(), files.second.c_str(), 0, &status) != 0)
+            std::abort();
+        return files;
+    }
+
+    // Replaces drawing 1 by n lines in rows of 1,000, their extents fitted.
+    void make_lines(std::int64_t n) {
+        int32_t status = 0;
+        Kelvo_drawing_clear(&status);
+        for (std::int64_t i = 0; i < n; ++i) {
+            const double x = static_cast<double>(i % 1000) * 10.0;
+            const double y = static_cast<double>(i / 1000) * 10.0;
+            const kelvo_point points[2] = {{x, y}, {x + 7.0, y + 5.0}};
+            if (Kelvo_element_new(KELVO_LINE, 2, points, 0, nullptr, nullptr, &status) != 0)
+                std::abort();
+            Kelvo_pick_clear(&status);
+        }
+        ws_->FitDrawingBounds();
+    }
+
+    // The converter's ASCII drawing of a realistic DXF drawing of at least 300 MB.
+    const std::string& dxf_file() {
+        if (!dxf_file_.empty())
+            return dxf_file_;
+        constexpr std::int64_t kBytes = 300LL * 1024 * 1024;
+        velmar_bench::RealisticDxf sample;
+        const fs::path dxf = dir_ / "plan.dxf";
+        // The size per entity from a sample, then the whole drawing with 5 % to spare.
+        if (!velmar_bench::write_realistic_dxf(dxf, 20'000, velmar_bench::DxfRelease::r12, &sample))
+            std::abort();
+        const std::int64_t entities = static_cast<std::int64_t>(
+            static_cast<double>(kBytes) * 1.05 / (static_cast<double>(sample.bytes) / 20'000.0));
+        if (!velmar_bench::write_realistic_dxf(dxf, entities, velmar_bench::DxfRelease::r12,
+                                               &dxf_info_) ||
+            dxf_info_.bytes < kBytes)
+            std::abort();
+        mtlDxfInit();
+        mtlDxfSetColorFileName((dir_ / "dxfcol.txt").c_str());
+        mtlDxfSetLineFileName((dir_ / "dxfline.txt").c_str());
+        mtlDxfSetFontFileName((dir_ / "dxffonts.txt").c_str());
+        mtlDxfSetAsciiFileName((dir_ / "dxfascii.txt").c_str());
+        mtlDxfSetConfigFileName((dir_ / "INIT" / "CONFIG").c_str());
+        mtlDxfSetProtocolFileName((dir_ / "dxfprot.txt").c_str());
+        mtlDxfSetScratchFileName((dir_ / "dxfscr.dat").c_str());
+        mtlDxfSetLayerFileName((dir_ / "dxflayer.txt").c_str());
+        mtlDxfSetProtoLevel(3);
+        std::string name = (dir_ / "plan").string();
+        if (mtlDxfToKlv(name.data(), (dir_ / "plan.vlm").c_str()) > MTL_DXF_ERRORS)
+            std::abort();
+        fs::remove(dxf);
+        dxf_file_ = "plan.vlm";
+        return dxf_file_;
+    }
+    const velmar_bench::RealisticDxf& dxf_info() const { return dxf_info_; }
+
+private:
+    std::unique_ptr<QApplication> app_;
+    fs::path dir_;
+    platform::wnd::Window* window_ = nullptr;
+    std::unique_ptr<velmar::CDrawingWorkspace> ws_;
+    CountingSink sink_;
+    std::map<std::int64_t, std::pair<std::string, std::string>> line_files_;
+    std::string dxf_file_;
+    velmar_bench::RealisticDxf dxf_info_;
+};
+
+Session& session() {
+    static Session s;
+    return s;
+}
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Times the workspace's load of the file against the engine's load and redraw, in turn.
+void compare_loads(benchmark::State& state, const std::string& file) {
+    Session& s = session();
+    velmar::CDrawingWorkspace& ws = s.ws();
+    const std::string folder = s.folder();
+    double engine = 0.0;
+    double workspace = 0.0;
+    for (auto _ : state) {
+        int32_t status = 0;
+        auto start = Clock::now();
+        Kelvo_drawing_load(folder.c_str(), file.c_str(), 1, &status);
+        Kelvo_view_adapt(&status);
+        engine += seconds_since(start);
+        if (status != 0)
+            state.SkipWithError("the engine's load failed");
+        start = Clock::now();
+        if (ws.LoadDrawing(folder, file) != 1)
+            state.SkipWithError("the workspace's load failed");
+        const double t = seconds_since(start);
+        workspace += t;
+        state.SetIterationTime(t);
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["engine_ms"] = engine * 1000.0 / runs;
+    state.counters["ratio"] = workspace / engine;
+    state.counters["sink_advances"] = static_cast<double>(s.sink().advances);
+}
+
+// {elements, 0 saved by the workspace (binary), 1 the same in ASCII}
+void BM_LoadLines(benchmark::State& state) {
+    const auto files = session().line_files(state.range(0));
+    compare_loads(state, state.range(1) == 0 ? files.first : files.second);
+    state.counters["elements"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_LoadLines)
+    ->Args({100'000, 0})
+    ->Args({1'000'000, 0})
+    ->Args({100'000, 1})
+    ->Args({1'000'000, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+void BM_LoadConvertedDxf(benchmark::State& state) {
+    const std::string& file = session().dxf_file();
+    compare_loads(state, file);
+    state.counters["dxf_MB"] = static_cast<double>(session().dxf_info().bytes) / (1024.0 * 1024.0);
+    state.counters["entities"] = static_cast<double>(session().dxf_info().entities);
+}
+BENCHMARK(BM_LoadConvertedDxf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// SaveDrawingTo against the engine's save of the same drawing.
+void BM_SaveLines(benchmark::State& state) {
+    Session& s = session();
+    s.make_lines(state.range(0));
+    const std::string folder = s.folder();
+    double engine = 0.0;
+    double workspace = 0.0;
+    for (auto _ : state) {
+        int32_t status = 0;
+        auto start = Clock::now();
+        Kelvo_drawing_save(folder.c_str(), "engine_save.vlm", 1, &status);
+        engine += seconds_since(start);
+        if (status != 0)
+            state.SkipWithError("the engine's save failed");
+        start = Clock::now();
+        if (s.ws().SaveDrawingTo(folder, "workspace_save.vlm") != 1)
+            state.SkipWithError("the workspace's save failed");
+        const double t = seconds_since(start);
+        workspace += t;
+        state.SetIterationTime(t);
+    }
+    state.counters["engine_ms"] = engine * 1000.0 / static_cast<double>(state.iterations());
+    state.counters["ratio"] = workspace / engine;
+}
+BENCHMARK(BM_SaveLines)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+} // namespace
