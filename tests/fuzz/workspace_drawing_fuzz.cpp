@@ -97,8 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     w.scratch.write("in.vlm", std::string_view(reinterpret_cast<const char*>(data), size));
 
     int32_t status = 0;
-    Kelvo_drawing_load(dir.c_str(), "in.vlm", 1, &status); // workspace load/save once merged
-    Kelvo_view_adapt(&status);
+    ws.LoadDrawing(dir, "in.vlm");
 
     // The top-level elements in list order: first, down into the drawing's list, then next.
     int32_t depth = 0;
@@ -112,14 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Kelvo_pick_clear(&status);
 
-    // What the engine saved in one of its three encodings (0 text, 1 binary, 2 compact) it reads
-    // back; a text-encoded name that begins with white space may not come back whole.
-    const int32_t format = static_cast<int32_t>(size % 3);
-    Kelvo_drawing_save(dir.c_str(), "out.vlm", format, &status); // workspace load/save once merged
-    if (status == 0) {
-        Kelvo_drawing_load(dir.c_str(), "out.vlm", 1, &status); // workspace load/save once merged
-        if (status == 2 && format != 0)
-            std::abort();
-    }
+    // What the workspace saved (binary, with its view record) it reads back.
+    if (ws.SaveDrawingTo(dir, "out.vlm") == 1 && ws.LoadDrawing(dir, "out.vlm") != 1)
+        std::abort();
     return 0;
 }
