@@ -377,8 +377,9 @@ bool within(std::int64_t v, std::int64_t lo, std::int64_t hi) {
 // test.
 bool ends_inside(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
                  const IRect& r) {
-    return within(x0, r.l, r.r) & within(x1, r.l, r.r) & within(y0, r.t, r.b) &
-           within(y1, r.t, r.b);
+    // Combined without branches: the four tests are cheap and rarely decide early.
+    return (int{within(x0, r.l, r.r)} & int{within(x1, r.l, r.r)} & int{within(y0, r.t, r.b)} &
+            int{within(y1, r.t, r.b)}) != 0;
 }
 
 // The pixels of a raster context and the part of them that may be drawn on.
