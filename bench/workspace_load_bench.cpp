@@ -7,6 +7,11 @@
 //   saved by SaveDrawingTo (binary) and the same in ASCII, 100,000 and 1,000,000 elements (goal:
 //   the million at most 12 times the hundred thousand), and the ASCII output of a realistic DXF
 //   drawing of at least 300 MB, converted in the setup (no view record: the extents are fitted).
+//   Where the workspace's load spends more than the engine's: two view clears of the full-HD
+//   view (about 9 ms each) and the count of the redraw's total by selecting every element
+//   (BM_CountBySelection: the engine draws each element highlighted when it is selected and plain
+//   again when the selection is cleared). Binary files, which the engine reads fastest, show it
+//   most.
 // - Save: SaveDrawingTo (one snap point, the record, the binary file) against Kelvo_drawing_save
 //   of the same drawing (goal: ratio at most 1.05).
 #include <benchmark/benchmark.h>
