@@ -194,6 +194,16 @@ TEST_F(WorkspaceFilesTest, UnwritableFolderIsReportedWithTheEngineCode) {
     EXPECT_FALSE(std::filesystem::exists(start / "kein"));
 }
 
+TEST_F(WorkspaceFilesTest, RefusedRecordIsReportedAndTheSaveStillRuns) {
+    // Without a current drawing the engine refuses both, each with its own message.
+    ASSERT_EQ(Kelvo_drawing_unload(&ws->last_status), 0);
+    EXPECT_EQ(ws->SaveDrawingTo(folder(), "plan.vlm"), 0);
+    EXPECT_EQ(messages.texts, (std::vector<std::string>{
+                                  "Speichern der Bild-Info mißlungen ! CODE:1",
+                                  "Fehler beim Speichern des Bildes ! CODE:1",
+                              }));
+}
+
 TEST_F(WorkspaceFilesTest, SaveDrawingTakesRelativePathsFromTheStartDirectory) {
     // The path splits at the last separator of either kind; a relative one lands in the start
     // directory whatever the working directory.
