@@ -214,6 +214,8 @@ TEST_F(WorkspaceFilesTest, SaveDrawingTakesRelativePathsFromTheStartDirectory) {
     EXPECT_TRUE(std::filesystem::exists(start / "plan.vlm"));
     EXPECT_TRUE(std::filesystem::exists(start / "PLAENE" / "HAUS.VLM"));
     EXPECT_TRUE(std::filesystem::exists(start / "PLAENE" / "dach.vlm"));
+    EXPECT_EQ(ws->LoadDrawing("", "plan.vlm"), 1);
+    EXPECT_EQ(ws->LoadDrawing("PLAENE\\", "HAUS.VLM"), 1);
     EXPECT_TRUE(messages.texts.empty());
     // A trailing separator leaves no file name: the engine refuses it.
     EXPECT_EQ(ws->SaveDrawing(folder() + "PLAENE/"), 0);
