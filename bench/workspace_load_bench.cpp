@@ -7,6 +7,11 @@
 //   saved by SaveDrawingTo (binary) and the same in ASCII, 100,000 and 1,000,000 elements (goal:
 //   the million at most 12 times the hundred thousand), and the ASCII output of a realistic DXF
 //   drawing of at least 300 MB, converted in the setup (no view record: the extents are fitted).
+//   Where the workspace's load spends more than the engine's: two view clears of the full-HD
+//   view (about 9 ms each) and the count of the redraw's total by selecting every element
+//   (BM_CountBySelection: the engine draws each element highlighted when it is selected and plain
+//   again when the selection is cleared). Binary files, which the engine reads fastest, show it
+//   most.
 // - Save: SaveDrawingTo (one snap point, the record, the binary file) against Kelvo_drawing_save
 //   of the same drawing (goal: ratio at most 1.05).
 #include <benchmark/benchmark.h>
@@ -170,31 +175,40 @@ double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Times the workspace's load of the file against the engine's load and redraw, in turn.
-void compare_loads(benchmark::State& state, const std::string& file) {
-    Session& s = session();
-    velmar::CDrawingWorkspace& ws = s.ws();
-    const std::string folder = s.folder();
+// Times the engine's own calls and the workspace's member in turn in every iteration: the
+// workspace's time is the benchmark's, the engine's stands beside it with their ratio.
+template <class Engine, class Workspace>
+void compare(benchmark::State& state, Engine engine_run, Workspace workspace_run) {
     double engine = 0.0;
     double workspace = 0.0;
     for (auto _ : state) {
-        int32_t status = 0;
         auto start = Clock::now();
-        Kelvo_drawing_load(folder.c_str(), file.c_str(), 1, &status);
-        Kelvo_view_adapt(&status);
+        const bool engine_ok = engine_run();
         engine += seconds_since(start);
-        if (status != 0)
-            state.SkipWithError("the engine's load failed");
         start = Clock::now();
-        if (ws.LoadDrawing(folder, file) != 1)
-            state.SkipWithError("the workspace's load failed");
+        const bool workspace_ok = workspace_run();
         const double t = seconds_since(start);
         workspace += t;
         state.SetIterationTime(t);
+        if (!engine_ok || !workspace_ok)
+            state.SkipWithError("the engine or the workspace failed");
     }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["engine_ms"] = engine * 1000.0 / runs;
+    state.counters["engine_ms"] = engine * 1000.0 / static_cast<double>(state.iterations());
     state.counters["ratio"] = workspace / engine;
+}
+
+// The workspace's load of the file against the engine's load and redraw.
+void compare_loads(benchmark::State& state, const std::string& file) {
+    Session& s = session();
+    const std::string folder = s.folder();
+    compare(
+        state,
+        [&] {
+            int32_t status = 0;
+            Kelvo_drawing_load(folder.c_str(), file.c_str(), 1, &status);
+            return status == 0 && Kelvo_view_adapt(&status) == 0;
+        },
+        [&] { return s.ws().LoadDrawing(folder, file) == 1; });
     state.counters["sink_advances"] = static_cast<double>(s.sink().advances);
 }
 
@@ -226,24 +240,13 @@ void BM_SaveLines(benchmark::State& state) {
     Session& s = session();
     s.make_lines(state.range(0));
     const std::string folder = s.folder();
-    double engine = 0.0;
-    double workspace = 0.0;
-    for (auto _ : state) {
-        int32_t status = 0;
-        auto start = Clock::now();
-        Kelvo_drawing_save(folder.c_str(), "engine_save.vlm", 1, &status);
-        engine += seconds_since(start);
-        if (status != 0)
-            state.SkipWithError("the engine's save failed");
-        start = Clock::now();
-        if (s.ws().SaveDrawingTo(folder, "workspace_save.vlm") != 1)
-            state.SkipWithError("the workspace's save failed");
-        const double t = seconds_since(start);
-        workspace += t;
-        state.SetIterationTime(t);
-    }
-    state.counters["engine_ms"] = engine * 1000.0 / static_cast<double>(state.iterations());
-    state.counters["ratio"] = workspace / engine;
+    compare(
+        state,
+        [&] {
+            int32_t status = 0;
+            return Kelvo_drawing_save(folder.c_str(), "engine_save.vlm", 1, &status) == 0;
+        },
+        [&] { return s.ws().SaveDrawingTo(folder, "workspace_save.vlm") == 1; });
 }
 BENCHMARK(BM_SaveLines)
     ->Arg(100'000)
@@ -251,5 +254,22 @@ BENCHMARK(BM_SaveLines)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// What counting the elements by selecting them all costs on its own (the load's total of the
+// redraw): the engine draws every element highlighted as it is selected and again plain as the
+// selection is cleared.
+void BM_CountBySelection(benchmark::State& state) {
+    session().make_lines(state.range(0));
+    for (auto _ : state) {
+        int32_t status = 0;
+        int32_t count = 0;
+        Kelvo_pick_all(1, &status);
+        Kelvo_pick_get_count(&count, &status);
+        Kelvo_pick_clear(&status);
+        if (count != state.range(0))
+            state.SkipWithError("not every element was counted");
+    }
+}
+BENCHMARK(BM_CountBySelection)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 } // namespace

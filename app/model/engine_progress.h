@@ -36,7 +36,7 @@ public:
     static constexpr int kInterval = 50;
 
     EngineProgress() = default;
-    // Takes this object out of the engine's slot if it is still there.
+    // Empties the engine's progress slot if this object was registered in it.
     ~EngineProgress();
     EngineProgress(const EngineProgress&) = delete;
     EngineProgress& operator=(const EngineProgress&) = delete;

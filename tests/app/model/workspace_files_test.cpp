@@ -194,6 +194,16 @@ TEST_F(WorkspaceFilesTest, UnwritableFolderIsReportedWithTheEngineCode) {
     EXPECT_FALSE(std::filesystem::exists(start / "kein"));
 }
 
+TEST_F(WorkspaceFilesTest, RefusedRecordIsReportedAndTheSaveStillRuns) {
+    // Without a current drawing the engine refuses both, each with its own message.
+    ASSERT_EQ(Kelvo_drawing_unload(&ws->last_status), 0);
+    EXPECT_EQ(ws->SaveDrawingTo(folder(), "plan.vlm"), 0);
+    EXPECT_EQ(messages.texts, (std::vector<std::string>{
+                                  "Speichern der Bild-Info mißlungen ! CODE:1",
+                                  "Fehler beim Speichern des Bildes ! CODE:1",
+                              }));
+}
+
 TEST_F(WorkspaceFilesTest, SaveDrawingTakesRelativePathsFromTheStartDirectory) {
     // The path splits at the last separator of either kind; a relative one lands in the start
     // directory whatever the working directory.
@@ -204,6 +214,8 @@ TEST_F(WorkspaceFilesTest, SaveDrawingTakesRelativePathsFromTheStartDirectory) {
     EXPECT_TRUE(std::filesystem::exists(start / "plan.vlm"));
     EXPECT_TRUE(std::filesystem::exists(start / "PLAENE" / "HAUS.VLM"));
     EXPECT_TRUE(std::filesystem::exists(start / "PLAENE" / "dach.vlm"));
+    EXPECT_EQ(ws->LoadDrawing("", "plan.vlm"), 1);
+    EXPECT_EQ(ws->LoadDrawing("PLAENE\\", "HAUS.VLM"), 1);
     EXPECT_TRUE(messages.texts.empty());
     // A trailing separator leaves no file name: the engine refuses it.
     EXPECT_EQ(ws->SaveDrawing(folder() + "PLAENE/"), 0);

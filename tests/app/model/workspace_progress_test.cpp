@@ -40,7 +40,8 @@ protected:
         ws->progress.SetSink(&sink);
     }
     void TearDown() override {
-        ws->progress.SetSink(nullptr);
+        if (ws != nullptr)
+            ws->progress.SetSink(nullptr);
         WorkspaceTest::TearDown();
     }
     std::string folder() const { return start.dir.path().string() + "/"; }
@@ -91,6 +92,15 @@ TEST_F(WorkspaceProgressTest, BreakLeavesTheLaterElementsUndrawn) {
     ws->progress.SetBreakTest({});
     ws->AdaptView();
     EXPECT_NE(line_pixel(kElements - 10), background);
+}
+
+TEST_F(WorkspaceProgressTest, DestroyedWorkspaceLeavesTheEnginesSlot) {
+    // The engine runs on; its next redraw must not call into the destroyed object.
+    ws->progress.SetSink(nullptr);
+    ws.reset();
+    int32_t status = 0;
+    EXPECT_EQ(Kelvo_view_draw(&status), 0);
+    EXPECT_EQ(Kelvo_exit(&status), 0);
 }
 
 } // namespace
