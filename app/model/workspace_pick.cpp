@@ -56,6 +56,11 @@ int snap_to_intersection(const kelvo_device_point& at, kelvo_point& world, int32
 
 } // namespace
 
+// The element kind each snapping mode picks: mode 2 a line (its middle), 3 kind 4 (which finds
+// nothing), 4 any element but a text (its nearest point), 6 a symbol, 7 a text, 9 an arc or
+// circle (its centre); 0 where the mode picks no element of a kind.
+constexpr std::array<int, 10> kSnapKinds{0, 0, 3, 4, 2, 0, 6, 5, 0, 1};
+
 int CDrawingWorkspace::PickElementAt(kelvo_device_point& view_point, kelvo_point& world, int mode,
                                      int grid_flag) {
     const kelvo_device_point at = view_point;
@@ -87,25 +92,16 @@ int CDrawingWorkspace::PickElementAt(kelvo_device_point& view_point, kelvo_point
         GridPointAt(at.x, at.y, world);
         break;
     case 2:
-        found = PickElementOfKind(3, at.x, at.y, world) != 0;
-        break;
     case 3:
-        found = PickElementOfKind(4, at.x, at.y, world) != 0;
-        break;
     case 4:
-        found = PickElementOfKind(2, at.x, at.y, world) != 0;
-        break;
     case 6:
-        found = PickElementOfKind(6, at.x, at.y, world) != 0;
-        break;
     case 7:
-        found = PickElementOfKind(5, at.x, at.y, world) != 0;
+    case 9:
+        found =
+            PickElementOfKind(kSnapKinds[static_cast<std::size_t>(mode)], at.x, at.y, world) != 0;
         break;
     case 8:
         found = snap_to_intersection(at, world, last_status) != 0;
-        break;
-    case 9:
-        found = PickElementOfKind(1, at.x, at.y, world) != 0;
         break;
     case 10: {
         const kelvo_point p1{reference_line[0], reference_line[1]};
