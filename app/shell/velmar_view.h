@@ -171,6 +171,7 @@ private:
     std::deque<std::function<void()>> deferred_;
     bool resize_deferred_ = false;
     bool flush_posted_ = false;
+    bool redraw_posted_ = false;
     int break_interval_ms_ = 10;
     std::int64_t last_look_ms_ = 0;
     bool started_ = false;

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace shell_test {
@@ -58,6 +60,27 @@ protected:
         Kelvo_view_to_world(x, y, &w, &status);
         return w;
     }
+    // Lets the posted events, paints and the work they post run.
+    static void settle() {
+        for (int i = 0; i < 4; ++i)
+            QApplication::processEvents();
+    }
+    // Counts the looks of the drawing break and runs hook(look) before the view's own test.
+    void count_looks() {
+        ws().progress.SetBreakTest([this] {
+            ++looks;
+            if (hook)
+                hook(looks);
+            return view->BreakTest();
+        });
+    }
+    // The colour of the surface under the middle of line i of add_lines (0xRRGGBB).
+    std::uint32_t line_pixel(int i, double length = 100.0) {
+        kelvo_device_point p{};
+        int32_t status = 0;
+        EXPECT_EQ(Kelvo_world_to_view(length / 2, -i * 1.0, &p, &status), 0);
+        return view->record()->surface().pixel(p.x, p.y) & 0xffffffu;
+    }
     // Saves the current drawing under Bilder/name past the view.
     void save_plan(const std::string& name) {
         ASSERT_EQ(ws().SaveDrawingTo((start / "Bilder").string() + "/", name), 1);
@@ -70,6 +93,8 @@ protected:
     std::unique_ptr<QStatusBar> status_bar;
     QLabel* panes[2] = {};
     velmar::CVelmarView* view = nullptr;
+    int looks = 0;
+    std::function<void(int)> hook;
 };
 
 } // namespace shell_test
