@@ -3,8 +3,10 @@
 // opening a plan, a failed opening, a drop and the command-line file.
 #include "view_support.h"
 
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QUrl>
 
@@ -230,13 +232,52 @@ TEST_F(ViewStartTest, CommandLineFileOpensInTheFirstUpdate) {
     EXPECT_TRUE(std::filesystem::exists(start / "LAYER.REM"));
 
     const std::filesystem::path here = std::filesystem::current_path();
-    std::filesystem::current_path(start / "Bilder");
-    start_view(QStringLiteral("mit blank.vlm"));
+    std::filesystem::current_path(start.dir.path());
+    start_view(QStringLiteral("Bilder\\mit blank.vlm"));
     std::filesystem::current_path(here);
     EXPECT_EQ(element_count(), 4);
     EXPECT_EQ(doc.GetTitle(), QStringLiteral("mit blank.vlm"));
     EXPECT_EQ(view->first_paint, 1);
     EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST_F(ViewStartTest, FirstUpdateTakesOverPanesListsAndCursors) {
+    for (const char* table : {"OBJ_LINE.DEF", "OBJ_AREA.DEF", "OBJ_MULT.DEF", "OBJ_TEXT.DEF",
+                              "OBJ_BEM.DEF", "OBJ_PNT.DEF", "LAYER.REM"})
+        std::filesystem::copy_file(std::filesystem::path(VELMAR_FIXTURES) / "model" / table,
+                                   start / table);
+    QWidget object_bar;
+    const int ids[] = {1081, 1082, 1083, 1084, 1085, 1086};
+    for (const int id : ids)
+        (new QComboBox(&object_bar))->setObjectName(QString::number(id));
+
+    view = new velmar::CVelmarView(doc);
+    view->Pane()->resize(800, 600);
+    view->Pane()->show();
+    view->OnInitialUpdate(QString(), {status_bar.get(), {panes[0], panes[1]}, &object_bar});
+
+    const velmar::CObjDefTable* tables[] = {&ws().line_objects,      &ws().area_objects,
+                                            &ws().multiline_objects, &ws().text_objects,
+                                            &ws().dimension_objects, &ws().point_objects};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(ids[i]);
+        const auto* box = object_bar.findChild<QComboBox*>(QString::number(ids[i]));
+        EXPECT_GT(tables[i]->GetCount(), 0);
+        EXPECT_EQ(box->count(), tables[i]->GetCount());
+        EXPECT_EQ(box->currentIndex(), tables[i]->GetCurrentIndex());
+    }
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(panes[i]->objectName(), QString::number(i + 1));
+        EXPECT_EQ(panes[i]->width(), 140);
+        EXPECT_EQ(panes[i]->text(), QString(15, QLatin1Char(' ')));
+    }
+    // Kept by id: the snap modes find their cursors whatever the loading order.
+    EXPECT_NE(view->CursorById(0), nullptr);
+    for (const int id : {149, 150, 151, 152, 153, 154, 155, 156, 164})
+        EXPECT_EQ(view->CursorById(id), platform::appkit::load_cursor(id)) << id;
+    EXPECT_EQ(view->CursorById(157), nullptr);
+    EXPECT_EQ(view->snap_mode, 1);
+    EXPECT_EQ(ws().engine_started, 1);
 }
 
 } // namespace
