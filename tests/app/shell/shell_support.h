@@ -14,45 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "../model/model_support.h"
 #include "include/kelvo.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/file_dialog.h"
-#include "platform/appkit/message_box.h"
-#include "qt_app.h"
 #include "temp_dir.h"
 
 namespace shell_test {
 
-inline ::testing::Environment* const app_environment =
-    ::testing::AddGlobalTestEnvironment(new velmar_test::QtAppEnvironment("velmar_shell_tests"));
-
-// Answers every message box and keeps its text; questions get the queued answers (No when none
-// is left).
-class Messages {
-public:
-    Messages() {
-        previous_ = platform::appkit::set_message_box_hook(
-            [this](const platform::appkit::MessageBoxRequest& r) {
-                texts.push_back(r.text.toStdString());
-                if (r.buttons == platform::appkit::MbButtons::ok)
-                    return int(platform::appkit::IDOK);
-                if (answers.empty())
-                    return int(platform::appkit::IDNO);
-                const int a = answers.front();
-                answers.pop_front();
-                return a;
-            });
-    }
-    ~Messages() { platform::appkit::set_message_box_hook(previous_); }
-    Messages(const Messages&) = delete;
-    Messages& operator=(const Messages&) = delete;
-
-    std::vector<std::string> texts;
-    std::deque<int> answers;
-
-private:
-    platform::appkit::MessageBoxHook previous_;
-};
+// The model tests' Qt application and recorded message boxes serve here too.
+using model_test::Messages;
 
 // Answers every file dialog with the queued choices (cancelled when none is left) and keeps the
 // requests.
