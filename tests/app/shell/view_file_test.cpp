@@ -164,12 +164,9 @@ TEST_F(ViewFileTest, QuestionsOnlyWhereTheyMatter) {
 }
 
 TEST_F(ViewFileTest, OpeningAPlanFitsItAndNamesTheDocument) {
-    add_lines(6, 400.0);
-    const kelvo_point diagonal[2] = {{0.0, 0.0}, {400.0, -300.0}};
-    int32_t status = 0;
-    ASSERT_EQ(Kelvo_element_new(KELVO_LINE, 2, diagonal, 0, nullptr, nullptr, &status), 0);
-    ws().FitDrawingBounds();
+    add_plan(6, 400.0, 300.0);
     save_plan("plan.vlm");
+    int32_t status = 0;
     kelvo_point low{}, high{};
     ASSERT_EQ(Kelvo_drawing_get_bounds(&low, &high, &status), 0);
     view->OnFileNew();
@@ -245,13 +242,10 @@ TEST_F(ViewStartTest, CommandLineFileOpensInTheFirstUpdate) {
 // open the saved file: the same drawing; the close asks nothing and leaves the tables behind.
 TEST_F(ViewStartTest, WalkThroughKeepsTheDrawing) {
     start_view();
-    add_lines(40, 300.0);
-    const kelvo_point diagonal[2] = {{0.0, 0.0}, {300.0, -200.0}};
-    int32_t status = 0;
-    ASSERT_EQ(Kelvo_element_new(KELVO_LINE, 2, diagonal, 0, nullptr, nullptr, &status), 0);
-    ws().FitDrawingBounds();
+    add_plan(40, 300.0, 200.0);
     save_plan("plan.vlm");
     close_view();
+    int32_t status = 0;
 
     start_view(start.q("Bilder/plan.vlm"));
     kelvo_point low{}, high{};
