@@ -40,20 +40,11 @@ struct QuestionCase {
 };
 
 TEST_F(ViewFileTest, SaveQuestionMatrix) {
-    const QuestionCase cases[] = {
-        {Command::New, Answer::No},
-        {Command::New, Answer::YesSaved},
-        {Command::New, Answer::YesCancelled},
-        {Command::New, Answer::YesUnwritable},
-        {Command::Open, Answer::No},
-        {Command::Open, Answer::YesSaved},
-        {Command::Open, Answer::YesCancelled},
-        {Command::Open, Answer::YesUnwritable},
-        {Command::Close, Answer::No},
-        {Command::Close, Answer::YesSaved},
-        {Command::Close, Answer::YesCancelled},
-        {Command::Close, Answer::YesUnwritable},
-    };
+    std::vector<QuestionCase> cases;
+    for (const Command command : {Command::New, Command::Open, Command::Close})
+        for (const Answer answer :
+             {Answer::No, Answer::YesSaved, Answer::YesCancelled, Answer::YesUnwritable})
+            cases.push_back({command, answer});
     add_lines(2);
     save_plan("other.vlm"); // five lines, opened by "Öffnen..."
     int round = 0;
