@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The program on a real X display: Xvfb, a temporary start directory and profile, the program
+# started with "-Automation" and a plan drawn in a colour nothing else uses. The window must
+# show up under its title, be at least 800 x 600 and show the plan; Alt+D, B ("&Datei",
+# "&Beenden") ends it with status 0, and the tables are written into the start directory.
+#
+#   display_test.sh <velmar> <velmar_display_check> <shipped start directory> <fixture folder>
+set -euo pipefail
+
+if ! command -v xvfb-run >/dev/null 2>&1; then
+    echo "Xvfb not installed: install xvfb and xauth (scripts/debian-packages.txt)"
+    exit 77
+fi
+for tool in xdotool import; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "$tool not installed: install the packages of scripts/debian-packages.txt"
+        exit 1
+    fi
+done
+
+velmar=$1
+check=$2
+shipped=$3
+fixtures=$4
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+start="$work/start"
+mkdir -p "$start" "$work/config/VELMAR"
+cp -R "$shipped"/. "$start"/
+cp "$fixtures/Plan.VLM" "$start/Bilder/Plan.VLM"
+# Palette entry 200 gets the colour only the plan uses.
+colour=12c94d
+sed -i 's/^200 xxx .*$/200 xxx  18 201  77\r/' "$start/INIT/colors.txt"
+grep -q '^200 xxx  18 201  77' "$start/INIT/colors.txt"
+printf '[Global]\nDirectory=%s/\n' "$start" >"$work/config/VELMAR/VELMAR.ini"
+
+cat >"$work/run.sh" <<'INNER'
+#!/usr/bin/env bash
+set -euo pipefail
+velmar=$1 check=$2 start=$3 work=$4 colour=$5
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+export XDG_CONFIG_HOME="$work/config"
+cd "$work"
+"$velmar" -Automation "$start/Bilder/Plan.VLM" >"$work/velmar.log" 2>&1 &
+pid=$!
+finish() {
+    kill "$pid" 2>/dev/null || true
+    cat "$work/velmar.log"
+}
+if ! window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Plan.VLM - Quendal-CAD$' | head -n 1) ||
+    [ -z "$window" ]; then
+    echo "no window titled 'Plan.VLM - Quendal-CAD'"
+    finish
+    exit 1
+fi
+# The first picture comes with the first paints after the window shows.
+sleep 2
+import -window root "$work/shot.png"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+if ! "$check" "$work/shot.png" "$X" "$Y" "$WIDTH" "$HEIGHT" "$colour"; then
+    cp "$work/shot.png" "${TMPDIR:-/tmp}/velmar-display-failed.png" || true
+    finish
+    exit 1
+fi
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+xdotool key --window "$window" alt+d
+sleep 0.5
+xdotool key --window "$window" b
+status=0
+timeout 60 tail --pid="$pid" -f /dev/null || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "the program did not end after Alt+D, B"
+    finish
+    exit 1
+fi
+wait "$pid" || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "the program ended with status $status"
+    cat "$work/velmar.log"
+    exit 1
+fi
+INNER
+
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/run.sh" "$velmar" "$check" "$start" "$work" "$colour"
+if [ ! -f "$start/LAYER.REM" ]; then
+    echo "no LAYER.REM in the start directory"
+    exit 1
+fi
