@@ -31,6 +31,7 @@ constexpr platform::appkit::StringResource kStrings[] = {
     {IDS_WS_ZOOM_AT, "Fehler beim Zoomen (134) !"},
     {IDS_WS_HEIGHTS_NOT_STORED, "3D-Werte konnten nicht gespeichert werden !"},
     {IDS_WS_SELECT_DRAWING, "(interner Fehler) Select Drawing"},
+    {IDS_WS_SCROLL_FAILED, "Fehler beim Zoomen (135) !"},
     {IDS_WS_LAYER_NOT_CHANGED, "Folie konnte nicht geändert werden !"},
     {IDS_WS_COLOR_NOT_CHANGED, "Farbe konnte nicht geändert werden !"},
     {IDS_WS_SAVE_FAILED, "Fehler beim Speichern des Bildes !"},

@@ -21,10 +21,10 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <utility>
-#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -89,6 +89,7 @@ public:
     void OnFileOpen(); // 57601
     // 57603: the save dialog, then the workspace's save; true when the drawing was written.
     bool OnFileSave();
+    void OnFileSaveCommand() { OnFileSave(); }
     void OnZoomenVergroessern(); // 32820
     void OnZoomenVerkleinern();  // 32821
     void OnZoomenOriginal();     // 32818
@@ -144,7 +145,10 @@ private:
     friend class EngineCall;
 
     void OnSize();
+    void ApplyResize();
     void DrawRequested();
+    void EngineCallEnded();
+    void ScheduleDeferred();
     void HideScrollBars();
     void ShowScrollBars();
     void OnScrollAction(Qt::Orientation orientation, int action);
@@ -162,7 +166,7 @@ private:
     std::unique_ptr<ViewProgressBar> progress_bar_;
     int engine_depth_ = 0;
     QImage shown_; // the picture as it was when the running engine call began
-    std::vector<std::function<void()>> deferred_;
+    std::deque<std::function<void()>> deferred_;
     bool resize_deferred_ = false;
     bool flush_posted_ = false;
     int break_interval_ms_ = 10;

@@ -148,6 +148,11 @@ public:
     // Whether a left press or a repaint request (a resize, invalidate(); not the layer's own
     // drawing) waits. Runs no input handler.
     bool input_pending();
+    // Whether a repaint request (a resize, invalidate()) has not been answered yet.
+    bool repaint_requested() const { return repaint_requested_; }
+    // The owner answers the request by drawing: from now on only a new request counts as
+    // waiting, so the break test does not stop the redraw that answers it.
+    void repaint_answered() { repaint_requested_ = false; }
 
     // ---- For backends.
     // A new client size: the overlapping pixels stay, the rest is white; counts as a repaint

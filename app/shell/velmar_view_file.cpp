@@ -1,0 +1,141 @@
+// The file commands "&Neu", "Öffnen..." and "Speichern", and files dropped on the view.
+#include "app/res/resource_ids.h"
+#include "app/res/shell_resources.h"
+#include "app/shell/velmar_doc.h"
+#include "app/shell/velmar_view.h"
+#include "app/shell/view_engine_call.h"
+#include "platform/appkit/application.h"
+#include "platform/appkit/file_dialog.h"
+#include "platform/appkit/message_box.h"
+#include "platform/base/cp1252.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QUrl>
+
+#include <optional>
+#include <string>
+
+namespace velmar {
+
+namespace {
+
+using platform::appkit::IDYES;
+using platform::appkit::MbButtons;
+using platform::appkit::MbIcon;
+
+// Where the open and save dialogs start: "Bilder" in the start directory.
+QString pictures_folder() {
+    std::filesystem::path folder = platform::appkit::resolve_existing("Bilder");
+    if (folder.empty())
+        folder = platform::appkit::start_directory() / "Bilder";
+    return QString::fromStdString(folder.string());
+}
+
+std::optional<QString> ask_drawing_file(bool open) {
+    const platform::appkit::FileDialogRequest request = platform::appkit::make_file_request(
+        open, QString::fromUtf8(res::kDrawingExtension), QString::fromUtf8(res::kDrawingPattern),
+        QString::fromUtf8(res::kDrawingFilter), pictures_folder());
+    return platform::appkit::file_dialog(request);
+}
+
+bool ask_save() {
+    return platform::appkit::message_box(res::IDS_SAVE_QUESTION, MbButtons::yes_no,
+                                         MbIcon::question) == IDYES;
+}
+
+// The engine's text of a path.
+std::string engine_path(const QString& path) {
+    return platform::utf16_to_cp1252(path.toStdU16String());
+}
+
+} // namespace
+
+void CVelmarView::OnFileNew() {
+    // Asked whatever the change status; a save that did not happen keeps the drawing.
+    if (ask_save() && !OnFileSave())
+        return;
+    {
+        EngineCall call(*this);
+        int32_t status = 0;
+        Kelvo_drawing_clear(&status);
+        Kelvo_view_clear(&status);
+        workspace_->SetDrawingBounds(0.0, 0.0, 210.0, 297.0);
+    }
+    doc_.SetTitle(QString::fromUtf8(res::kUntitled));
+}
+
+void CVelmarView::OnFileOpen() {
+    // Only a drawing with elements and changes is worth the question.
+    int32_t status = 0;
+    if (Kelvo_pick_all(1, &status) == 0) {
+        Kelvo_pick_clear(&status);
+        if (Kelvo_drawing_status_get(&status) != 0 && ask_save() && !OnFileSave())
+            return;
+    }
+    const std::optional<QString> chosen = ask_drawing_file(true);
+    if (!chosen)
+        return;
+    OpenFile(*chosen);
+}
+
+void CVelmarView::OpenFile(const QString& path) {
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath() + QLatin1Char('/');
+    int loaded = 0;
+    {
+        EngineCall call(*this);
+        int32_t status = 0;
+        Kelvo_drawing_clear(&status);
+        HideScrollBars();
+        loaded = workspace_->LoadDrawing(engine_path(folder), engine_path(info.fileName()));
+    }
+    // A drawing that could not be read has no name.
+    doc_.SetTitle(loaded != 0 ? info.fileName() : QString::fromUtf8(res::kUntitled));
+    UpdateSnapDistance();
+}
+
+bool CVelmarView::OnFileSave() {
+    const std::optional<QString> chosen = ask_drawing_file(false);
+    if (!chosen)
+        return false;
+    int saved = 0;
+    {
+        EngineCall call(*this);
+        saved = workspace_->SaveDrawing(engine_path(*chosen));
+    }
+    if (saved == 0)
+        return false;
+    doc_.SetTitle(QFileInfo(*chosen).fileName());
+    return true;
+}
+
+// ---- Drops ----
+
+void CVelmarView::OnDropFiles(const QStringList& paths) {
+    if (paths.isEmpty())
+        return;
+    const QString first = QFileInfo(paths.front()).absoluteFilePath();
+    RunWhenIdle([this, first] { OpenFile(first); });
+}
+
+void CVelmarView::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CVelmarView::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    OnDropFiles(paths);
+}
+
+} // namespace velmar

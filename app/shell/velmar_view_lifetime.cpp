@@ -1,0 +1,269 @@
+// The view's construction and destruction, its first update, its commands and the work that
+// waits for a running engine call.
+#include "app/res/resource_ids.h"
+#include "app/shell/velmar_doc.h"
+#include "app/shell/velmar_view.h"
+#include "app/shell/view_engine_call.h"
+#include "app/shell/view_progress_bar.h"
+#include "platform/appkit/resources.h"
+#include "platform/appkit/sound.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStatusBar>
+
+#include <span>
+#include <utility>
+
+namespace velmar {
+
+namespace {
+
+using platform::appkit::CommandEntry;
+
+constexpr CommandEntry<CVelmarView> kViewCommands[] = {
+    {res::ID_FILE_NEW, &CVelmarView::OnFileNew, nullptr},
+    {res::ID_FILE_OPEN, &CVelmarView::OnFileOpen, nullptr},
+    {res::ID_FILE_SAVE, &CVelmarView::OnFileSaveCommand, nullptr},
+    {res::ID_ZOOMEN_ORIGINAL, &CVelmarView::OnZoomenOriginal, nullptr},
+    {res::ID_ZOOMEN_VERGROESSERN, &CVelmarView::OnZoomenVergroessern, nullptr},
+    {res::ID_ZOOMEN_VERKLEINERN, &CVelmarView::OnZoomenVerkleinern, nullptr},
+    {res::ID_BILD_NEU_ZEICHNEN, &CVelmarView::OnBildNeuZeichnen, nullptr},
+    {res::ID_ALLES_LOESCHEN, &CVelmarView::OnAllesLoeschen, nullptr},
+};
+
+// The cursors of the first update: the standard arrow (id 0), then the snap modes' cursors.
+constexpr int kCursorIds[10] = {0,
+                                res::IDC_SNAP_CURSOR,
+                                res::IDC_SNAP_END,
+                                res::IDC_SNAP_MODE3,
+                                res::IDC_SNAP_MIDDLE,
+                                res::IDC_SNAP_SYMBOL_REF,
+                                res::IDC_SNAP_TEXT_REF,
+                                res::IDC_SNAP_CENTRE,
+                                res::IDC_SNAP_INTERSECTION,
+                                res::IDC_SNAP_ALONG_LINE};
+
+// The six object-bar lists with the table each shows.
+struct ObjectList {
+    int id;
+    const CObjDefTable& (*table)(const CDrawingWorkspace&);
+};
+constexpr ObjectList kObjectLists[] = {
+    {res::IDC_OBJ_LINE,
+     [](const CDrawingWorkspace& ws) -> const CObjDefTable& { return ws.line_objects; }},
+    {res::IDC_OBJ_AREA,
+     [](const CDrawingWorkspace& ws) -> const CObjDefTable& { return ws.area_objects; }},
+    {res::IDC_OBJ_MULT,
+     [](const CDrawingWorkspace& ws) -> const CObjDefTable& { return ws.multiline_objects; }},
+    {res::IDC_OBJ_TEXT,
+     [](const CDrawingWorkspace& ws) -> const CObjDefTable& { return ws.text_objects; }},
+    {res::IDC_OBJ_DIM,
+     [](const CDrawingWorkspace& ws) -> const CObjDefTable& { return ws.dimension_objects; }},
+    {res::IDC_OBJ_POINT,
+     [](const CDrawingWorkspace& ws) -> const CObjDefTable& { return ws.point_objects; }},
+};
+
+// The pane the view and its scroll bars share; the view is placed by its constructor.
+QWidget* make_pane(QWidget* parent) {
+    auto* pane = new QWidget(parent);
+    auto* grid = new QGridLayout(pane);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    return pane;
+}
+
+} // namespace
+
+CVelmarView::CVelmarView(CVelmarDoc& doc, QWidget* parent)
+    : SurfaceWidget(make_pane(parent)), doc_(doc),
+      workspace_(std::make_unique<CDrawingWorkspace>()) {
+    setObjectName(QStringLiteral("Velmar"));
+    pane_ = parentWidget();
+    hbar_ = new QScrollBar(Qt::Horizontal, pane_);
+    vbar_ = new QScrollBar(Qt::Vertical, pane_);
+    auto* grid = static_cast<QGridLayout*>(pane_->layout());
+    grid->addWidget(this, 0, 0);
+    grid->addWidget(vbar_, 0, 1);
+    grid->addWidget(hbar_, 1, 0);
+    hbar_->hide();
+    vbar_->hide();
+    pane_->setFocusProxy(this);
+    connect(hbar_, &QScrollBar::actionTriggered, this,
+            [this](int action) { OnScrollAction(Qt::Horizontal, action); });
+    connect(vbar_, &QScrollBar::actionTriggered, this,
+            [this](int action) { OnScrollAction(Qt::Vertical, action); });
+    setAcceptDrops(true);
+    doc_.SetView(this);
+    platform::appkit::play_sound("WAV\\GutenTag.WAV");
+}
+
+CVelmarView::~CVelmarView() {
+    workspace_->ExitEngine();
+    platform::appkit::play_sound("WAV\\GOODBYE.WAV");
+    // The workspace goes last: its tables write their files as it is destroyed.
+    workspace_.reset();
+    progress_bar_.reset();
+    if (doc_.GetView() == this)
+        doc_.SetView(nullptr);
+}
+
+kelvo_window CVelmarView::Handle() const {
+    return reinterpret_cast<kelvo_window>(record());
+}
+
+const platform::wnd::Cursor* CVelmarView::CursorById(int id) const {
+    for (const auto& [cursor_id, cursor] : cursors_)
+        if (cursor_id == id && cursor != nullptr)
+            return cursor;
+    return nullptr;
+}
+
+void CVelmarView::OnInitialUpdate(const QString& command_file, const ViewFrameParts& frame) {
+    // A second first update (a file handed over later) only opens the file: the engine runs.
+    if (started_) {
+        if (!command_file.isEmpty())
+            RunWhenIdle(
+                [this, command_file] { OpenFile(QDir::current().absoluteFilePath(command_file)); });
+        return;
+    }
+
+    status_bar = frame.status_bar;
+    for (std::size_t i = 0; i < frame.panes.size(); ++i) {
+        QLabel* pane = frame.panes[i];
+        if (pane == nullptr)
+            continue;
+        pane->setObjectName(QString::number(i + 1));
+        pane->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        pane->setFixedWidth(140);
+        pane->setText(QString(15, QLatin1Char(' ')));
+    }
+
+    for (std::size_t i = 0; i < cursors_.size(); ++i) {
+        const int id = kCursorIds[i];
+        cursors_[i] = {
+            id, id == 0 ? platform::wnd::cursor_standard(platform::wnd::StandardCursor::Arrow)
+                        : platform::appkit::load_cursor(id)};
+    }
+    snap_mode = 1;
+    rubber_band = 0;
+    interaction_state = 0;
+
+    if (frame.object_bar != nullptr) {
+        for (const ObjectList& list : kObjectLists) {
+            auto* box = frame.object_bar->findChild<QComboBox*>(QString::number(list.id));
+            if (box == nullptr)
+                continue;
+            const CObjDefTable& table = list.table(*workspace_);
+            table.FillComboBox(box);
+            box->setCurrentIndex(table.GetCurrentIndex());
+        }
+    }
+    x_lock = 0;
+    y_lock = 0;
+    last_point = 0;
+    rotation_step_3d = 5.0;
+
+    // The progress bar and the break test serve every drawing loop from the engine's start on,
+    // the command-line file's opening included.
+    if (status_bar != nullptr)
+        progress_bar_ = std::make_unique<ViewProgressBar>(status_bar);
+    workspace_->progress.SetSink(progress_bar_.get());
+    workspace_->progress.SetBreakTest([this] { return BreakTest(); });
+    {
+        EngineCall call(*this);
+        workspace_->InitEngine(Handle(), this);
+        started_ = workspace_->engine_started != 0;
+        workspace_->SelectDrawing(1);
+        if (!command_file.isEmpty())
+            OpenFile(QDir::current().absoluteFilePath(command_file));
+        workspace_->AdaptView();
+        UpdateSnapDistance();
+        busy = 0;
+        new_symbol = 0;
+        int32_t status = 0;
+        workspace_->progress.Register(&status);
+        Kelvo_cb_enable(0, 1, &status);
+    }
+    first_paint = 1;
+    // Closes of the window that holds the view wait for a running engine call.
+    if (window() != this)
+        window()->installEventFilter(this);
+}
+
+bool CVelmarView::OnCmdMsg(int id, platform::appkit::CmdUI* ui) {
+    if (ui != nullptr)
+        return platform::appkit::dispatch_command(
+            *this, std::span<const CommandEntry<CVelmarView>>(kViewCommands), id, ui);
+    for (const CommandEntry<CVelmarView>& entry : kViewCommands) {
+        if (entry.id != id)
+            continue;
+        RunWhenIdle([this, handler = entry.handler] { (this->*handler)(); });
+        return true;
+    }
+    return false;
+}
+
+// ---- Work that waits for the engine ----
+
+void CVelmarView::RunWhenIdle(std::function<void()> work) {
+    if (!InEngineCall() && deferred_.empty()) {
+        work();
+        return;
+    }
+    deferred_.push_back(std::move(work));
+    if (!InEngineCall())
+        ScheduleDeferred();
+}
+
+void CVelmarView::EngineCallEnded() {
+    shown_ = QImage();
+    // The new picture comes in one paint.
+    update();
+    ScheduleDeferred();
+}
+
+void CVelmarView::ScheduleDeferred() {
+    if (deferred_.empty() || flush_posted_)
+        return;
+    flush_posted_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { RunDeferred(); }, Qt::QueuedConnection);
+}
+
+void CVelmarView::RunDeferred() {
+    flush_posted_ = false;
+    QPointer<CVelmarView> self(this);
+    while (!deferred_.empty()) {
+        // A piece of work that started an engine call left the rest for that call's end.
+        if (InEngineCall())
+            return;
+        std::function<void()> work = std::move(deferred_.front());
+        deferred_.pop_front();
+        work();
+        if (self == nullptr)
+            return;
+    }
+}
+
+bool CVelmarView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close && (InEngineCall() || !deferred_.empty())) {
+        event->ignore();
+        QPointer<QWidget> target(qobject_cast<QWidget*>(watched));
+        deferred_.push_back([target] {
+            if (target != nullptr)
+                target->close();
+        });
+        if (!InEngineCall())
+            ScheduleDeferred();
+        return true;
+    }
+    return SurfaceWidget::eventFilter(watched, event);
+}
+
+} // namespace velmar
