@@ -159,10 +159,12 @@ void CMainFrame::OnCreate(CVelmarDoc& doc, platform::appkit::CommandTarget* app)
     view_ = new CVelmarView(doc, this);
     setCentralWidget(view_->Pane());
     setAcceptDrops(true);
-    doc.SetTitleHandler([this](const QString& title) {
+    const auto show_title = [this](const QString& title) {
         setWindowTitle(title + QStringLiteral(" - ") +
                        platform::appkit::load_string(res::IDR_MAINFRAME));
-    });
+    };
+    doc.SetTitleHandler(show_title);
+    show_title(doc.GetTitle());
     router_.set_targets({view_, doc_, this, app});
 
     actions_.build_menu_bar(menuBar(), res::main_menu());

@@ -43,9 +43,13 @@ bool CSplashWindow::ShowSplash(QWidget* parent) {
 }
 
 CSplashWindow::CSplashWindow(QWidget* parent, QImage picture)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus),
       picture_(std::move(picture)), main_window_(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The picture never takes the keyboard from the main window: a key pressed while it shows
+    // reaches its target there.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setCursor(Qt::ArrowCursor);
     setFixedSize(picture_.size());
     // Centred over the owner, or on the screen while the owner has no place yet.
@@ -61,6 +65,14 @@ CSplashWindow::CSplashWindow(QWidget* parent, QImage picture)
 CSplashWindow::~CSplashWindow() {
     if (g_splash == this)
         g_splash = nullptr;
+}
+
+bool CSplashWindow::event(QEvent* event) {
+    // Keys belong to the main window while the picture shows over it.
+    if (event->type() == QEvent::WindowActivate && main_window_ != nullptr &&
+        main_window_->isVisible())
+        main_window_->activateWindow();
+    return QWidget::event(event);
 }
 
 void CSplashWindow::paintEvent(QPaintEvent*) {

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
             if ((row[x] & 0xffffffu) == wanted)
                 ++found;
     }
-    std::printf("window %d,%d %dx%d: %ld pixels of #%06x\n", window.x(), window.y(),
-                window.width(), window.height(), found, static_cast<unsigned>(wanted));
+    std::printf("window %d,%d %dx%d: %ld pixels of #%06x\n", window.x(), window.y(), window.width(),
+                window.height(), found, static_cast<unsigned>(wanted));
     return found > 0 ? 0 : 1;
 }

@@ -1,10 +1,12 @@
 // The splash picture, the tip of the day at start-up and through its command, the about box.
 #include <QCheckBox>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest/QTest>
 
 #include "app/dialogs/info_dlg.h"
 #include "app/dialogs/tip_des_tages_dlg.h"
+#include "app/res/shell_resources.h"
 #include "app/shell/splash_window.h"
 #include "app_support.h"
 #include "platform/appkit/bitmaps.h"
@@ -56,11 +58,13 @@ TEST_F(AppTest, APressHidesTheSplashAndStillRunsItsCommand) {
         ASSERT_NE(CSplashWindow::Instance(), nullptr);
         EXPECT_FALSE(CSplashWindow::ShowSplash(&frame())) << "one splash at a time";
         const std::size_t dialogs = file_dialogs.size();
+        settle();
+        EXPECT_EQ(QApplication::activeWindow(), &frame()) << "the picture takes no keys";
         if (p.key) {
             QTest::keyClick(&frame(), Qt::Key_O, Qt::ControlModifier);
         } else {
-            QWidget* open_button = frame().tool_bar(1)->widgetForAction(
-                frame().actions().action(res::ID_FILE_OPEN));
+            QWidget* open_button =
+                frame().tool_bar(1)->widgetForAction(frame().actions().action(res::ID_FILE_OPEN));
             QTest::mouseClick(open_button, Qt::LeftButton);
         }
         settle();

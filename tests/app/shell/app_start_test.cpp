@@ -96,8 +96,9 @@ TEST(StartDirectory, FromTheProfileValue) {
     for (const Case& c : cases) {
         const auto got = velmar::ResolveStartDirectory(c.value, current.path());
         ASSERT_EQ(got.has_value(), c.start.has_value()) << c.value.toStdString();
-        if (got)
+        if (got) {
             EXPECT_EQ(got->string(), *c.start) << c.value.toStdString();
+        }
     }
 }
 
@@ -174,8 +175,8 @@ TEST_F(AppTest, TheCommandLineFileOpensRelativeToTheProcessDirectory) {
 TEST_F(AppTest, AMissingCommandLineFileEndsTheStartBeforeTheWindow) {
     const std::string missing = (start.path() / "fehlt.VLM").string();
     EXPECT_FALSE(start_app({"-Automation", QString::fromStdString(missing)}));
-    EXPECT_EQ(messages,
-              QStringList{QString::fromStdString("Die Datei " + missing + " wurde nicht gefunden.")});
+    EXPECT_EQ(messages, QStringList{QString::fromStdString("Die Datei " + missing +
+                                                           " wurde nicht gefunden.")});
     EXPECT_EQ(app->frame(), nullptr);
     // The engine never ran.
     int32_t status = 0;

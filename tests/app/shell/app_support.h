@@ -24,6 +24,7 @@
 #include "platform/appkit/file_dialog.h"
 #include "platform/appkit/message_box.h"
 #include "platform/appkit/profile.h"
+#include "platform/appkit/resources.h"
 #include "temp_dir.h"
 
 namespace app_test {
@@ -36,6 +37,8 @@ public:
             app_ = new QApplication(argc_, argv_);
     }
     void TearDown() override {
+        // The cursors the views loaded live as long as their table.
+        platform::appkit::set_cursor_table({});
         delete app_;
         app_ = nullptr;
     }
@@ -58,8 +61,7 @@ class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
         velmar::res::install_resources();
-        std::filesystem::copy(kShippedData, start.path(),
-                              std::filesystem::copy_options::recursive);
+        std::filesystem::copy(kShippedData, start.path(), std::filesystem::copy_options::recursive);
         const char* old = std::getenv("XDG_CONFIG_HOME");
         if (old != nullptr)
             old_config_ = old;

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "app/res/shell_resources.h"
+#include "app/shell/velmar_view.h"
 #include "app_support.h"
 #include "platform/appkit/data_exchange.h"
 
@@ -52,9 +53,9 @@ TEST_F(FrameTest, MenusBarsAndPanes) {
     QStringList titles;
     for (QAction* a : frame().menuBar()->actions())
         titles.append(a->text());
-    EXPECT_EQ(titles, (QStringList{"&Datei", "&Bearbeiten", "&Filter", "Ein&stellungen",
-                                   "&Erzeugen", "&Ändern", "&Zoomen", "&Ansicht", "&Information",
-                                   "&?"}));
+    EXPECT_EQ(titles,
+              (QStringList{"&Datei", "&Bearbeiten", "&Filter", "Ein&stellungen", "&Erzeugen",
+                           "&Ändern", "&Zoomen", "&Ansicht", "&Information", "&?"}));
 
     const std::pair<Qt::ToolBarArea, const char*> bars[] = {
         {Qt::TopToolBarArea, ""},         {Qt::LeftToolBarArea, "Erzeugen"},
@@ -85,8 +86,8 @@ TEST_F(FrameTest, MenusBarsAndPanes) {
     EXPECT_EQ(object_dock->windowTitle(), "Objekteinstellung");
     EXPECT_EQ(object_dock->allowedAreas(), Qt::TopToolBarArea | Qt::BottomToolBarArea);
     EXPECT_EQ(velmar::g_objectBar, frame().object_bar());
-    for (const int id : {res::IDC_OBJ_LINE, res::IDC_OBJ_AREA, res::IDC_OBJ_MULT,
-                         res::IDC_OBJ_TEXT, res::IDC_OBJ_DIM, res::IDC_OBJ_POINT})
+    for (const int id : {res::IDC_OBJ_LINE, res::IDC_OBJ_AREA, res::IDC_OBJ_MULT, res::IDC_OBJ_TEXT,
+                         res::IDC_OBJ_DIM, res::IDC_OBJ_POINT})
         EXPECT_NE(frame().object_list(id), nullptr) << id;
     QWidget* button = platform::appkit::find_control(frame().object_bar(), res::IDC_AKT_FOLIE);
     ASSERT_NE(button, nullptr);
@@ -99,9 +100,14 @@ TEST_F(FrameTest, MenusBarsAndPanes) {
     QLabel* scrl = status->findChild<QLabel*>(QString::number(res::ID_INDICATOR_SCRL));
     ASSERT_NE(scrl, nullptr);
     EXPECT_TRUE(scrl->text().isEmpty());
-    EXPECT_EQ(frame().FrameParts().panes[0]->objectName(),
-              QString::number(res::ID_INDICATOR_CAPS));
-    EXPECT_EQ(frame().FrameParts().panes[1]->objectName(), QString::number(res::ID_INDICATOR_NUM));
+    // Panes 1 and 2, CAPS and NUM, are the view's since its first update.
+    const velmar::ViewFrameParts parts = frame().FrameParts();
+    ASSERT_NE(parts.panes[0], nullptr);
+    ASSERT_NE(parts.panes[1], nullptr);
+    EXPECT_EQ(parts.panes[0]->parent(), status);
+    EXPECT_EQ(parts.panes[1]->parent(), status);
+    EXPECT_NE(parts.panes[0], scrl);
+    EXPECT_NE(parts.panes[1], scrl);
 }
 
 TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
@@ -116,8 +122,8 @@ TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
     for (const auto& a : res::main_accelerators())
         ids.insert(a.id);
     const std::set<int> expected{
-        118,   57664, 57606, 57665,                      // application
-        59392, 59393, 32811, 32812, 32828, 32986, 32987, // frame: the bar toggles
+        118,   57664, 57606, 57665,                             // application
+        59392, 59393, 32811, 32812, 32828, 32986, 32987,        // frame: the bar toggles
         57600, 57601, 57603, 32818, 32820, 32821, 32958, 32877, // view
     };
     std::set<int> on;
@@ -134,8 +140,8 @@ TEST_F(FrameTest, AnAcceleratorAndAToolBarClickEachRunTheirCommandOnce) {
     QTest::keyClick(&frame(), Qt::Key_O, Qt::ControlModifier);
     settle();
     EXPECT_EQ(file_dialogs.size(), 1u);
-    QWidget* open_button = frame().tool_bar(1)->widgetForAction(
-        frame().actions().action(res::ID_FILE_OPEN));
+    QWidget* open_button =
+        frame().tool_bar(1)->widgetForAction(frame().actions().action(res::ID_FILE_OPEN));
     ASSERT_NE(open_button, nullptr);
     QTest::mouseClick(open_button, Qt::LeftButton);
     settle();
@@ -221,14 +227,27 @@ TEST(HelpMap, RelatedContextsShareATopic) {
     const int cmd = velmar::kHelpCommand;
     const int res_ = velmar::kHelpResource;
     const std::pair<int, int> rows[] = {
-        {cmd + 32775, cmd + 32774}, {cmd + 32875, cmd + 32774}, {cmd + 59393, cmd + 59392},
-        {cmd + 32987, cmd + 59392}, {cmd + 32816, cmd + 32814}, {cmd + 32958, res_ + 143},
-        {cmd + 32818, res_ + 143},  {res_ + 179, cmd + 32882},  {cmd + 32883, cmd + 32882},
-        {res_ + 215, res_ + 201},   {cmd + 32967, res_ + 201},  {res_ + 182, cmd + 32905},
-        {res_ + 188, cmd + 32908},  {0x3FFFE, 0x5E810},         {0x5E800, 0x5E810},
+        {cmd + 32775, cmd + 32774},
+        {cmd + 32875, cmd + 32774},
+        {cmd + 59393, cmd + 59392},
+        {cmd + 32987, cmd + 59392},
+        {cmd + 32816, cmd + 32814},
+        {cmd + 32958, res_ + 143},
+        {cmd + 32818, res_ + 143},
+        {res_ + 179, cmd + 32882},
+        {cmd + 32883, cmd + 32882},
+        {res_ + 215, res_ + 201},
+        {cmd + 32967, res_ + 201},
+        {res_ + 182, cmd + 32905},
+        {res_ + 188, cmd + 32908},
+        {0x3FFFE, 0x5E810},
+        {0x5E800, 0x5E810},
         // Unchanged.
-        {cmd + 32774, cmd + 32774}, {res_ + 143, res_ + 143},   {cmd + 57600, cmd + 57600},
-        {res_ + 187, res_ + 187},   {0x5E810, 0x5E810},
+        {cmd + 32774, cmd + 32774},
+        {res_ + 143, res_ + 143},
+        {cmd + 57600, cmd + 57600},
+        {res_ + 187, res_ + 187},
+        {0x5E810, 0x5E810},
     };
     for (const auto& [asked, given] : rows)
         EXPECT_EQ(CMainFrame::WinHelp(asked), given) << std::hex << asked;
