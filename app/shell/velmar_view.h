@@ -112,6 +112,9 @@ public:
     // Runs work now when the view is idle, else after the running engine call and the work
     // deferred before it.
     void RunWhenIdle(std::function<void()> work);
+    // The drawing break's test: true when a left press (anywhere in the program) or a repaint
+    // request waits.
+    bool BreakTest();
     // Milliseconds between two event passes of the break test (10); 0 looks at every call.
     void SetBreakTestInterval(int ms) { break_interval_ms_ = ms; }
 
@@ -153,7 +156,6 @@ private:
     void ShowScrollBars();
     void OnScrollAction(Qt::Orientation orientation, int action);
     void Scroll(bool horizontal, int code, int thumb);
-    bool BreakTest();
     void RunDeferred();
     void OpenFile(const QString& path);
     kelvo_window Handle() const;
@@ -169,6 +171,7 @@ private:
     std::deque<std::function<void()>> deferred_;
     bool resize_deferred_ = false;
     bool flush_posted_ = false;
+    bool redraw_posted_ = false;
     int break_interval_ms_ = 10;
     std::int64_t last_look_ms_ = 0;
     bool started_ = false;

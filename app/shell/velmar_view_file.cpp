@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -83,18 +84,22 @@ void CVelmarView::OnFileOpen() {
 }
 
 void CVelmarView::OpenFile(const QString& path) {
-    const QFileInfo info(path);
-    const QString folder = info.absolutePath() + QLatin1Char('/');
+    // Folder and name split at the last separator of either kind: a path from a command line may
+    // use "\".
+    const qsizetype cut =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1;
+    const QString folder = path.left(cut);
+    const QString name = path.mid(cut);
     int loaded = 0;
     {
         EngineCall call(*this);
         int32_t status = 0;
         Kelvo_drawing_clear(&status);
         HideScrollBars();
-        loaded = workspace_->LoadDrawing(engine_path(folder), engine_path(info.fileName()));
+        loaded = workspace_->LoadDrawing(engine_path(folder), engine_path(name));
     }
     // A drawing that could not be read has no name.
-    doc_.SetTitle(loaded != 0 ? info.fileName() : QString::fromUtf8(res::kUntitled));
+    doc_.SetTitle(loaded != 0 ? name : QString::fromUtf8(res::kUntitled));
     UpdateSnapDistance();
 }
 

@@ -49,25 +49,9 @@ constexpr int kCursorIds[10] = {0,
                                 res::IDC_SNAP_INTERSECTION,
                                 res::IDC_SNAP_ALONG_LINE};
 
-// The six object-bar lists with the table each shows.
-struct ObjectList {
-    int id;
-    const CObjDefTable& (*table)(const CDrawingWorkspace&);
-};
-constexpr ObjectList kObjectLists[] = {
-    {res::IDC_OBJ_LINE,
-     [](const CDrawingWorkspace& ws) -> const CObjDefTable& { return ws.line_objects; }},
-    {res::IDC_OBJ_AREA,
-     [](const CDrawingWorkspace& ws) -> const CObjDefTable& { return ws.area_objects; }},
-    {res::IDC_OBJ_MULT,
-     [](const CDrawingWorkspace& ws) -> const CObjDefTable& { return ws.multiline_objects; }},
-    {res::IDC_OBJ_TEXT,
-     [](const CDrawingWorkspace& ws) -> const CObjDefTable& { return ws.text_objects; }},
-    {res::IDC_OBJ_DIM,
-     [](const CDrawingWorkspace& ws) -> const CObjDefTable& { return ws.dimension_objects; }},
-    {res::IDC_OBJ_POINT,
-     [](const CDrawingWorkspace& ws) -> const CObjDefTable& { return ws.point_objects; }},
-};
+// The six object-bar lists, in the order of the workspace's tables they show.
+constexpr int kObjectLists[6] = {res::IDC_OBJ_LINE, res::IDC_OBJ_AREA, res::IDC_OBJ_MULT,
+                                 res::IDC_OBJ_TEXT, res::IDC_OBJ_DIM,  res::IDC_OBJ_POINT};
 
 // The pane the view and its scroll bars share; the view is placed by its constructor.
 QWidget* make_pane(QWidget* parent) {
@@ -155,13 +139,16 @@ void CVelmarView::OnInitialUpdate(const QString& command_file, const ViewFramePa
     interaction_state = 0;
 
     if (frame.object_bar != nullptr) {
-        for (const ObjectList& list : kObjectLists) {
-            auto* box = frame.object_bar->findChild<QComboBox*>(QString::number(list.id));
+        const CDrawingWorkspace& ws = *workspace_;
+        const CObjDefTable* tables[6] = {&ws.line_objects,      &ws.area_objects,
+                                         &ws.multiline_objects, &ws.text_objects,
+                                         &ws.dimension_objects, &ws.point_objects};
+        for (std::size_t i = 0; i < 6; ++i) {
+            auto* box = frame.object_bar->findChild<QComboBox*>(QString::number(kObjectLists[i]));
             if (box == nullptr)
                 continue;
-            const CObjDefTable& table = list.table(*workspace_);
-            table.FillComboBox(box);
-            box->setCurrentIndex(table.GetCurrentIndex());
+            tables[i]->FillComboBox(box);
+            box->setCurrentIndex(tables[i]->GetCurrentIndex());
         }
     }
     x_lock = 0;

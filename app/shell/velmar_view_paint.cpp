@@ -10,10 +10,21 @@
 namespace velmar {
 
 void CVelmarView::paintEvent(QPaintEvent* event) {
-    // A repaint request is answered by drawing before the surface is shown; an expose only
-    // shows it.
-    if (!InEngineCall() && record()->repaint_requested())
-        DrawRequested();
+    // An expose only shows the surface. A repaint request is answered by a redraw after this
+    // paint, outside any paint event, and its picture comes with the next paint.
+    if (record()->repaint_requested() && !redraw_posted_) {
+        redraw_posted_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                redraw_posted_ = false;
+                RunWhenIdle([this] {
+                    if (record()->repaint_requested())
+                        DrawRequested();
+                });
+            },
+            Qt::QueuedConnection);
+    }
     QPainter p(this);
     const QRect r = event->rect();
     p.fillRect(r, Qt::white);

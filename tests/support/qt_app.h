@@ -13,7 +13,12 @@ namespace velmar_test {
 class QtAppEnvironment : public ::testing::Environment {
 public:
     explicit QtAppEnvironment(std::string name) : name_(std::move(name)) {}
-    void SetUp() override { app_ = new QApplication(argc_, argv_); }
+    // A test program that links several groups of tests may hold another environment that made
+    // the application already: there is one per process.
+    void SetUp() override {
+        if (QCoreApplication::instance() == nullptr)
+            app_ = new QApplication(argc_, argv_);
+    }
     void TearDown() override {
         delete app_;
         app_ = nullptr;

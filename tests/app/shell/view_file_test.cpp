@@ -1,0 +1,284 @@
+// The file commands and the save questions: "&Neu", "Öffnen..." and the frame's close, each
+// answered Nein, Ja to a chosen file, Ja then cancelled, Ja to a folder that cannot be written;
+// opening a plan, a failed opening, a drop and the command-line file.
+#include "view_support.h"
+
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QUrl>
+
+#include <cmath>
+
+namespace shell_test {
+namespace {
+
+using platform::appkit::IDNO;
+using platform::appkit::IDYES;
+
+const std::string kQuestion = "Vorhandene Zeichnung speichern ?";
+
+class ViewFileTest : public ViewTest {
+protected:
+    // A started view whose drawing holds three new lines (changed).
+    void SetUp() override {
+        ViewTest::SetUp();
+        start_view();
+        add_lines(3);
+        ASSERT_TRUE(drawing_changed());
+    }
+};
+
+enum class Command { New, Open, Close };
+enum class Answer { No, YesSaved, YesCancelled, YesUnwritable };
+
+struct QuestionCase {
+    Command command;
+    Answer answer;
+};
+
+TEST_F(ViewFileTest, SaveQuestionMatrix) {
+    const QuestionCase cases[] = {
+        {Command::New, Answer::No},
+        {Command::New, Answer::YesSaved},
+        {Command::New, Answer::YesCancelled},
+        {Command::New, Answer::YesUnwritable},
+        {Command::Open, Answer::No},
+        {Command::Open, Answer::YesSaved},
+        {Command::Open, Answer::YesCancelled},
+        {Command::Open, Answer::YesUnwritable},
+        {Command::Close, Answer::No},
+        {Command::Close, Answer::YesSaved},
+        {Command::Close, Answer::YesCancelled},
+        {Command::Close, Answer::YesUnwritable},
+    };
+    add_lines(2);
+    save_plan("other.vlm"); // five lines, opened by "Öffnen..."
+    int round = 0;
+    for (const QuestionCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "command " << int(c.command) << " answer " << int(c.answer));
+        // Three changed lines, titled "alt.vlm".
+        int32_t status = 0;
+        Kelvo_drawing_clear(&status);
+        add_lines(3);
+        doc.SetTitle(QStringLiteral("alt.vlm"));
+        messages.texts.clear();
+        dialogs.requests.clear();
+
+        const std::string saved_name = "saved" + std::to_string(round++) + ".vlm";
+        messages.answers = {c.answer == Answer::No ? IDNO : IDYES};
+        switch (c.answer) {
+        case Answer::No:
+            break;
+        case Answer::YesSaved:
+            dialogs.answers.push_back(start.q("Bilder/" + saved_name));
+            break;
+        case Answer::YesCancelled:
+            dialogs.answers.push_back(std::nullopt);
+            break;
+        case Answer::YesUnwritable:
+            dialogs.answers.push_back(start.q("fehlt/ordner/" + saved_name));
+            break;
+        }
+        if (c.command == Command::Open)
+            dialogs.answers.push_back(start.q("Bilder/other.vlm"));
+
+        bool may_close = true;
+        switch (c.command) {
+        case Command::New:
+            view->OnFileNew();
+            break;
+        case Command::Open:
+            view->OnFileOpen();
+            break;
+        case Command::Close:
+            may_close = doc.CanCloseFrame(nullptr);
+            break;
+        }
+        dialogs.answers.clear();
+
+        ASSERT_GE(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0], kQuestion);
+        const bool save_failed =
+            c.answer == Answer::YesCancelled || c.answer == Answer::YesUnwritable;
+        if (c.answer == Answer::YesUnwritable)
+            EXPECT_EQ(messages.texts.size(), 2u); // the save's failure report
+        else
+            EXPECT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(std::filesystem::exists(start / "Bilder" / saved_name),
+                  c.answer == Answer::YesSaved);
+        if (c.answer != Answer::No) {
+            ASSERT_FALSE(dialogs.requests.empty());
+            EXPECT_FALSE(dialogs.requests[0].open);
+            EXPECT_EQ(dialogs.requests[0].folder, start.q("Bilder"));
+        }
+
+        if (save_failed) {
+            // Nothing was cleared, the window stays.
+            EXPECT_EQ(element_count(), 3);
+            EXPECT_EQ(doc.GetTitle(), QStringLiteral("alt.vlm"));
+            EXPECT_EQ(may_close, c.command != Command::Close);
+            EXPECT_EQ(dialogs.requests.size(), 1u); // no open dialog after a failed save
+            continue;
+        }
+        EXPECT_TRUE(may_close);
+        switch (c.command) {
+        case Command::New:
+            EXPECT_EQ(element_count(), 0);
+            EXPECT_EQ(doc.GetTitle(), QStringLiteral("Ohne Namen"));
+            EXPECT_EQ(ws().sheet_x_max, 210.0);
+            EXPECT_EQ(ws().sheet_y_max, 297.0);
+            break;
+        case Command::Open:
+            EXPECT_EQ(element_count(), 5);
+            EXPECT_EQ(doc.GetTitle(), QStringLiteral("other.vlm"));
+            break;
+        case Command::Close:
+            EXPECT_EQ(element_count(), 3);
+            break;
+        }
+    }
+}
+
+TEST_F(ViewFileTest, QuestionsOnlyWhereTheyMatter) {
+    // "&Neu" asks even for an unchanged drawing.
+    int32_t status = 0;
+    Kelvo_drawing_status_set(1, &status);
+    view->OnFileNew();
+    EXPECT_EQ(messages.texts, std::vector<std::string>{kQuestion});
+
+    // An empty drawing opens without a question, and so does the close without changes.
+    messages.texts.clear();
+    Kelvo_drawing_clear(&status);
+    view->OnFileOpen(); // cancelled
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_TRUE(dialogs.requests[0].open);
+    EXPECT_EQ(dialogs.requests[0].folder, start.q("Bilder"));
+    Kelvo_drawing_status_set(1, &status);
+    EXPECT_TRUE(doc.CanCloseFrame(nullptr));
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST_F(ViewFileTest, OpeningAPlanFitsItAndNamesTheDocument) {
+    add_lines(6, 400.0);
+    const kelvo_point diagonal[2] = {{0.0, 0.0}, {400.0, -300.0}};
+    int32_t status = 0;
+    ASSERT_EQ(Kelvo_element_new(KELVO_LINE, 2, diagonal, 0, nullptr, nullptr, &status), 0);
+    ws().FitDrawingBounds();
+    save_plan("plan.vlm");
+    kelvo_point low{}, high{};
+    ASSERT_EQ(Kelvo_drawing_get_bounds(&low, &high, &status), 0);
+    view->OnFileNew();
+    ASSERT_EQ(element_count(), 0);
+
+    dialogs.answers = {start.q("Bilder/plan.vlm")};
+    view->OnFileOpen();
+    EXPECT_EQ(element_count(), 10);
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("plan.vlm"));
+    kelvo_point low2{}, high2{};
+    ASSERT_EQ(Kelvo_drawing_get_bounds(&low2, &high2, &status), 0);
+    EXPECT_EQ(low2.x, low.x);
+    EXPECT_EQ(high2.x, high.x);
+    EXPECT_EQ(low2.y, low.y);
+    EXPECT_EQ(high2.y, high.y);
+    // The snap distance is the world width of 8 pixels.
+    double snap = 0.0;
+    ASSERT_EQ(Kelvo_drawing_get_snap(&snap, &status), 0);
+    EXPECT_NEAR(snap, std::fabs(world(8, 8).x - world(0, 0).x), 1e-9);
+    EXPECT_GT(snap, 0.0);
+}
+
+TEST_F(ViewFileTest, FailedOpenReportsAndLeavesTheDocumentUntitled) {
+    doc.SetTitle(QStringLiteral("alt.vlm"));
+    int32_t status = 0;
+    Kelvo_drawing_clear(&status);
+    dialogs.answers = {start.q("Bilder/nicht_da.vlm")};
+    view->OnFileOpen();
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"Fehler beim Lesen des Bildes !"});
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("Ohne Namen"));
+}
+
+TEST_F(ViewFileTest, DropOpensTheFirstFile) {
+    save_plan("drop.vlm");
+    add_lines(1);
+    save_plan("second.vlm");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(start.q("Bilder/drop.vlm")),
+                  QUrl::fromLocalFile(start.q("Bilder/second.vlm"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &drop);
+    QApplication::processEvents();
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("drop.vlm"));
+    EXPECT_EQ(element_count(), 3);
+    EXPECT_TRUE(dialogs.requests.empty());
+}
+
+// The view's command-line file, relative to the process's directory, opened by the first update.
+class ViewStartTest : public ViewTest {};
+
+TEST_F(ViewStartTest, CommandLineFileOpensInTheFirstUpdate) {
+    // A plan made in another view's session, named with a blank.
+    start_view();
+    add_lines(4);
+    save_plan("mit blank.vlm");
+    close_view();
+    EXPECT_TRUE(std::filesystem::exists(start / "LAYER.REM"));
+
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(start.dir.path());
+    start_view(QStringLiteral("Bilder\\mit blank.vlm"));
+    std::filesystem::current_path(here);
+    EXPECT_EQ(element_count(), 4);
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("mit blank.vlm"));
+    EXPECT_EQ(view->first_paint, 1);
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST_F(ViewStartTest, FirstUpdateTakesOverPanesListsAndCursors) {
+    for (const char* table : {"OBJ_LINE.DEF", "OBJ_AREA.DEF", "OBJ_MULT.DEF", "OBJ_TEXT.DEF",
+                              "OBJ_BEM.DEF", "OBJ_PNT.DEF", "LAYER.REM"})
+        std::filesystem::copy_file(std::filesystem::path(VELMAR_FIXTURES) / "model" / table,
+                                   start / table);
+    QWidget object_bar;
+    const int ids[] = {1081, 1082, 1083, 1084, 1085, 1086};
+    for (const int id : ids)
+        (new QComboBox(&object_bar))->setObjectName(QString::number(id));
+
+    view = new velmar::CVelmarView(doc);
+    view->Pane()->resize(800, 600);
+    view->Pane()->show();
+    view->OnInitialUpdate(QString(), {status_bar.get(), {panes[0], panes[1]}, &object_bar});
+
+    const velmar::CObjDefTable* tables[] = {&ws().line_objects,      &ws().area_objects,
+                                            &ws().multiline_objects, &ws().text_objects,
+                                            &ws().dimension_objects, &ws().point_objects};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(ids[i]);
+        const auto* box = object_bar.findChild<QComboBox*>(QString::number(ids[i]));
+        EXPECT_GT(tables[i]->GetCount(), 0);
+        EXPECT_EQ(box->count(), tables[i]->GetCount());
+        EXPECT_EQ(box->currentIndex(), tables[i]->GetCurrentIndex());
+    }
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(panes[i]->objectName(), QString::number(i + 1));
+        EXPECT_EQ(panes[i]->width(), 140);
+        EXPECT_EQ(panes[i]->text(), QString(15, QLatin1Char(' ')));
+    }
+    // Kept by id: the snap modes find their cursors whatever the loading order.
+    EXPECT_NE(view->CursorById(0), nullptr);
+    for (const int id : {149, 150, 151, 152, 153, 154, 155, 156, 164})
+        EXPECT_EQ(view->CursorById(id), platform::appkit::load_cursor(id)) << id;
+    EXPECT_EQ(view->CursorById(157), nullptr);
+    EXPECT_EQ(view->snap_mode, 1);
+    EXPECT_EQ(ws().engine_started, 1);
+}
+
+} // namespace
+} // namespace shell_test

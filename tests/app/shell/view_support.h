@@ -1,0 +1,100 @@
+// A view on an offscreen 800 x 600 pane with a status bar, in a temporary start directory, its
+// message boxes and file dialogs answered by the test.
+#pragma once
+
+#include "shell_support.h"
+
+#include "app/res/resource_ids.h"
+#include "app/res/shell_resources.h"
+#include "app/shell/velmar_doc.h"
+#include "app/shell/velmar_view.h"
+#include "platform/appkit/resources.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QStatusBar>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace shell_test {
+
+class ViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        velmar::res::install_resources();
+        status_bar = std::make_unique<QStatusBar>();
+        for (auto& pane : panes) {
+            pane = new QLabel(QStringLiteral("CAPS"), status_bar.get());
+            status_bar->addPermanentWidget(pane);
+        }
+    }
+    void TearDown() override {
+        close_view();
+        status_bar.reset();
+        // The cursors made for the view go with their table.
+        platform::appkit::set_cursor_table({});
+    }
+
+    // Builds the view and runs its first update with the command-line file.
+    void start_view(const QString& command_file = QString()) {
+        view = new velmar::CVelmarView(doc);
+        view->SetBreakTestInterval(0);
+        view->Pane()->resize(800, 600);
+        view->Pane()->show();
+        QApplication::processEvents();
+        view->OnInitialUpdate(command_file, {status_bar.get(), {panes[0], panes[1]}, nullptr});
+        QApplication::processEvents();
+    }
+    void close_view() {
+        if (view != nullptr)
+            delete view->Pane();
+        view = nullptr;
+    }
+    velmar::CDrawingWorkspace& ws() { return view->Workspace(); }
+    // World point of a window point.
+    static kelvo_point world(int x, int y) {
+        kelvo_point w{0.0, 0.0};
+        int32_t status = 0;
+        Kelvo_view_to_world(x, y, &w, &status);
+        return w;
+    }
+    // Lets the posted events, paints and the work they post run.
+    static void settle() {
+        for (int i = 0; i < 4; ++i)
+            QApplication::processEvents();
+    }
+    // Counts the looks of the drawing break and runs hook(look) before the view's own test.
+    void count_looks() {
+        ws().progress.SetBreakTest([this] {
+            ++looks;
+            if (hook)
+                hook(looks);
+            return view->BreakTest();
+        });
+    }
+    // The colour of the surface under the middle of line i of add_lines (0xRRGGBB).
+    std::uint32_t line_pixel(int i, double length = 100.0) {
+        kelvo_device_point p{};
+        int32_t status = 0;
+        EXPECT_EQ(Kelvo_world_to_view(length / 2, -i * 1.0, &p, &status), 0);
+        return view->record()->surface().pixel(p.x, p.y) & 0xffffffu;
+    }
+    // Saves the current drawing under Bilder/name past the view.
+    void save_plan(const std::string& name) {
+        ASSERT_EQ(ws().SaveDrawingTo((start / "Bilder").string() + "/", name), 1);
+    }
+
+    Messages messages;
+    FileDialogs dialogs;
+    StartDir start;
+    velmar::CVelmarDoc doc;
+    std::unique_ptr<QStatusBar> status_bar;
+    QLabel* panes[2] = {};
+    velmar::CVelmarView* view = nullptr;
+    int looks = 0;
+    std::function<void(int)> hook;
+};
+
+} // namespace shell_test
