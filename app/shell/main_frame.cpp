@@ -7,11 +7,13 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -129,6 +131,9 @@ int CMainFrame::WinHelp(int context) {
 
 CMainFrame::CMainFrame() {
     setObjectName(QStringLiteral("CMainFrame"));
+    // A new window takes most of the screen, as a desktop program's main window does.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(screen->availableSize() * 4 / 5);
     const QString value =
         platform::appkit::GetProfileString(QStringLiteral("Global"), QStringLiteral("Directory"));
     std::error_code ec;
@@ -225,6 +230,13 @@ void CMainFrame::CreateObjectBar() {
     object_dock_->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     object_bar_ = new QWidget(object_dock_);
     platform::appkit::build_dialog(object_bar_, res::object_bar_template());
+    // A drop list's template height includes its dropped-down list; closed it is as high as the
+    // box itself, else its text lies below the bar's edge.
+    for (QComboBox* list : object_bar_->findChildren<QComboBox*>()) {
+        QRect place = list->geometry();
+        place.setHeight(list->sizeHint().height());
+        list->setGeometry(place);
+    }
     object_dock_->addWidget(object_bar_);
     addToolBar(Qt::BottomToolBarArea, object_dock_);
     // The layer button has no command yet.

@@ -29,10 +29,10 @@ start="$work/start"
 mkdir -p "$start" "$work/config/VELMAR"
 cp -R "$shipped"/. "$start"/
 cp "$fixtures/Plan.VLM" "$start/Bilder/Plan.VLM"
-# Palette entry 200 gets the colour only the plan uses.
+# Palette entry 100 gets the colour only the plan uses.
 colour=12c94d
-sed -i 's/^200 xxx .*$/200 xxx  18 201  77\r/' "$start/INIT/colors.txt"
-grep -q '^200 xxx  18 201  77' "$start/INIT/colors.txt"
+sed -i 's/^100 xxx .*$/100 xxx  18 201  77\r/' "$start/INIT/colors.txt"
+grep -q '^100 xxx  18 201  77' "$start/INIT/colors.txt"
 printf '[Global]\nDirectory=%s/\n' "$start" >"$work/config/VELMAR/VELMAR.ini"
 
 cat >"$work/run.sh" <<'INNER'
@@ -41,7 +41,8 @@ set -euo pipefail
 velmar=$1 check=$2 start=$3 work=$4 colour=$5
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 export XDG_CONFIG_HOME="$work/config"
-cd "$work"
+# As the start command does: the engine's configuration names its folders from here.
+cd "$start"
 "$velmar" -Automation "$start/Bilder/Plan.VLM" >"$work/velmar.log" 2>&1 &
 pid=$!
 finish() {
@@ -63,18 +64,17 @@ if ! "$check" "$work/shot.png" "$X" "$Y" "$WIDTH" "$HEIGHT" "$colour"; then
     finish
     exit 1
 fi
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-xdotool key --window "$window" alt+d
-sleep 0.5
-xdotool key --window "$window" b
+# Xvfb runs no window manager: focus the window, then type as a keyboard would.
+xdotool windowfocus --sync "$window"
+xdotool key alt+d
+sleep 1
+xdotool key b
+# The program must end by itself within a minute.
+(sleep 60 && kill "$pid" 2>/dev/null && echo "the program did not end after Alt+D, B") &
+watchdog=$!
 status=0
-timeout 60 tail --pid="$pid" -f /dev/null || status=$?
-if [ "$status" -ne 0 ]; then
-    echo "the program did not end after Alt+D, B"
-    finish
-    exit 1
-fi
 wait "$pid" || status=$?
+kill "$watchdog" 2>/dev/null || true
 if [ "$status" -ne 0 ]; then
     echo "the program ended with status $status"
     cat "$work/velmar.log"

@@ -3,7 +3,6 @@
 // answered in their place, and an application object started with a command line.
 #pragma once
 
-#include <QApplication>
 #include <QString>
 #include <QStringList>
 
@@ -25,29 +24,20 @@
 #include "platform/appkit/message_box.h"
 #include "platform/appkit/profile.h"
 #include "platform/appkit/resources.h"
+#include "qt_app.h"
 #include "temp_dir.h"
 
 namespace app_test {
 
-// The Qt application of the test process, made unless another environment made one.
-class AppEnvironment : public ::testing::Environment {
+// The Qt application of the test process (one per process, whichever group makes it); the
+// cursors the views loaded are freed with their table before it goes.
+class AppEnvironment : public velmar_test::QtAppEnvironment {
 public:
-    void SetUp() override {
-        if (QCoreApplication::instance() == nullptr)
-            app_ = new QApplication(argc_, argv_);
-    }
+    AppEnvironment() : QtAppEnvironment("velmar_shell_tests") {}
     void TearDown() override {
-        // The cursors the views loaded live as long as their table.
         platform::appkit::set_cursor_table({});
-        delete app_;
-        app_ = nullptr;
+        QtAppEnvironment::TearDown();
     }
-
-private:
-    int argc_ = 1;
-    char name_[18] = "velmar_shell_test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication* app_ = nullptr;
 };
 
 inline ::testing::Environment* const app_environment =

@@ -87,8 +87,14 @@ TEST_F(FrameTest, MenusBarsAndPanes) {
     EXPECT_EQ(object_dock->allowedAreas(), Qt::TopToolBarArea | Qt::BottomToolBarArea);
     EXPECT_EQ(velmar::g_objectBar, frame().object_bar());
     for (const int id : {res::IDC_OBJ_LINE, res::IDC_OBJ_AREA, res::IDC_OBJ_MULT, res::IDC_OBJ_TEXT,
-                         res::IDC_OBJ_DIM, res::IDC_OBJ_POINT})
-        EXPECT_NE(frame().object_list(id), nullptr) << id;
+                         res::IDC_OBJ_DIM, res::IDC_OBJ_POINT}) {
+        QComboBox* list = frame().object_list(id);
+        ASSERT_NE(list, nullptr) << id;
+        EXPECT_GT(list->count(), 0) << id;
+        EXPECT_FALSE(list->currentText().isEmpty()) << id;
+        // Shown whole inside the bar.
+        EXPECT_LE(list->geometry().bottom(), frame().object_bar()->height()) << id;
+    }
     QWidget* button = platform::appkit::find_control(frame().object_bar(), res::IDC_AKT_FOLIE);
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->isEnabled());
