@@ -8,6 +8,7 @@
 #include "app/res/resource_ids.h"
 #include "app/shell/velmar_app.h"
 #include "platform/appkit/application.h"
+#include "platform/appkit/resources.h"
 
 namespace {
 
@@ -36,7 +37,9 @@ int main(int argc, char** argv) {
     if (!args.isEmpty())
         args.removeFirst();
     velmar::CVelmarApp velmar_app;
-    if (!velmar_app.InitInstance(args))
-        return 1;
-    return velmar_app.Run();
+    const int status = velmar_app.InitInstance(args) ? velmar_app.Run() : 1;
+    velmar_app.ExitInstance();
+    // The cursors made from the resources go with their table.
+    platform::appkit::set_cursor_table({});
+    return status;
 }

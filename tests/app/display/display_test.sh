@@ -38,8 +38,10 @@ printf '[Global]\nDirectory=%s/\n' "$start" >"$work/config/VELMAR/VELMAR.ini"
 cat >"$work/run.sh" <<'INNER'
 #!/usr/bin/env bash
 set -euo pipefail
-velmar=$1 check=$2 start=$3 work=$4 colour=$5
+velmar=$1 check=$2 start=$3 work=$4 colour=$5 supp=$6
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# The desktop's message bus library keeps a buffer to the end of the process.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$supp"
 export XDG_CONFIG_HOME="$work/config"
 # As the start command does: the engine's configuration names its folders from here.
 cd "$start"
@@ -69,12 +71,19 @@ xdotool windowfocus --sync "$window"
 xdotool key alt+d
 sleep 1
 xdotool key b
-# The program must end by itself within a minute.
-(sleep 60 && kill "$pid" 2>/dev/null && echo "the program did not end after Alt+D, B") &
-watchdog=$!
+# The program must end by itself within a minute (an ended child stays a zombie until waited).
+for _ in $(seq 600); do
+    state=$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null || true)
+    [ -z "$state" ] || [ "${state#Z}" != "$state" ] && break
+    sleep 0.1
+done
+if [ -n "$state" ] && [ "${state#Z}" = "$state" ]; then
+    echo "the program did not end after Alt+D, B"
+    finish
+    exit 1
+fi
 status=0
 wait "$pid" || status=$?
-kill "$watchdog" 2>/dev/null || true
 if [ "$status" -ne 0 ]; then
     echo "the program ended with status $status"
     cat "$work/velmar.log"
@@ -82,7 +91,8 @@ if [ "$status" -ne 0 ]; then
 fi
 INNER
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/run.sh" "$velmar" "$check" "$start" "$work" "$colour"
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/run.sh" "$velmar" "$check" "$start" "$work" "$colour" \
+    "$(cd "$(dirname "$0")" && pwd)/display_lsan.supp"
 if [ ! -f "$start/LAYER.REM" ]; then
     echo "no LAYER.REM in the start directory"
     exit 1
