@@ -166,6 +166,10 @@ TEST_F(AppTest, TheCommandLineFileOpensRelativeToTheProcessDirectory) {
     const auto relative = std::filesystem::relative(start / "Mein Plan.VLM");
     ASSERT_TRUE(start_app({"-Automation", QString::fromStdString(relative.string())}));
     EXPECT_EQ(frame().windowTitle(), "Mein Plan.VLM" + kTitleSuffix);
+    // The profile's recent files begin with it.
+    const QStringList recent = platform::appkit::recent_files();
+    ASSERT_FALSE(recent.isEmpty());
+    EXPECT_EQ(recent.front(), QString::fromStdString((start.path() / "Mein Plan.VLM").string()));
     EXPECT_EQ(element_count(), 13);
     const Bounds b = drawing_bounds();
     EXPECT_DOUBLE_EQ(b.x1, -1.0);
