@@ -172,8 +172,8 @@ TEST_F(AppTest, TheCommandLineFileOpensRelativeToTheProcessDirectory) {
     EXPECT_EQ(recent.front(), QString::fromStdString((start.path() / "Mein Plan.VLM").string()));
     EXPECT_EQ(element_count(), 13);
     const Bounds b = drawing_bounds();
-    EXPECT_DOUBLE_EQ(b.x1, -1.0);
-    EXPECT_DOUBLE_EQ(b.y2, 10.0);
+    EXPECT_DOUBLE_EQ(b.x1, -2.0);
+    EXPECT_DOUBLE_EQ(b.y2, 11.0);
 }
 
 TEST_F(AppTest, AMissingCommandLineFileEndsTheStartBeforeTheWindow) {
