@@ -265,7 +265,17 @@ ViewFrameParts CMainFrame::FrameParts() const {
     return parts;
 }
 
+bool ViewInEngineCall(const CVelmarView* view) {
+    return view != nullptr && view->InEngineCall();
+}
+
+void RunWhenViewIdle(CVelmarView* view, std::function<void()> work) {
+    view->RunWhenIdle(std::move(work));
+}
+
 bool CMainFrame::OnCmdMsg(int id, CmdUI* ui) {
+    if (ui == nullptr)
+        return RunCommand<CMainFrame>(*this, kMessageMap, id, view_);
     return platform::appkit::dispatch_command<CMainFrame>(*this, kMessageMap, id, ui);
 }
 

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -45,6 +46,30 @@ std::optional<std::filesystem::path> ResolveStartDirectory(const QString& profil
 inline constexpr int kHelpCommand = 0x10000;
 inline constexpr int kHelpResource = 0x20000;
 inline constexpr int kHelpBar = 0x50000;
+
+// Runs the handler of a command map's row for id; while the view is inside an engine call, after
+// that call has returned. False when the map has no handler for id.
+template <class T>
+bool RunCommand(T& self, std::span<const platform::appkit::CommandEntry<T>> map, int id,
+                CVelmarView* view);
+// Whether work has to wait for the view's engine call, and the waiting.
+bool ViewInEngineCall(const CVelmarView* view);
+void RunWhenViewIdle(CVelmarView* view, std::function<void()> work);
+
+template <class T>
+bool RunCommand(T& self, std::span<const platform::appkit::CommandEntry<T>> map, int id,
+                CVelmarView* view) {
+    for (const platform::appkit::CommandEntry<T>& e : map) {
+        if (e.id != id || e.handler == nullptr)
+            continue;
+        if (ViewInEngineCall(view))
+            RunWhenViewIdle(view, [&self, handler = e.handler] { (self.*handler)(); });
+        else
+            (self.*e.handler)();
+        return true;
+    }
+    return false;
+}
 
 class CMainFrame : public QMainWindow, public platform::appkit::CommandTarget {
 public:

@@ -159,6 +159,10 @@ void CVelmarApp::OnAppExit() {
 }
 
 bool CVelmarApp::OnCmdMsg(int id, CmdUI* ui) {
+    // Dialogs and the close wait while the view is inside an engine call.
+    if (ui == nullptr)
+        return RunCommand<CVelmarApp>(*this, kMessageMap, id,
+                                      frame_ != nullptr ? frame_->view() : nullptr);
     return platform::appkit::dispatch_command<CVelmarApp>(*this, kMessageMap, id, ui);
 }
 
