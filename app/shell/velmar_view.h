@@ -157,7 +157,10 @@ private:
     void OnScrollAction(Qt::Orientation orientation, int action);
     void Scroll(bool horizontal, int code, int thumb);
     void RunDeferred();
+    // "Öffnen..." after its dialog: the drawing emptied, the bars hidden, the file loaded.
     void OpenFile(const QString& path);
+    // Loads the file (absolute) and names the document after it.
+    void LoadFile(const QString& path);
     kelvo_window Handle() const;
 
     CVelmarDoc& doc_;

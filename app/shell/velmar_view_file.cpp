@@ -84,19 +84,25 @@ void CVelmarView::OnFileOpen() {
 }
 
 void CVelmarView::OpenFile(const QString& path) {
-    // Folder and name split at the last separator of either kind: a path from a command line may
-    // use "\".
-    const qsizetype cut =
-        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1;
-    const QString folder = path.left(cut);
-    const QString name = path.mid(cut);
-    int loaded = 0;
     {
         EngineCall call(*this);
         int32_t status = 0;
         Kelvo_drawing_clear(&status);
         HideScrollBars();
-        loaded = workspace_->LoadDrawing(engine_path(folder), engine_path(name));
+    }
+    LoadFile(path);
+}
+
+void CVelmarView::LoadFile(const QString& path) {
+    // Folder and name split at the last separator of either kind: a path from a command line may
+    // use backslashes.
+    const qsizetype cut =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1;
+    const QString name = path.mid(cut);
+    int loaded = 0;
+    {
+        EngineCall call(*this);
+        loaded = workspace_->LoadDrawing(engine_path(path.left(cut)), engine_path(name));
     }
     // A drawing that could not be read has no name.
     doc_.SetTitle(loaded != 0 ? name : QString::fromUtf8(res::kUntitled));

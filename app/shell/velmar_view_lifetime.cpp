@@ -168,7 +168,7 @@ void CVelmarView::OnInitialUpdate(const QString& command_file, const ViewFramePa
         started_ = workspace_->engine_started != 0;
         workspace_->SelectDrawing(1);
         if (!command_file.isEmpty())
-            OpenFile(QDir::current().absoluteFilePath(command_file));
+            LoadFile(QDir::current().absoluteFilePath(command_file));
         workspace_->AdaptView();
         UpdateSnapDistance();
         busy = 0;

@@ -40,20 +40,11 @@ struct QuestionCase {
 };
 
 TEST_F(ViewFileTest, SaveQuestionMatrix) {
-    const QuestionCase cases[] = {
-        {Command::New, Answer::No},
-        {Command::New, Answer::YesSaved},
-        {Command::New, Answer::YesCancelled},
-        {Command::New, Answer::YesUnwritable},
-        {Command::Open, Answer::No},
-        {Command::Open, Answer::YesSaved},
-        {Command::Open, Answer::YesCancelled},
-        {Command::Open, Answer::YesUnwritable},
-        {Command::Close, Answer::No},
-        {Command::Close, Answer::YesSaved},
-        {Command::Close, Answer::YesCancelled},
-        {Command::Close, Answer::YesUnwritable},
-    };
+    std::vector<QuestionCase> cases;
+    for (const Command command : {Command::New, Command::Open, Command::Close})
+        for (const Answer answer :
+             {Answer::No, Answer::YesSaved, Answer::YesCancelled, Answer::YesUnwritable})
+            cases.push_back({command, answer});
     add_lines(2);
     save_plan("other.vlm"); // five lines, opened by "Öffnen..."
     int round = 0;
@@ -164,12 +155,9 @@ TEST_F(ViewFileTest, QuestionsOnlyWhereTheyMatter) {
 }
 
 TEST_F(ViewFileTest, OpeningAPlanFitsItAndNamesTheDocument) {
-    add_lines(6, 400.0);
-    const kelvo_point diagonal[2] = {{0.0, 0.0}, {400.0, -300.0}};
-    int32_t status = 0;
-    ASSERT_EQ(Kelvo_element_new(KELVO_LINE, 2, diagonal, 0, nullptr, nullptr, &status), 0);
-    ws().FitDrawingBounds();
+    add_plan(6, 400.0, 300.0);
     save_plan("plan.vlm");
+    int32_t status = 0;
     kelvo_point low{}, high{};
     ASSERT_EQ(Kelvo_drawing_get_bounds(&low, &high, &status), 0);
     view->OnFileNew();
@@ -239,6 +227,49 @@ TEST_F(ViewStartTest, CommandLineFileOpensInTheFirstUpdate) {
     EXPECT_EQ(doc.GetTitle(), QStringLiteral("mit blank.vlm"));
     EXPECT_EQ(view->first_paint, 1);
     EXPECT_TRUE(messages.texts.empty());
+}
+
+// Start with a plan, zoom in twice, scroll right, save under a new name, "&Neu" with "Nein",
+// open the saved file: the same drawing; the close asks nothing and leaves the tables behind.
+TEST_F(ViewStartTest, WalkThroughKeepsTheDrawing) {
+    start_view();
+    add_plan(40, 300.0, 200.0);
+    save_plan("plan.vlm");
+    close_view();
+    int32_t status = 0;
+
+    start_view(start.q("Bilder/plan.vlm"));
+    kelvo_point low{}, high{};
+    ASSERT_EQ(Kelvo_drawing_get_bounds(&low, &high, &status), 0);
+    for (const int id : {velmar::res::ID_ZOOMEN_VERGROESSERN, velmar::res::ID_ZOOMEN_VERGROESSERN})
+        ASSERT_TRUE(view->OnCmdMsg(id, nullptr));
+    settle();
+    const double x = world(0, 0).x;
+    view->OnHScroll(velmar::kScrollPageDown, 0);
+    EXPECT_GT(world(0, 0).x, x);
+    dialogs.answers = {start.q("Bilder/neu.vlm")};
+    ASSERT_TRUE(view->OnCmdMsg(velmar::res::ID_FILE_SAVE, nullptr));
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("neu.vlm"));
+    messages.answers = {platform::appkit::IDNO};
+    ASSERT_TRUE(view->OnCmdMsg(velmar::res::ID_FILE_NEW, nullptr));
+    EXPECT_EQ(element_count(), 0);
+    dialogs.answers = {start.q("Bilder/neu.vlm")};
+    ASSERT_TRUE(view->OnCmdMsg(velmar::res::ID_FILE_OPEN, nullptr));
+    EXPECT_EQ(element_count(), 41);
+    kelvo_point low2{}, high2{};
+    ASSERT_EQ(Kelvo_drawing_get_bounds(&low2, &high2, &status), 0);
+    EXPECT_EQ(low2.x, low.x);
+    EXPECT_EQ(low2.y, low.y);
+    EXPECT_EQ(high2.x, high.x);
+    EXPECT_EQ(high2.y, high.y);
+
+    messages.texts.clear();
+    EXPECT_TRUE(doc.CanCloseFrame(nullptr));
+    EXPECT_TRUE(messages.texts.empty());
+    close_view();
+    for (const char* table : {"LAYER.REM", "OBJ_LINE.DEF", "OBJ_AREA.DEF", "OBJ_MULT.DEF",
+                              "OBJ_TEXT.DEF", "OBJ_BEM.DEF", "OBJ_PNT.DEF"})
+        EXPECT_TRUE(std::filesystem::exists(start / table)) << table;
 }
 
 TEST_F(ViewStartTest, FirstUpdateTakesOverPanesListsAndCursors) {

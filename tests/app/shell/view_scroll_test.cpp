@@ -16,11 +16,7 @@ protected:
     void SetUp() override {
         ViewTest::SetUp();
         start_view();
-        add_lines(10, 400.0);
-        const kelvo_point diagonal[2] = {{0.0, 0.0}, {400.0, -300.0}};
-        int32_t status = 0;
-        ASSERT_EQ(Kelvo_element_new(KELVO_LINE, 2, diagonal, 0, nullptr, nullptr, &status), 0);
-        ws().FitDrawingBounds();
+        add_plan(10, 400.0, 300.0);
         view->OnZoomenVergroessern();
         settle();
     }

@@ -81,6 +81,15 @@ protected:
         EXPECT_EQ(Kelvo_world_to_view(length / 2, -i * 1.0, &p, &status), 0);
         return view->record()->surface().pixel(p.x, p.y) & 0xffffffu;
     }
+    // Adds lines horizontal lines of the width and a diagonal down to
+    // (width, -height), then fits the extents to the drawing.
+    void add_plan(int lines, double width, double height) {
+        add_lines(lines, width);
+        const kelvo_point diagonal[2] = {{0.0, 0.0}, {width, -height}};
+        int32_t status = 0;
+        ASSERT_EQ(Kelvo_element_new(KELVO_LINE, 2, diagonal, 0, nullptr, nullptr, &status), 0);
+        ws().FitDrawingBounds();
+    }
     // Saves the current drawing under Bilder/name past the view.
     void save_plan(const std::string& name) {
         ASSERT_EQ(ws().SaveDrawingTo((start / "Bilder").string() + "/", name), 1);

@@ -1,0 +1,214 @@
+// Opening a drawing through the program's window, on an offscreen 1920 x 1080 view:
+// - Open: from the open dialog's answer to the first complete picture shown (the view's paint
+//   after the opening), against Kelvo_drawing_load + Kelvo_view_adapt of the same file on the
+//   same view, timed in turn in every iteration: counters engine_ms and ratio (goal at most
+//   1.2). Files of 100,000 and 1,000,000 lines saved by SaveDrawingTo (goal: the million at most
+//   12 times the hundred thousand).
+// - Press: a left press posted while the million lines are redrawn ends the redraw: counter
+//   press_ms from the post to the redraw's return (goal at most 20).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QMouseEvent>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/res/resource_ids.h"
+#include "app/shell/velmar_doc.h"
+#include "app/shell/velmar_view.h"
+#include "platform/appkit/application.h"
+#include "platform/appkit/file_dialog.h"
+#include "platform/appkit/message_box.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// The run's Qt application, start directory (a copy of the shell tests' one), dialogs answered
+// in their place, and a started view of 1920 x 1080.
+class Session {
+public:
+    Session() {
+        static int argc = 1;
+        static char name[] = "app_open_bench";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app_ = std::make_unique<QApplication>(argc, argv);
+        velmar::res::install_resources();
+        std::string pattern = (fs::temp_directory_path() / "velmar-open-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        dir_ = pattern;
+        fs::copy(fs::path(VELMAR_FIXTURES) / "app", dir_, fs::copy_options::recursive);
+        fs::create_directory(dir_ / "Bilder");
+        platform::appkit::set_start_directory(dir_);
+        platform::appkit::set_message_box_hook(
+            [](const platform::appkit::MessageBoxRequest&) { return int(platform::appkit::IDNO); });
+        platform::appkit::set_file_dialog_hook(
+            [this](const platform::appkit::FileDialogRequest&) -> std::optional<QString> {
+                answered = Clock::now();
+                return answer;
+            });
+        view_ = new velmar::CVelmarView(doc_);
+        view_->Pane()->resize(1920, 1080);
+        view_->Pane()->show();
+        QApplication::processEvents();
+        view_->OnInitialUpdate(QString(), {});
+        view_->installEventFilter(&paints);
+        QApplication::processEvents();
+        if (view_->record()->client_rect().right != 1920)
+            std::abort();
+    }
+    ~Session() {
+        view_->removeEventFilter(&paints);
+        delete view_->Pane();
+        platform::appkit::set_file_dialog_hook({});
+        platform::appkit::set_message_box_hook({});
+        platform::appkit::set_start_directory({});
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    velmar::CVelmarView& view() { return *view_; }
+    std::string folder() const { return (dir_ / "Bilder").string() + "/"; }
+
+    // Drawing 1 with n lines in rows of 1,000, saved by SaveDrawingTo as "lines<n>.vlm" into
+    // "Bilder"; made once per run.
+    const std::string& line_file(std::int64_t n) {
+        std::string& file = files_[n];
+        if (!file.empty())
+            return file;
+        int32_t status = 0;
+        Kelvo_drawing_clear(&status);
+        for (std::int64_t i = 0; i < n; ++i) {
+            const double x = static_cast<double>(i % 1000) * 10.0;
+            const double y = static_cast<double>(i / 1000) * 10.0;
+            const kelvo_point points[2] = {{x, y}, {x + 7.0, y + 5.0}};
+            if (Kelvo_element_new(KELVO_LINE, 2, points, 0, nullptr, nullptr, &status) != 0)
+                std::abort();
+            Kelvo_pick_clear(&status);
+        }
+        view_->Workspace().FitDrawingBounds();
+        file = "lines" + std::to_string(n) + ".vlm";
+        if (view_->Workspace().SaveDrawingTo(folder(), file) != 1)
+            std::abort();
+        return file;
+    }
+
+    std::optional<QString> answer;
+    Clock::time_point answered;
+    PaintCounter paints;
+
+private:
+    std::unique_ptr<QApplication> app_;
+    fs::path dir_;
+    velmar::CVelmarDoc doc_;
+    velmar::CVelmarView* view_ = nullptr;
+    std::map<std::int64_t, std::string> files_;
+};
+
+Session& session() {
+    static Session s;
+    return s;
+}
+
+void BM_Open(benchmark::State& state) {
+    Session& s = session();
+    const std::string& file = s.line_file(state.range(0));
+    const std::string folder = s.folder();
+    s.answer = QString::fromStdString(folder + file);
+    double engine = 0.0;
+    double app = 0.0;
+    double paint = 0.0;
+    for (auto _ : state) {
+        int32_t status = 0;
+        auto start = Clock::now();
+        Kelvo_drawing_load(folder.c_str(), file.c_str(), 1, &status);
+        Kelvo_view_adapt(&status);
+        engine += ms_since(start);
+        if (status != 0)
+            state.SkipWithError("the engine's load failed");
+
+        const int paints = s.paints.paints;
+        s.view().OnFileOpen();
+        const auto opened = Clock::now();
+        while (s.paints.paints == paints)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const double t = ms_since(s.answered);
+        app += t;
+        paint += ms_since(opened);
+        state.SetIterationTime(t / 1000.0);
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["engine_ms"] = engine / runs;
+    state.counters["ratio"] = app / engine;
+    // Of the window's time: from the opening's return to the paint.
+    state.counters["paint_ms"] = paint / runs;
+}
+BENCHMARK(BM_Open)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PressEndsRedraw(benchmark::State& state) {
+    Session& s = session();
+    velmar::CVelmarView& view = s.view();
+    const std::string& file = s.line_file(1'000'000);
+    s.answer = QString::fromStdString(s.folder() + file);
+    view.OnFileOpen();
+    QApplication::processEvents();
+    double press = 0.0;
+    double worst = 0.0;
+    for (auto _ : state) {
+        // The press is posted 30 ms into the redraw.
+        const auto start = Clock::now();
+        std::optional<Clock::time_point> posted;
+        view.Workspace().progress.SetBreakTest([&] {
+            if (!posted && ms_since(start) >= 30.0) {
+                posted = Clock::now();
+                const QPointF at(100, 100);
+                QApplication::postEvent(&view, new QMouseEvent(QEvent::MouseButtonPress, at,
+                                                               view.mapToGlobal(at), Qt::LeftButton,
+                                                               Qt::LeftButton, Qt::NoModifier));
+            }
+            return view.BreakTest();
+        });
+        view.OnBildNeuZeichnen();
+        if (!posted) {
+            state.SkipWithError("the redraw ended before the press");
+            break;
+        }
+        const double t = ms_since(*posted);
+        press += t;
+        worst = std::max(worst, t);
+        state.SetIterationTime(t / 1000.0);
+        QApplication::processEvents();
+    }
+    view.Workspace().progress.SetBreakTest([&view] { return view.BreakTest(); });
+    state.counters["press_ms"] = press / static_cast<double>(state.iterations());
+    state.counters["worst_ms"] = worst;
+}
+BENCHMARK(BM_PressEndsRedraw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
