@@ -2,12 +2,13 @@
 # Builds, tests and starts VELMAR on a Debian 12 machine.
 #
 #   scripts/velmar.sh install          install the Debian packages and the de_DE.UTF-8 locale
-#   scripts/velmar.sh start            install, build the release preset and start VELMAR
+#   scripts/velmar.sh start [file]     install, build the release preset and start VELMAR
 #   scripts/velmar.sh test             install, build the dev preset (sanitizers) and run ctest
 #   scripts/velmar.sh fuzz [seconds]   install, build the libFuzzer targets, run each for [seconds]
 #   scripts/velmar.sh bench            install, build the benchmarks and run them
 set -euo pipefail
 
+caller_dir=$(pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -61,13 +62,30 @@ install)
     install_packages
     ;;
 start)
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+        echo "VELMAR needs a display. Without one, start it under a virtual X server:"
+        echo "  xvfb-run -a scripts/velmar.sh start"
+        echo "or without any window on screen:"
+        echo "  QT_QPA_PLATFORM=offscreen scripts/velmar.sh start"
+        exit 2
+    fi
+    # File arguments name files from where the script was called, before it changes folders.
+    args=()
+    for a in "${@:2}"; do
+        case "$a" in
+        -* | /*) args+=("$a") ;;
+        *) args+=("$caller_dir/$a") ;;
+        esac
+    done
     install_packages
     build release
-    if [ -x build/release/app/velmar ]; then
-        exec build/release/app/velmar "${@:2}"
-    else
-        echo "The VELMAR program is not built yet: this tree builds the libraries and their tests."
-    fi
+    # The start directory: the shipped files that are missing there; the user's tables, palette
+    # and drawings are never overwritten.
+    data=${XDG_DATA_HOME:-$HOME/.local/share}/VELMAR
+    mkdir -p "$data"
+    cp -R -n app/data/. "$data"/
+    cd "$data"
+    exec "$root/build/release/app/velmar" "${args[@]}"
     ;;
 test)
     install_packages

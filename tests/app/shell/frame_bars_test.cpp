@@ -1,0 +1,262 @@
+// The frame's menu, bars, status bar and object bar; which commands are enabled; accelerators and
+// tool-bar clicks through the routing; the bar toggles; the "&Tips" submenu; the help map.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QtTest/QTest>
+
+#include <set>
+
+#include "app/res/shell_resources.h"
+#include "app/shell/velmar_view.h"
+#include "app_support.h"
+#include "platform/appkit/data_exchange.h"
+
+namespace {
+
+using app_test::AppTest;
+using platform::appkit::CmdUI;
+using velmar::CMainFrame;
+namespace res = velmar::res;
+
+class FrameTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        ASSERT_TRUE(start_app({"-Automation"}));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    }
+    QMenu* menu(const QString& title) const {
+        for (QAction* a : frame().menuBar()->actions())
+            if (a->text() == title)
+                return a->menu();
+        return nullptr;
+    }
+    bool enabled(int id) {
+        CmdUI ui(id);
+        frame().router().route_update(ui);
+        return ui.enabled;
+    }
+    bool checked(int id) {
+        CmdUI ui(id);
+        frame().router().route_update(ui);
+        return ui.checked;
+    }
+};
+
+TEST_F(FrameTest, MenusBarsAndPanes) {
+    QStringList titles;
+    for (QAction* a : frame().menuBar()->actions())
+        titles.append(a->text());
+    EXPECT_EQ(titles,
+              (QStringList{"&Datei", "&Bearbeiten", "&Filter", "Ein&stellungen", "&Erzeugen",
+                           "&Ändern", "&Zoomen", "&Ansicht", "&Information", "&?"}));
+
+    const std::pair<Qt::ToolBarArea, const char*> bars[] = {
+        {Qt::TopToolBarArea, ""},         {Qt::LeftToolBarArea, "Erzeugen"},
+        {Qt::RightToolBarArea, "Ändern"}, {Qt::TopToolBarArea, "Zoom (Lupe)"},
+        {Qt::TopToolBarArea, "Bemaßen"},
+    };
+    for (int n = 1; n <= 5; ++n) {
+        QToolBar* bar = frame().tool_bar(n);
+        ASSERT_NE(bar, nullptr) << n;
+        EXPECT_TRUE(bar->isVisible()) << n;
+        EXPECT_EQ(frame().toolBarArea(bar), bars[n - 1].first) << n;
+        EXPECT_EQ(bar->windowTitle(), QString::fromUtf8(bars[n - 1].second)) << n;
+    }
+    // One row at the top: 4 right of 1, 5 right of 4.
+    const QRect b1 = frame().tool_bar(1)->geometry();
+    const QRect b4 = frame().tool_bar(4)->geometry();
+    const QRect b5 = frame().tool_bar(5)->geometry();
+    EXPECT_EQ(b4.top(), b1.top());
+    EXPECT_EQ(b5.top(), b1.top());
+    EXPECT_GT(b4.left(), b1.right());
+    EXPECT_GT(b5.left(), b4.right());
+    EXPECT_FALSE(frame().toolBarBreak(frame().tool_bar(4)));
+    EXPECT_FALSE(frame().toolBarBreak(frame().tool_bar(5)));
+
+    // The object bar at the bottom, its lists filled from the tables, its button disabled.
+    QToolBar* object_dock = frame().object_bar_dock();
+    EXPECT_EQ(frame().toolBarArea(object_dock), Qt::BottomToolBarArea);
+    EXPECT_EQ(object_dock->windowTitle(), "Objekteinstellung");
+    EXPECT_EQ(object_dock->allowedAreas(), Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    EXPECT_EQ(velmar::g_objectBar, frame().object_bar());
+    for (const int id : {res::IDC_OBJ_LINE, res::IDC_OBJ_AREA, res::IDC_OBJ_MULT, res::IDC_OBJ_TEXT,
+                         res::IDC_OBJ_DIM, res::IDC_OBJ_POINT}) {
+        QComboBox* list = frame().object_list(id);
+        ASSERT_NE(list, nullptr) << id;
+        EXPECT_GT(list->count(), 0) << id;
+        EXPECT_FALSE(list->currentText().isEmpty()) << id;
+        // Shown whole inside the bar.
+        EXPECT_LE(list->geometry().bottom(), frame().object_bar()->height()) << id;
+    }
+    QWidget* button = platform::appkit::find_control(frame().object_bar(), res::IDC_AKT_FOLIE);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isEnabled());
+
+    // The status bar: the message pane and the three lock panes, SCRL empty.
+    QStatusBar* status = frame().status_bar();
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->isVisible());
+    QLabel* scrl = status->findChild<QLabel*>(QString::number(res::ID_INDICATOR_SCRL));
+    ASSERT_NE(scrl, nullptr);
+    EXPECT_TRUE(scrl->text().isEmpty());
+    // Panes 1 and 2, CAPS and NUM, are the view's since its first update.
+    const velmar::ViewFrameParts parts = frame().FrameParts();
+    ASSERT_NE(parts.panes[0], nullptr);
+    ASSERT_NE(parts.panes[1], nullptr);
+    EXPECT_EQ(parts.panes[0]->parent(), status);
+    EXPECT_EQ(parts.panes[1]->parent(), status);
+    EXPECT_NE(parts.panes[0], scrl);
+    EXPECT_NE(parts.panes[1], scrl);
+}
+
+TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
+    std::set<int> ids{res::ID_TIP_DES_TAGES, 32877};
+    for (const auto& e : res::main_menu())
+        if (e.id != 0)
+            ids.insert(e.id);
+    for (const auto& bar : res::tool_bars())
+        for (const auto& b : bar.buttons)
+            if (b.id != 0)
+                ids.insert(b.id);
+    for (const auto& a : res::main_accelerators())
+        ids.insert(a.id);
+    const std::set<int> expected{
+        118,   57664, 57606, 57665,                             // application
+        59392, 59393, 32811, 32812, 32828, 32986, 32987,        // frame: the bar toggles
+        57600, 57601, 57603, 32818, 32820, 32821, 32958, 32877, // view
+    };
+    std::set<int> on;
+    for (const int id : ids)
+        if (enabled(id))
+            on.insert(id);
+    EXPECT_EQ(on, expected);
+    // Shown the same way in the menus and on the tool bars.
+    EXPECT_FALSE(frame().actions().action(res::ID_FILE_PRINT)->isEnabled());
+    EXPECT_TRUE(frame().actions().action(res::ID_FILE_OPEN)->isEnabled());
+}
+
+TEST_F(FrameTest, AnAcceleratorAndAToolBarClickEachRunTheirCommandOnce) {
+    QTest::keyClick(&frame(), Qt::Key_O, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(file_dialogs.size(), 1u);
+    QWidget* open_button =
+        frame().tool_bar(1)->widgetForAction(frame().actions().action(res::ID_FILE_OPEN));
+    ASSERT_NE(open_button, nullptr);
+    QTest::mouseClick(open_button, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(file_dialogs.size(), 2u);
+    ASSERT_FALSE(file_dialogs.empty());
+    EXPECT_TRUE(file_dialogs.front().open);
+}
+
+TEST_F(FrameTest, TheBarTogglesAndTheirCheckMarks) {
+    struct Row {
+        int id;
+        QWidget* bar;
+    };
+    const Row rows[] = {
+        {res::ID_VIEW_TOOLBAR, frame().tool_bar(1)},
+        {res::ID_VIEW_STATUS_BAR, frame().status_bar()},
+        {res::ID_ANSICHT_ERZEUGENLEISTE, frame().tool_bar(2)},
+        {res::ID_ANSICHT_AENDERNLEISTE, frame().tool_bar(3)},
+        {res::ID_ANSICHT_ZOOMLEISTE, frame().tool_bar(4)},
+        {res::ID_ANSICHT_BEMASSUNGSLEISTE, frame().tool_bar(5)},
+        {res::ID_ANSICHT_OBJEKTAUSWAHL, frame().object_bar_dock()},
+    };
+    for (const Row& r : rows) {
+        EXPECT_TRUE(checked(r.id)) << r.id;
+        frame().router().route(r.id);
+        EXPECT_FALSE(r.bar->isVisible()) << r.id;
+        EXPECT_FALSE(checked(r.id)) << r.id;
+        frame().router().route(r.id);
+        EXPECT_TRUE(r.bar->isVisible()) << r.id;
+        EXPECT_TRUE(checked(r.id)) << r.id;
+    }
+    // Bar 1 only: the other tool bars stay.
+    frame().router().route(res::ID_VIEW_TOOLBAR);
+    for (int n = 2; n <= 5; ++n)
+        EXPECT_TRUE(frame().tool_bar(n)->isVisible()) << n;
+    // The menu item shows the check mark when the menu opens.
+    QMenu* ansicht = menu(QStringLiteral("&Ansicht"));
+    ASSERT_NE(ansicht, nullptr);
+    emit ansicht->aboutToShow();
+    EXPECT_FALSE(frame().actions().action(res::ID_VIEW_TOOLBAR)->isChecked());
+    EXPECT_TRUE(frame().actions().action(res::ID_ANSICHT_ZOOMLEISTE)->isChecked());
+}
+
+QStringList texts(const QMenu* m) {
+    QStringList t;
+    for (const QAction* a : m->actions())
+        t.append(a->isSeparator() ? QStringLiteral("|") : a->text());
+    return t;
+}
+
+TEST_F(FrameTest, TheTipsSubmenu) {
+    QMenu* datei = menu(QStringLiteral("&Datei"));
+    ASSERT_NE(datei, nullptr);
+    const qsizetype items = datei->actions().size();
+    emit datei->aboutToShow();
+    emit datei->aboutToShow();
+    // Appended once, at the end.
+    ASSERT_EQ(datei->actions().size(), items + 1);
+    QAction* last = datei->actions().last();
+    EXPECT_EQ(last->text(), "&Tips");
+    ASSERT_EQ(last->menu(), frame().tips_menu());
+    EXPECT_EQ(texts(frame().tips_menu()), QStringList{"Ti&p des Tages..."});
+    // The submenu itself gets nothing; a nested popup and another menu share the one submenu.
+    emit frame().tips_menu()->aboutToShow();
+    EXPECT_EQ(texts(frame().tips_menu()), QStringList{"Ti&p des Tages..."});
+    QMenu* zoomen = menu(QStringLiteral("&Zoomen"));
+    emit zoomen->aboutToShow();
+    EXPECT_EQ(zoomen->actions().last()->menu(), frame().tips_menu());
+    // Its item runs 118 (enabled whatever the profile says).
+    EXPECT_EQ(frame().tips_menu()->actions().first()->data().toInt(), res::ID_TIP_DES_TAGES);
+
+    // A popup with a "&Tips" submenu of its own gets the item and a separator at its top, once.
+    QMenu own;
+    QMenu* own_tips = own.addMenu(QStringLiteral("&Tips"));
+    own_tips->addAction(QStringLiteral("Anderes"));
+    frame().OnInitMenuPopup(&own);
+    frame().OnInitMenuPopup(&own);
+    EXPECT_EQ(texts(own_tips), (QStringList{"Ti&p des Tages...", "|", "Anderes"}));
+    EXPECT_EQ(own.actions().size(), 1);
+}
+
+TEST(HelpMap, RelatedContextsShareATopic) {
+    const int cmd = velmar::kHelpCommand;
+    const int res_ = velmar::kHelpResource;
+    const std::pair<int, int> rows[] = {
+        {cmd + 32775, cmd + 32774},
+        {cmd + 32875, cmd + 32774},
+        {cmd + 59393, cmd + 59392},
+        {cmd + 32987, cmd + 59392},
+        {cmd + 32816, cmd + 32814},
+        {cmd + 32958, res_ + 143},
+        {cmd + 32818, res_ + 143},
+        {res_ + 179, cmd + 32882},
+        {cmd + 32883, cmd + 32882},
+        {res_ + 215, res_ + 201},
+        {cmd + 32967, res_ + 201},
+        {res_ + 182, cmd + 32905},
+        {res_ + 188, cmd + 32908},
+        {0x3FFFE, 0x5E810},
+        {0x5E800, 0x5E810},
+        // Unchanged.
+        {cmd + 32774, cmd + 32774},
+        {res_ + 143, res_ + 143},
+        {cmd + 57600, cmd + 57600},
+        {res_ + 187, res_ + 187},
+        {0x5E810, 0x5E810},
+    };
+    for (const auto& [asked, given] : rows)
+        EXPECT_EQ(CMainFrame::WinHelp(asked), given) << std::hex << asked;
+}
+
+} // namespace
