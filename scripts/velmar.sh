@@ -83,7 +83,7 @@ start)
     # and drawings are never overwritten.
     data=${XDG_DATA_HOME:-$HOME/.local/share}/VELMAR
     mkdir -p "$data"
-    cp -R -n app/data/. "$data"/
+    tar -C app/data --exclude=.gitattributes -cf - . | tar -C "$data" --skip-old-files -xf -
     cd "$data"
     exec "$root/build/release/app/velmar" "${args[@]}"
     ;;

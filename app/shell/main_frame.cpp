@@ -2,19 +2,17 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -183,12 +181,13 @@ void CMainFrame::OnCreate(CVelmarDoc& doc, platform::appkit::CommandTarget* app)
     CreateObjectBar();
     router_.update_all();
 
+    // The picture stays a while before the first update; input waits meanwhile (a press then
+    // still hides it and reaches its target).
     if (CSplashWindow::ShowSplash(this)) {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < kSplashWaitMs && CSplashWindow::Instance() != nullptr)
-            QCoreApplication::processEvents(
-                QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 10);
+        QEventLoop wait;
+        QTimer::singleShot(kSplashWaitMs, &wait, &QEventLoop::quit);
+        connect(CSplashWindow::Instance(), &QObject::destroyed, &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
     }
 }
 
