@@ -92,7 +92,13 @@ int CDrawingWorkspace::LoadDrawing(const std::string& folder, const std::string&
         grid_shown = 0;
         grid_step_x = kDefaultGridStep;
         grid_step_y = kDefaultGridStep;
+        // Fitting the sheet sets the drawing's extents, which the engine counts as a change; a
+        // drawing just opened is still the file as it was, so its unchanged state is kept.
+        int32_t change = 0;
+        Kelvo_drawing_status_get(&change);
         FitBounds(*this, &count);
+        if (change == 0)
+            Kelvo_drawing_status_set(1, &change);
     } else {
         ApplyGrid();
         Kelvo_pick_all(1, &last_status);

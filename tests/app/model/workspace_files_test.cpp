@@ -155,6 +155,10 @@ TEST_F(WorkspaceFilesTest, DrawingsWithoutAValidRecordGetTheDefaults) {
         EXPECT_EQ(fields(), (Fields{{1, 2, 3, 4}, 10.0, 10.0, 1, 0, 2}));
         EXPECT_EQ(ws->zoom_center_x, 2.0);
         EXPECT_EQ(ws->zoom_center_y, 3.0);
+        // Fitting the sheet is no change of the drawing: closing it asks nothing.
+        int32_t change = -1;
+        Kelvo_drawing_status_get(&change);
+        EXPECT_EQ(change, 0);
     }
     EXPECT_TRUE(messages.texts.empty());
 }
