@@ -24,6 +24,7 @@
 #include "app/res/resource_ids.h"
 #include "app/shell/velmar_doc.h"
 #include "app/shell/velmar_view.h"
+#include "bench_session.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/file_dialog.h"
 #include "platform/appkit/message_box.h"
@@ -53,16 +54,9 @@ public:
 class Session {
 public:
     Session() {
-        static int argc = 1;
-        static char name[] = "app_open_bench";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QApplication>(argc, argv);
+        app_ = velmar_bench::make_offscreen_app();
         velmar::res::install_resources();
-        std::string pattern = (fs::temp_directory_path() / "velmar-open-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        dir_ = pattern;
+        dir_ = velmar_bench::make_temp_folder("velmar-open-bench");
         fs::copy(fs::path(VELMAR_FIXTURES) / "app", dir_, fs::copy_options::recursive);
         fs::create_directory(dir_ / "Bilder");
         platform::appkit::set_start_directory(dir_);

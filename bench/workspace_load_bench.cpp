@@ -29,6 +29,7 @@
 
 #include "app/model/drawing_workspace.h"
 #include "app/res/resource_ids.h"
+#include "bench_session.h"
 #include "include/mtl10.h"
 #include "platform/appkit/application.h"
 #include "platform/window/window.h"
@@ -54,16 +55,9 @@ public:
 class Session {
 public:
     Session() {
-        static int argc = 1;
-        static char name[] = "workspace_load_bench";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QApplication>(argc, argv);
+        app_ = velmar_bench::make_offscreen_app();
         velmar::res::install_resources();
-        std::string pattern = (fs::temp_directory_path() / "velmar-load-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        dir_ = pattern;
+        dir_ = velmar_bench::make_temp_folder("velmar-load-bench");
         const fs::path fixtures(VELMAR_FIXTURES);
         fs::copy(fixtures / "model" / "workspace", dir_, fs::copy_options::recursive);
         for (const char* file : {"dxfcol.txt", "dxfline.txt", "dxffonts.txt", "dxfascii.txt"})

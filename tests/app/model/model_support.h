@@ -29,14 +29,19 @@ public:
         previous_ = platform::appkit::set_message_box_hook(
             [this](const platform::appkit::MessageBoxRequest& r) {
                 texts.push_back(r.text.toStdString());
-                if (r.buttons == platform::appkit::MbButtons::ok)
-                    return int(platform::appkit::IDOK);
-                if (answers.empty())
-                    return int(platform::appkit::IDNO);
-                const int a = answers.front();
-                answers.pop_front();
-                return a;
+                return answer(r, answers);
             });
+    }
+
+    // A message is answered OK, a question with the next queued answer (No when none is left).
+    static int answer(const platform::appkit::MessageBoxRequest& r, std::deque<int>& queued) {
+        if (r.buttons == platform::appkit::MbButtons::ok)
+            return int(platform::appkit::IDOK);
+        if (queued.empty())
+            return int(platform::appkit::IDNO);
+        const int a = queued.front();
+        queued.pop_front();
+        return a;
     }
     ~Messages() { platform::appkit::set_message_box_hook(previous_); }
     Messages(const Messages&) = delete;

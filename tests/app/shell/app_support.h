@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../model/model_support.h"
 #include "app/res/resource_ids.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/velmar_app.h"
@@ -62,13 +63,7 @@ protected:
         previous_box_ = platform::appkit::set_message_box_hook(
             [this](const platform::appkit::MessageBoxRequest& r) {
                 messages.push_back(r.text);
-                if (r.buttons == platform::appkit::MbButtons::ok)
-                    return int(platform::appkit::IDOK);
-                if (answers.empty())
-                    return int(platform::appkit::IDNO);
-                const int a = answers.front();
-                answers.pop_front();
-                return a;
+                return model_test::Messages::answer(r, answers);
             });
         previous_dialog_ = platform::appkit::set_file_dialog_hook(
             [this](const platform::appkit::FileDialogRequest& r) -> std::optional<QString> {
