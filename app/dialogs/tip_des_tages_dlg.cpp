@@ -1,18 +1,18 @@
 #include "app/dialogs/tip_des_tages_dlg.h"
 
-#include <QCheckBox>
-#include <QGridLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <climits>
 
 #include "app/res/resource_ids.h"
+#include "app/res/shell_resources.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/bitmaps.h"
+#include "platform/appkit/dialog_template.h"
 #include "platform/appkit/message_box.h"
 #include "platform/appkit/profile.h"
 #include "platform/appkit/resources.h"
@@ -32,33 +32,38 @@ const QString kTimeStamp = QStringLiteral("TimeStamp");
 
 constexpr int kMargin = 8;
 
-// Frame 1000: white, the tip picture at its top-left corner and the heading to its right,
-// centred on the picture's height. The tip text lies inside it, below the picture.
-class TipFrame : public QWidget {
+// Paints frame 1000 of the template: white, the tip picture at its top-left corner and the
+// heading to its right, centred on the picture's height. The tip text lies on the frame, below
+// the picture.
+class TipFramePainter : public QObject {
 public:
-    explicit TipFrame(QWidget* parent) : QWidget(parent), picture_(appkit::load_bitmap(IDB_TIP)) {
-        appkit::set_control_id(this, IDC_TIP_FRAME);
-        setMinimumSize(360, 150);
+    explicit TipFramePainter(QWidget* frame)
+        : QObject(frame), picture_(appkit::load_bitmap(IDB_TIP)),
+          heading_(appkit::load_string(IDS_TIP_HEADING)) {
+        frame->installEventFilter(this);
     }
-    // The height of the band with picture and heading.
-    int band_height() const { return std::max(picture_.height(), 2 * fontMetrics().height()); }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::white);
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto* frame = static_cast<QWidget*>(watched);
+        QPainter p(frame);
+        p.fillRect(frame->rect(), Qt::white);
         // The picture at its own size, cut to the frame's width.
-        p.setClipRect(rect());
+        p.setClipRect(frame->rect());
         p.drawImage(QPoint(0, 0), picture_);
         p.setPen(Qt::black);
+        const int band = std::max(picture_.height(), 2 * frame->fontMetrics().height());
         const QRect heading(picture_.width() + kMargin, 0,
-                            std::max(0, width() - picture_.width() - kMargin), band_height());
-        p.drawText(heading, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   appkit::load_string(IDS_TIP_HEADING));
+                            std::max(0, frame->width() - picture_.width() - kMargin), band);
+        p.drawText(heading, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, heading_);
+        return true;
     }
 
 private:
     QImage picture_;
+    QString heading_;
 };
 
 QString from_cp1252(const std::string& bytes) {
@@ -68,10 +73,9 @@ QString from_cp1252(const std::string& bytes) {
 } // namespace
 
 CTipDesTagesDlg::CTipDesTagesDlg(QWidget* parent) : CDialog(parent) {
-    setWindowTitle(QStringLiteral("Tip des Tages"));
-    auto* frame = new TipFrame(this);
-    auto* text = new QLabel(frame);
-    appkit::set_control_id(text, IDC_TIP_TEXT);
+    appkit::build_dialog(this, tip_template());
+    new TipFramePainter(GetDlgItem(IDC_TIP_FRAME));
+    auto* text = static_cast<QLabel*>(GetDlgItem(IDC_TIP_TEXT));
     text->setTextFormat(Qt::PlainText); // a tip is shown as written, never as markup
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -80,26 +84,7 @@ CTipDesTagesDlg::CTipDesTagesDlg(QWidget* parent) : CDialog(parent) {
     white.setColor(QPalette::Window, Qt::white);
     white.setColor(QPalette::WindowText, Qt::black);
     text->setPalette(white);
-    auto* frame_layout = new QVBoxLayout(frame);
-    frame_layout->setContentsMargins(kMargin, frame->band_height() + kMargin, kMargin, kMargin);
-    frame_layout->addWidget(text, 1);
-
-    auto* startup = new QCheckBox(QStringLiteral("&Tips beim Start zeigen"), this);
-    appkit::set_control_id(startup, IDC_TIP_STARTUP);
-    next_ = new QPushButton(QStringLiteral("&Nächster Tip"), this);
-    appkit::set_control_id(next_, IDC_TIP_NEXT);
-    next_->setAutoDefault(false);
-    auto* close = new QPushButton(QStringLiteral("&Schließen"), this);
-    appkit::set_control_id(close, appkit::IDOK);
-    close->setDefault(true);
-
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(frame, 0, 0, 3, 1);
-    layout->addWidget(close, 0, 1);
-    layout->addWidget(next_, 1, 1);
-    layout->setRowStretch(2, 1);
-    layout->addWidget(startup, 3, 0);
-    connect(close, &QPushButton::clicked, this, [this] { accept(); });
+    next_ = static_cast<QPushButton*>(GetDlgItem(IDC_TIP_NEXT));
     connect(next_, &QPushButton::clicked, this, [this] { OnNextTip(); });
 
     m_startup = appkit::GetProfileInt(kSection, kStartUp, 0) == 0 ? 1 : 0;

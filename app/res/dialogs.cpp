@@ -44,15 +44,17 @@ constexpr DialogTemplate kObjectBar = {IDD_OBJECT_BAR, nullptr, 447, 30, kObject
 
 static_assert(4 + 6 * kColumn + 43 <= 447, "the layer button fits into the bar");
 
-// The about box: picture 210 beside the program's name, and OK.
+// The about box: picture 210 beside the program's name, and OK. The picture keeps its pixel
+// size, so its place leaves room for it; the texts are as wide as the longer one needs in a
+// wide desktop font.
 constexpr DialogControl kAboutControls[] = {
-    {ControlKind::Picture, kNoControlId, nullptr, 11, 17, 24, 24, IDB_INFO},
-    {ControlKind::Label, kNoControlId, "Quendal-CAD Version 1.0", 44, 10, 124, 8},
-    {ControlKind::Label, kNoControlId, "Zeichnen und Konstruieren in der Ebene", 44, 26, 124, 8},
-    {ControlKind::DefaultButton, 1, "&OK", 176, 6, 32, 14},
+    {ControlKind::Picture, kNoControlId, nullptr, 11, 12, 28, 28, IDB_INFO},
+    {ControlKind::Label, kNoControlId, "Quendal-CAD Version 1.0", 44, 10, 150, 8},
+    {ControlKind::Label, kNoControlId, "Zeichnen und Konstruieren in der Ebene", 44, 26, 150, 8},
+    {ControlKind::DefaultButton, 1, "&OK", 202, 6, 32, 14},
 };
 
-constexpr DialogTemplate kAboutBox = {IDD_INFO, "Info über Quendal-CAD  Version 1.0", 217, 55,
+constexpr DialogTemplate kAboutBox = {IDD_INFO, "Info über Quendal-CAD  Version 1.0", 243, 55,
                                       kAboutControls};
 
 // The tip of the day: the white frame the dialog paints its picture and heading into, the tip

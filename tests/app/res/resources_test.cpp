@@ -327,6 +327,15 @@ TEST(Dialogs, AboutBoxAndTipOfTheDay) {
         if (l->pixmap().size() == platform::appkit::load_bitmap(IDB_INFO).size())
             ++pictures;
     EXPECT_EQ(pictures, 1);
+    // Every static text and picture fits its place, in the about box and the tip of the day.
+    const auto fits = [](const QWidget& dialog) {
+        for (const QLabel* l : dialog.findChildren<QLabel*>()) {
+            EXPECT_GE(l->width(), l->sizeHint().width()) << utf8(l->text());
+            EXPECT_GE(l->height(), l->sizeHint().height()) << utf8(l->text());
+            EXPECT_TRUE(dialog.rect().contains(l->geometry())) << utf8(l->text());
+        }
+    };
+    fits(about);
 
     platform::appkit::CDialog tip;
     platform::appkit::build_dialog(&tip, tip_template());
@@ -343,6 +352,7 @@ TEST(Dialogs, AboutBoxAndTipOfTheDay) {
     ASSERT_NE(qobject_cast<QLabel*>(tip.GetDlgItem(1004)), nullptr);
     // The tip lies inside the frame.
     EXPECT_TRUE(tip.GetDlgItem(1000)->geometry().contains(tip.GetDlgItem(1004)->geometry()));
+    fits(tip);
     QTimer::singleShot(0, ok, [&tip] { qobject_cast<QPushButton*>(tip.GetDlgItem(1))->click(); });
     EXPECT_EQ(tip.DoModal(), platform::appkit::IDOK);
 }
