@@ -15,6 +15,7 @@
 
 #include "app/dialogs/punkteingabe_dlg.h"
 #include "app/res/resource_ids.h"
+#include "app/res/shell_resources.h"
 #include "platform/appkit/message_box.h"
 #include "platform/appkit/resources.h"
 #include "qt_app.h"
@@ -138,6 +139,7 @@ private:
 } // namespace
 
 TEST_F(PunkteingabeDialog, TextsOfBothConstructors) {
+    EXPECT_EQ(velmar::res::punkteingabe_template().id, 163);
     EXPECT_EQ(appkit::load_string(59082).toStdString(), "Koordinaten (relativ)");
     EXPECT_EQ(appkit::load_string(59084).toStdString(), "Koordinaten (polar)");
     EXPECT_EQ(appkit::load_string(59085).toStdString(), "Winkel :");
