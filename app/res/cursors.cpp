@@ -1,5 +1,7 @@
-// The cursors of the snap modes: a cross hair with a mark of the mode in its lower right corner,
-// drawn black with a white rim so that they show on light and dark drawings alike.
+// The cursors of the snap modes: a cross hair with a mark of the mode in its lower right corner;
+// those of the selection kinds: a pick box with a mark of the kind (the window selection a cross
+// hair with a dashed frame). All drawn black with a white rim so that they show on light and
+// dark drawings alike.
 #include <array>
 #include <cstdint>
 
@@ -11,7 +13,22 @@ namespace velmar::res {
 
 namespace {
 
-enum class Mark { None, End, Middle, Diamond, SymbolRef, TextRef, Cross, Circle, Along };
+enum class Mark {
+    None,
+    End,
+    Middle,
+    Diamond,
+    SymbolRef,
+    TextRef,
+    Cross,
+    Circle,
+    Along,
+    Area,
+    Window
+};
+
+// What the hot spot shows: a cross hair for points, a pick box for elements.
+enum class Base { CrossHair, PickBox };
 
 constexpr int kSize = 32;
 constexpr int kHot = 15; // the cross hair's centre
@@ -29,6 +46,14 @@ constexpr bool cross_hair(int x, int y) {
     const int dx = iabs(x - kHot);
     const int dy = iabs(y - kHot);
     return (x == kHot && dy >= 2 && dy <= 12) || (y == kHot && dx >= 2 && dx <= 12);
+}
+
+// A hollow square of 7 pixels around the hot spot with short arms outside it.
+constexpr bool pick_box(int x, int y) {
+    const int dx = iabs(x - kHot);
+    const int dy = iabs(y - kHot);
+    const bool square = (dx == 3 && dy <= 3) || (dy == 3 && dx <= 3);
+    return square || (x == kHot && dy >= 6 && dy <= 10) || (y == kHot && dx >= 6 && dx <= 10);
 }
 
 // The mark, in a 9 x 9 box whose centre is (u, v) = (0, 0).
@@ -54,35 +79,40 @@ constexpr bool mark_pixel(Mark mark, int u, int v) {
         return (u == 0 && v == 0) || iabs(u * u + v * v - 12) <= 3;
     case Mark::Along: // a slanted line
         return u == -v || u == -v + 1;
+    case Mark::Area: // a filled triangle
+        return v >= -3 && 2 * iabs(u) <= v + 4;
+    case Mark::Window: // a dashed frame
+        return (iabs(u) == 4 || iabs(v) == 4) && (u + v) % 2 == 0;
     }
     return false;
 }
 
-constexpr bool black(Mark mark, int x, int y) {
+constexpr bool black(Mark mark, Base base, int x, int y) {
     if (x < 0 || y < 0 || x >= kSize || y >= kSize)
         return false;
-    return cross_hair(x, y) || mark_pixel(mark, x - 25, y - 25);
+    const bool hot = base == Base::CrossHair ? cross_hair(x, y) : pick_box(x, y);
+    return hot || mark_pixel(mark, x - 25, y - 25);
 }
 
-constexpr bool rim(Mark mark, int x, int y) {
+constexpr bool rim(Mark mark, Base base, int x, int y) {
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
-            if (black(mark, x + dx, y + dy))
+            if (black(mark, base, x + dx, y + dy))
                 return true;
     return false;
 }
 
 // AND 1 / XOR 0 leaves the screen, AND 0 / XOR 0 is black, AND 0 / XOR 1 is white; the most
 // significant bit is the leftmost pixel.
-constexpr Masks draw(Mark mark) {
+constexpr Masks draw(Mark mark, Base base = Base::CrossHair) {
     Masks m;
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             const auto byte = static_cast<std::size_t>(y * 4 + x / 8);
             const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
-            if (black(mark, x, y))
+            if (black(mark, base, x, y))
                 continue;
-            if (rim(mark, x, y))
+            if (rim(mark, base, x, y))
                 m.xor_mask[byte] |= bit;
             else
                 m.and_mask[byte] |= bit;
@@ -99,6 +129,13 @@ constexpr Masks kTextRef = draw(Mark::TextRef);
 constexpr Masks kIntersection = draw(Mark::Cross);
 constexpr Masks kCentre = draw(Mark::Circle);
 constexpr Masks kAlong = draw(Mark::Along);
+constexpr Masks kSelectAny = draw(Mark::None, Base::PickBox);
+constexpr Masks kSelectSymbol = draw(Mark::SymbolRef, Base::PickBox);
+constexpr Masks kSelectArea = draw(Mark::Area, Base::PickBox);
+constexpr Masks kSelectText = draw(Mark::TextRef, Base::PickBox);
+constexpr Masks kSelectLine = draw(Mark::Along, Base::PickBox);
+constexpr Masks kSelectCircle = draw(Mark::Circle, Base::PickBox);
+constexpr Masks kSelectWindow = draw(Mark::Window);
 
 constexpr platform::appkit::CursorResource cursor(int id, const Masks& m) {
     return {id, kHot, kHot, m.and_mask.data(), m.xor_mask.data()};
@@ -114,6 +151,13 @@ constexpr platform::appkit::CursorResource kCursors[] = {
     cursor(IDC_SNAP_INTERSECTION, kIntersection),
     cursor(IDC_SNAP_CENTRE, kCentre),
     cursor(IDC_SNAP_ALONG_LINE, kAlong),
+    cursor(IDC_SELECT_ANY, kSelectAny),
+    cursor(IDC_SELECT_SYMBOL, kSelectSymbol),
+    cursor(IDC_SELECT_AREA, kSelectArea),
+    cursor(IDC_SELECT_TEXT, kSelectText),
+    cursor(IDC_SELECT_LINE, kSelectLine),
+    cursor(IDC_SELECT_CIRCLE, kSelectCircle),
+    cursor(IDC_SELECT_WINDOW, kSelectWindow),
 };
 
 } // namespace

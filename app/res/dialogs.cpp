@@ -83,4 +83,27 @@ const DialogTemplate& tip_template() {
     return kTip;
 }
 
+// Dialog 163, typed point entry: the group box with the two labelled fields, OK and cancel. It
+// has no caption; the caller sets the texts of the group box and the labels.
+namespace {
+
+constexpr DialogControl kPunkteingabeControls[] = {
+    {ControlKind::GroupBox, IDC_PUNKT_GROUP, "Punkteingabe (Absolut)", 7, 7, 132, 50},
+    {ControlKind::Label, IDC_PUNKT_FIRST_LABEL, "X :", 15, 23, 36, 8},
+    {ControlKind::Edit, IDC_PUNKT_FIRST_VALUE, nullptr, 54, 21, 78, 12},
+    {ControlKind::Label, IDC_PUNKT_SECOND_LABEL, "Y:", 15, 39, 36, 8},
+    {ControlKind::Edit, IDC_PUNKT_SECOND_VALUE, nullptr, 54, 37, 78, 12},
+    {ControlKind::DefaultButton, 1, "OK", 148, 11, 50, 14},
+    {ControlKind::Button, 2, "A&bbrechen", 148, 29, 50, 14},
+};
+
+constexpr DialogTemplate kPunkteingabe = {IDD_PUNKTEINGABE, nullptr, 205, 64,
+                                          kPunkteingabeControls};
+
+} // namespace
+
+const DialogTemplate& punkteingabe_template() {
+    return kPunkteingabe;
+}
+
 } // namespace velmar::res

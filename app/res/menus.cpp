@@ -1,4 +1,5 @@
-// Menu 128 and accelerator table 128 of the main frame.
+// Menu 128 and accelerator table 128 of the main frame; the pop-up menus 145 and 146 of the
+// interaction.
 #include "app/res/resource_ids.h"
 #include "app/res/shell_resources.h"
 
@@ -152,6 +153,54 @@ constexpr AccelEntry kMainAccelerators[] = {
     {Qt::SHIFT | Qt::Key_F1, ID_CONTEXT_HELP},   {QKeyCombination(Qt::Key_F1), ID_HELP},
 };
 
+// Menu 145: how the next point is caught, the locks and the typed entries.
+constexpr MenuEntry kSnapPopup[] = {
+    {0, "&Cursor", ID_POPUP_CURSOR},
+    {0, "&Endpunkt", ID_POPUP_ENDPUNKT},
+    {0, "&Mitte", ID_POPUP_MITTE},
+    {0, "&Referenzpunkt", 0},
+    {1, "&Symbol", ID_POPUP_REFERENZPUNKT_SYMBOL},
+    {1, "&Text", ID_POPUP_REFERENZPUNKT_TEXT},
+    {0, "&Schnittpunkt", ID_POPUP_SCHNITTPUNKT},
+    {0, "Mittelpun&kt", ID_POPUP_MITTELPUNKT},
+    {0, "Entlang einer &Linie", ID_POPUP_ENTLANG_EINER_LINIE},
+    {0, kSeparator, 0},
+    {0, "&Horizontal", ID_POPUP_HORIZONTAL},
+    {0, "&Vertikal", ID_POPUP_VERTIKAL},
+    {0, kSeparator, 0},
+    {0, "&Punkteingabe", 0},
+    {1, "&Absolut", ID_POPUP_PUNKTEINGABE_ABSOLUT},
+    {1, "&Relativ", ID_POPUP_PUNKTEINGABE_RELATIV},
+    {1, "&Polar", ID_POPUP_PUNKTEINGABE_POLAR},
+    {0, "Länge eingeben", 0},
+    {1, "&Horizontal", ID_POPUP_LAENGE_HORIZONTAL},
+    {1, "&Vertikal", ID_POPUP_LAENGE_VERTIKAL},
+    {0, "&Punktnummer", ID_POPUP_PUNKTNUMMER},
+};
+
+// Menu 146: the element kinds the selection loop picks and the other ways of selecting. The
+// items of "&Aktuelle Objekte" get the current definitions' names when the menu is shown.
+constexpr MenuEntry kSelectPopup[] = {
+    {0, "&Beliebiges Element", ID_SELECT_BELIEBIG},
+    {0, "&Strecke", ID_SELECT_STRECKE},
+    {0, "&Text", ID_SELECT_TEXT},
+    {0, "&Fläche/Pixelbild", ID_SELECT_FLAECHE},
+    {0, "&Symbol", ID_SELECT_SYMBOL},
+    {0, "&Kreis/Kreisbogen", ID_SELECT_KREIS},
+    {0, "&Alles", ID_SELECT_ALLES},
+    {0, "&Aktuelle Objekte", 0},
+    {1, "&Flächenobjekt", ID_SELECT_FLAECHENOBJEKT},
+    {1, "&Linien", ID_SELECT_LINIENOBJEKT},
+    {1, "&Punktobjekt", ID_SELECT_PUNKTOBJEKT},
+    {1, "&Textobjekt", ID_SELECT_TEXTOBJEKT},
+    {1, "&Bemaßungsobjekt", ID_SELECT_BEMASSUNGSOBJEKT},
+    {1, "&Multilinienobjekte", ID_SELECT_MULTILINIENOBJEKT},
+    {0, "&Folien", ID_SELECT_FOLIEN},
+    {0, "A&usschnitt", ID_SELECT_AUSSCHNITT},
+    {0, "&Objektname", ID_SELECT_OBJEKTNAME},
+    {0, "V-Punkt", ID_SELECT_V_PUNKT},
+};
+
 } // namespace
 
 std::span<const MenuEntry> main_menu() {
@@ -160,6 +209,14 @@ std::span<const MenuEntry> main_menu() {
 
 std::span<const AccelEntry> main_accelerators() {
     return kMainAccelerators;
+}
+
+std::span<const MenuEntry> snap_popup_menu() {
+    return kSnapPopup;
+}
+
+std::span<const MenuEntry> select_popup_menu() {
+    return kSelectPopup;
 }
 
 } // namespace velmar::res

@@ -216,4 +216,70 @@ enum ShellId : int {
     ID_VIEW_STATUS_BAR = AFX_IDW_STATUS_BAR,
 };
 
+// Typed point entry and the pop-up menus of the interaction: the coordinate dialog (163), the
+// snap pop-up (menu 145), the selection pop-up (menu 146), their commands, cursors and texts.
+enum PointEntryId : int {
+    IDD_PUNKTEINGABE = 163,
+    IDC_PUNKT_SECOND_VALUE = 1008, // edit: Y, Y offset or length
+    IDC_PUNKT_SECOND_LABEL = 1009, // "Y:"
+    IDC_PUNKT_FIRST_VALUE = 1030,  // edit: X, X offset or angle
+    IDC_PUNKT_GROUP = 1031,        // "Punkteingabe (Absolut)"
+    IDC_PUNKT_FIRST_LABEL = 1116,  // "X :"
+
+    IDR_SNAP_POPUP = 145,
+    IDR_SELECT_POPUP = 146,
+
+    // Cursors of the selection kinds.
+    IDC_SELECT_ANY = 157,
+    IDC_SELECT_SYMBOL = 158,
+    IDC_SELECT_AREA = 159,
+    IDC_SELECT_TEXT = 160,
+    IDC_SELECT_LINE = 161,
+    IDC_SELECT_CIRCLE = 162,
+    IDC_SELECT_WINDOW = 163,
+
+    IDS_COORD_RELATIVE = 59082, // "Koordinaten (relativ)"
+    IDS_COORD_POLAR = 59084,    // "Koordinaten (polar)"
+    IDS_COORD_ANGLE = 59085,    // "Winkel :"
+    IDS_COORD_LENGTH = 59086,   // "Länge :"
+
+    // Menu 145.
+    ID_POPUP_CURSOR = 32829,
+    ID_POPUP_ENDPUNKT = 32830,
+    ID_SNAP_MODE3 = 32831, // no menu item
+    ID_POPUP_MITTE = 32832,
+    ID_POPUP_PUNKTEINGABE_RELATIV = 32859,
+    ID_POPUP_PUNKTEINGABE_ABSOLUT = 32860,
+    ID_POPUP_REFERENZPUNKT_SYMBOL = 32861,
+    ID_POPUP_REFERENZPUNKT_TEXT = 32862,
+    ID_POPUP_SCHNITTPUNKT = 32863,
+    ID_POPUP_MITTELPUNKT = 32864,
+    ID_POPUP_LAENGE_HORIZONTAL = 32912,
+    ID_POPUP_LAENGE_VERTIKAL = 32913,
+    ID_POPUP_HORIZONTAL = 32914,
+    ID_POPUP_VERTIKAL = 32915,
+    ID_POPUP_PUNKTEINGABE_POLAR = 32916,
+    ID_POPUP_ENTLANG_EINER_LINIE = 32965,
+    ID_POPUP_PUNKTNUMMER = 32997,
+
+    // Menu 146.
+    ID_SELECT_STRECKE = 32865,
+    ID_SELECT_TEXT = 32866,
+    ID_SELECT_FLAECHE = 32867,
+    ID_SELECT_SYMBOL = 32868,
+    ID_SELECT_KREIS = 32869,
+    ID_SELECT_BELIEBIG = 32870,
+    ID_SELECT_ALLES = 32935,
+    ID_SELECT_LINIENOBJEKT = 32938,
+    ID_SELECT_PUNKTOBJEKT = 32939,
+    ID_SELECT_FLAECHENOBJEKT = 32940,
+    ID_SELECT_MULTILINIENOBJEKT = 32941,
+    ID_SELECT_BEMASSUNGSOBJEKT = 32942,
+    ID_SELECT_TEXTOBJEKT = 32943,
+    ID_SELECT_FOLIEN = 32944,
+    ID_SELECT_AUSSCHNITT = 32959,
+    ID_SELECT_OBJEKTNAME = 32998,
+    ID_SELECT_V_PUNKT = 33003,
+};
+
 } // namespace velmar::res

@@ -66,4 +66,12 @@ inline constexpr const char* kDrawingExtension = "VLM";
 void install_cursors();
 void install_pictures();
 
+// Dialog 163: typed point entry (no caption).
+const platform::appkit::DialogTemplate& punkteingabe_template();
+
+// Menu 145, the snap pop-up, and menu 146, the selection pop-up: the items of each pop-up, its
+// first level at level 0.
+std::span<const platform::appkit::MenuEntry> snap_popup_menu();
+std::span<const platform::appkit::MenuEntry> select_popup_menu();
+
 } // namespace velmar::res

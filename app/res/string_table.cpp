@@ -58,6 +58,10 @@ constexpr platform::appkit::StringResource kStrings[] = {
     {IDS_TIP_HEADING, "Wussten Sie schon..."},
     {IDS_TIP_NO_FILE, "Kann das TIP-File nicht finden !!"},
     {IDS_TIP_READ_FAILED, "Probleme beim Lesen der TIP-Datei !"},
+    {IDS_COORD_RELATIVE, "Koordinaten (relativ)"},
+    {IDS_COORD_POLAR, "Koordinaten (polar)"},
+    {IDS_COORD_ANGLE, "Winkel :"},
+    {IDS_COORD_LENGTH, "Länge :"},
 };
 
 } // namespace

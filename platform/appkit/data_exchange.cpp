@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -40,6 +41,8 @@ QString text_of(QWidget* w) {
         return b->text();
     if (auto* l = qobject_cast<QLabel*>(w))
         return l->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return g->title();
     return {};
 }
 
@@ -54,6 +57,8 @@ void set_text_of(QWidget* w, const QString& text) {
         b->setText(text);
     else if (auto* l = qobject_cast<QLabel*>(w))
         l->setText(text);
+    else if (auto* g = qobject_cast<QGroupBox*>(w))
+        g->setTitle(text);
 }
 
 // The text between leading and trailing blanks (blanks and tabs, as the C library skips them).

@@ -45,7 +45,8 @@ private:
     QWidget* last_ = nullptr;
 };
 
-// Line edits (and editable combo boxes) with numbers and texts; static texts (labels) too.
+// Line edits (and editable combo boxes) with numbers and texts; static texts (labels, group boxes)
+// too.
 void DDX_Text(DataExchange& dx, int id, int& value);
 void DDX_Text(DataExchange& dx, int id, double& value);
 void DDX_Text(DataExchange& dx, int id, QString& value);

@@ -288,6 +288,66 @@ TEST(ToolBars, BuiltWithPicturesTipsAndOneRunPerClick) {
     EXPECT_EQ(f.counter.runs, (std::map<int, int>{{ID_ZOOMEN_VERGROESSERN, 1}}));
 }
 
+// The snap pop-up (145) and the selection pop-up (146): items, nesting and separators.
+TEST(PopupMenus, SnapAndSelection) {
+    Frame f;
+    const auto lines_of = [&f](std::span<const platform::appkit::MenuEntry> table) {
+        QMenu menu;
+        f.actions.build_menu(&menu, table);
+        std::vector<std::pair<std::string, int>> lines;
+        walk(&menu, "", lines);
+        return lines;
+    };
+
+    const std::vector<std::pair<std::string, int>> snap = {
+        {"/&Cursor", 32829},
+        {"/&Endpunkt", 32830},
+        {"/&Mitte", 32832},
+        {"/&Referenzpunkt", 0},
+        {"/&Referenzpunkt/&Symbol", 32861},
+        {"/&Referenzpunkt/&Text", 32862},
+        {"/&Schnittpunkt", 32863},
+        {"/Mittelpun&kt", 32864},
+        {"/Entlang einer &Linie", 32965},
+        {"/-", 0},
+        {"/&Horizontal", 32914},
+        {"/&Vertikal", 32915},
+        {"/-", 0},
+        {"/&Punkteingabe", 0},
+        {"/&Punkteingabe/&Absolut", 32860},
+        {"/&Punkteingabe/&Relativ", 32859},
+        {"/&Punkteingabe/&Polar", 32916},
+        {"/Länge eingeben", 0},
+        {"/Länge eingeben/&Horizontal", 32912},
+        {"/Länge eingeben/&Vertikal", 32913},
+        {"/&Punktnummer", 32997},
+    };
+    EXPECT_EQ(lines_of(snap_popup_menu()), snap);
+
+    const auto select = lines_of(select_popup_menu());
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"/&Beliebiges Element", 32870},
+        {"/&Strecke", 32865},
+        {"/&Text", 32866},
+        {"/&Fläche/Pixelbild", 32867},
+        {"/&Symbol", 32868},
+        {"/&Kreis/Kreisbogen", 32869},
+        {"/&Alles", 32935},
+        {"/&Aktuelle Objekte", 0},
+        {"/&Aktuelle Objekte/&Flächenobjekt", 32940},
+        {"/&Aktuelle Objekte/&Linien", 32938},
+        {"/&Aktuelle Objekte/&Punktobjekt", 32939},
+        {"/&Aktuelle Objekte/&Textobjekt", 32943},
+        {"/&Aktuelle Objekte/&Bemaßungsobjekt", 32942},
+        {"/&Aktuelle Objekte/&Multilinienobjekte", 32941},
+        {"/&Folien", 32944},
+        {"/A&usschnitt", 32959},
+        {"/&Objektname", 32998},
+        {"/V-Punkt", 33003},
+    };
+    EXPECT_EQ(select, expected);
+}
+
 TEST(ObjectBar, ListsButtonAndLabelsByControlId) {
     QWidget bar;
     platform::appkit::build_dialog(&bar, object_bar_template());
@@ -387,12 +447,12 @@ TEST(Resources, TextsPicturesAndCursors) {
     EXPECT_EQ(splash.pixelColor(399, 249).alpha(), 255);
 
     std::set<const void*> cursors;
-    for (int id : {149, 150, 151, 152, 153, 154, 155, 156, 164}) {
+    for (int id = 149; id <= 164; ++id) {
         const auto* c = platform::appkit::load_cursor(id);
         ASSERT_NE(c, nullptr) << id;
         EXPECT_TRUE(cursors.insert(c).second) << id;
     }
-    EXPECT_EQ(platform::appkit::load_cursor(157), nullptr);
+    EXPECT_EQ(platform::appkit::load_cursor(165), nullptr);
     // Installing again keeps the cursors already handed out.
     const auto* arrow = platform::appkit::load_cursor(149);
     install_resources();
