@@ -96,16 +96,7 @@ public:
         std::string& file = files_[n];
         if (!file.empty())
             return file;
-        int32_t status = 0;
-        Kelvo_drawing_clear(&status);
-        for (std::int64_t i = 0; i < n; ++i) {
-            const double x = static_cast<double>(i % 1000) * 10.0;
-            const double y = static_cast<double>(i / 1000) * 10.0;
-            const kelvo_point points[2] = {{x, y}, {x + 7.0, y + 5.0}};
-            if (Kelvo_element_new(KELVO_LINE, 2, points, 0, nullptr, nullptr, &status) != 0)
-                std::abort();
-            Kelvo_pick_clear(&status);
-        }
+        velmar_bench::fill_with_lines(n);
         view_->Workspace().FitDrawingBounds();
         file = "lines" + std::to_string(n) + ".vlm";
         if (view_->Workspace().SaveDrawingTo(folder(), file) != 1)

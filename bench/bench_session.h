@@ -5,10 +5,13 @@
 #include <QApplication>
 #include <QByteArray>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include "include/kelvo.h"
 
 namespace velmar_bench {
 
@@ -26,6 +29,20 @@ inline std::filesystem::path make_temp_folder(const std::string& prefix) {
     if (::mkdtemp(pattern.data()) == nullptr)
         std::abort();
     return pattern;
+}
+
+// Replaces the current drawing by n lines in rows of 1,000.
+inline void fill_with_lines(std::int64_t n) {
+    int32_t status = 0;
+    Kelvo_drawing_clear(&status);
+    for (std::int64_t i = 0; i < n; ++i) {
+        const double x = static_cast<double>(i % 1000) * 10.0;
+        const double y = static_cast<double>(i / 1000) * 10.0;
+        const kelvo_point points[2] = {{x, y}, {x + 7.0, y + 5.0}};
+        if (Kelvo_element_new(KELVO_LINE, 2, points, 0, nullptr, nullptr, &status) != 0)
+            std::abort();
+        Kelvo_pick_clear(&status);
+    }
 }
 
 } // namespace velmar_bench

@@ -101,16 +101,7 @@ public:
 
     // Replaces drawing 1 by n lines in rows of 1,000, their extents fitted.
     void make_lines(std::int64_t n) {
-        int32_t status = 0;
-        Kelvo_drawing_clear(&status);
-        for (std::int64_t i = 0; i < n; ++i) {
-            const double x = static_cast<double>(i % 1000) * 10.0;
-            const double y = static_cast<double>(i / 1000) * 10.0;
-            const kelvo_point points[2] = {{x, y}, {x + 7.0, y + 5.0}};
-            if (Kelvo_element_new(KELVO_LINE, 2, points, 0, nullptr, nullptr, &status) != 0)
-                std::abort();
-            Kelvo_pick_clear(&status);
-        }
+        velmar_bench::fill_with_lines(n);
         ws_->FitDrawingBounds();
     }
 
