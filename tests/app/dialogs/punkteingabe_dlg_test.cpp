@@ -16,6 +16,7 @@
 #include "app/dialogs/punkteingabe_dlg.h"
 #include "app/res/resource_ids.h"
 #include "app/res/shell_resources.h"
+#include "german_locale.h"
 #include "platform/appkit/message_box.h"
 #include "platform/appkit/resources.h"
 #include "qt_app.h"
@@ -185,14 +186,10 @@ TEST_F(PunkteingabeDialog, OkTakesNumbersWithADecimalPointOnly) {
 }
 
 TEST_F(PunkteingabeDialog, TheSameUnderAGermanLocale) {
-    const std::string old = std::setlocale(LC_ALL, nullptr);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+    const velmar_test::GermanLocale german;
+    if (!german.installed())
         GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
-    const QLocale old_q;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     check_fields();
-    QLocale::setDefault(old_q);
-    std::setlocale(LC_ALL, old.c_str());
 }
 
 // Every opening starts from 0, 0 and not accepted, as the caller reads the values only after an

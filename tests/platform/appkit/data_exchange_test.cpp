@@ -12,6 +12,7 @@
 #include <clocale>
 #include <cmath>
 
+#include "german_locale.h"
 #include "kit_support.h"
 #include "platform/appkit/dialog.h"
 #include "platform/appkit/property_sheet.h"
@@ -147,14 +148,10 @@ TEST(DataExchange, FieldsMessagesAndFocus) {
 }
 
 TEST(DataExchange, TheSameUnderAGermanLocale) {
-    const std::string old = std::setlocale(LC_ALL, nullptr);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+    const velmar_test::GermanLocale german;
+    if (!german.installed())
         GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
-    const QLocale old_q;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     check_fields();
-    QLocale::setDefault(old_q);
-    std::setlocale(LC_ALL, old.c_str());
 }
 
 // A static text shows its member and gives back what it shows.
