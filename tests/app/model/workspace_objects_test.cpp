@@ -149,6 +149,7 @@ TEST_F(ObjectsTest, SelectionsByNameMatchThePrefix) {
         line_with(++id, r.number, "Def 10");
         line_with(++id, r.number, "Def 2");
         line_with(++id, r.number == 2 ? 3 : 2, "Def 1"); // another association
+        line_with(++id, r.number, "De");                 // shorter than the name
         EXPECT_EQ(r.select(*ws), 1);
         EXPECT_EQ(selected_count(), 2);
         int32_t s = -1;
