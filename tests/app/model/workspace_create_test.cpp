@@ -391,5 +391,45 @@ TEST_F(CreateTest, DeleteAndRestackTheSelection) {
     EXPECT_NE(messages.texts[0].back(), '0');
 }
 
+TEST_F(CreateTest, RestackAndDeleteShowOnTheWindow) {
+    // Two solid rectangles overlapping in the middle, the second one on top.
+    ws->area_objects.SetFillType(1);
+    ws->area_objects.SetFillColor(1);
+    ws->new_element_id = 1;
+    ASSERT_EQ(ws->CreateRectangle(120, 100, 180, 160), 1);
+    ws->area_objects.SetFillColor(2);
+    ws->new_element_id = 2;
+    ASSERT_EQ(ws->CreateRectangle(150, 100, 210, 160), 1);
+    kelvo_device_point only_first{0, 0};
+    kelvo_device_point both{0, 0};
+    kelvo_device_point only_second{0, 0};
+    int32_t s = -1;
+    Kelvo_world_to_view(130, 130, &only_first, &s);
+    Kelvo_world_to_view(165, 130, &both, &s);
+    Kelvo_world_to_view(200, 130, &only_second, &s);
+    const std::uint32_t first = pixel(only_first.x, only_first.y);
+    const std::uint32_t second = pixel(only_second.x, only_second.y);
+    ASSERT_NE(first, second);
+    ASSERT_EQ(pixel(both.x, both.y), second);
+
+    // A redraw without the selection's highlight shows the new order.
+    ASSERT_EQ(Kelvo_pick_id(1, 0, &s), 0);
+    ws->BringPickedToTop();
+    Kelvo_pick_clear(&s);
+    ws->UpdateView();
+    EXPECT_EQ(pixel(both.x, both.y), first);
+    ASSERT_EQ(Kelvo_pick_id(1, 0, &s), 0);
+    ws->SendPickedToBottom();
+    Kelvo_pick_clear(&s);
+    ws->UpdateView();
+    EXPECT_EQ(pixel(both.x, both.y), second);
+    ASSERT_EQ(Kelvo_pick_id(1, 0, &s), 0);
+    EXPECT_EQ(ws->DeletePicked(), 1);
+    ws->UpdateView();
+    EXPECT_EQ(pixel(both.x, both.y), second);
+    EXPECT_NE(pixel(only_first.x, only_first.y), first);
+    EXPECT_TRUE(messages.texts.empty());
+}
+
 } // namespace
 } // namespace model_test
