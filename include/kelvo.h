@@ -183,7 +183,8 @@ enum kelvo_attribute_id {
 
 /* The progress function: called as fn(0, 0, client word); answers 0 to stop drawing. */
 typedef int (*kelvo_progress_fn)(int, int, uintptr_t client);
-/* The association test of Kelvo_pick_assoz: non-zero for a match. */
+/* The association test of Kelvo_pick_assoz: non-zero for a match. The bytes are followed by a
+ * zero byte (not counted in the association's length). */
 typedef int (*kelvo_assoz_test)(const void* bytes, uintptr_t client);
 /* The association-change handler: called when an element's association is freed (mode 0) or
  * copied (mode 1, answering the copy of the bytes). */

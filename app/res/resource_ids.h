@@ -43,6 +43,22 @@ enum StringId : int {
     IDS_OBJDEF_TEXT_READ = 59049, // text definitions not readable
 };
 
+// Drawing workspace: element creation, deleting, and the three-point refusal.
+enum CreateStringId : int {
+    IDS_WS_LINE_NOT_STORED = 58676,
+    IDS_WS_SYMBOL_MISSING = 58677,
+    IDS_WS_CIRCLE_NOT_STORED = 58678,
+    IDS_WS_NOT_DELETED = 58679,
+    IDS_WS_IMAGE_NOT_READ = 58680,
+    IDS_WS_RECTANGLE_NOT_STORED = 58681,
+    IDS_WS_ARC_NOT_STORED = 58682,
+    IDS_WS_PIE_NOT_STORED = 58683,
+    IDS_WS_POLYLINE_NOT_STORED = 58684,
+    IDS_WS_AREA_NOT_STORED = 58685,
+    IDS_WS_TEXT_NOT_STORED = 58686,
+    IDS_WS_COLLINEAR = 59014,
+};
+
 // Tip of the day and about box: dialogs, pictures, controls and texts.
 enum TipAboutId : int {
     IDD_INFO = 100,            // about box "Info über Quendal-CAD  Version 1.0"

@@ -47,10 +47,13 @@ int asso_set(kv_list* list, int number, const void* data, int flags, int length,
     if (length >= 1) {
         if (data == nullptr)
             return 0;
-        void* buffer = std::malloc(static_cast<std::size_t>(length));
+        // A zero byte behind the data, as for associations read from a file: a search test,
+        // which gets the bytes without their length, can compare a text and stop at the end.
+        auto* buffer = static_cast<char*>(std::malloc(static_cast<std::size_t>(length) + 1));
         if (buffer == nullptr)
             return 0;
         std::memcpy(buffer, data, static_cast<std::size_t>(length));
+        buffer[length] = '\0';
         const std::uint32_t key = asso_key(number, flags, length);
         if (node != nullptr) {
             release(node);

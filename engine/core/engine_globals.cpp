@@ -104,10 +104,12 @@ std::uintptr_t assoz_handler_default(int /*number*/, int /*flags*/, void* data, 
     }
     if (mode != 1 || length < 0)
         return 0;
-    void* copy = std::malloc(length > 0 ? static_cast<std::size_t>(length) : 1);
+    // The copy keeps the zero byte behind the data.
+    auto* copy = static_cast<char*>(std::malloc(static_cast<std::size_t>(length) + 1));
     if (copy == nullptr)
         return 0;
     std::memcpy(copy, data, static_cast<std::size_t>(length));
+    copy[length] = '\0';
     return reinterpret_cast<std::uintptr_t>(copy);
 }
 

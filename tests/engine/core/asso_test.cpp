@@ -129,4 +129,19 @@ TEST_F(Asso, CopyAndFreeGoThroughTheHandler) {
     EXPECT_EQ(g_freed, 6);
 }
 
+TEST_F(Asso, StoredAndCopiedBytesEndWithAZero) {
+    // A search test gets the bytes without their length: a text compare must find their end.
+    asso_set(&list, 2, "Def", 0, 3, 0, &count);
+    kv_list copy = nullptr;
+    ASSERT_EQ(asso_list_copy(list, &copy), 1); // through the default handler
+    for (kv_list l : {list, copy}) {
+        void* d = nullptr;
+        int length = 0;
+        ASSERT_EQ(asso_get(l, 2, &d, nullptr, &length), 1);
+        EXPECT_EQ(length, 3);
+        EXPECT_EQ(static_cast<const char*>(d)[3], '\0');
+    }
+    asso_list_free(&copy);
+}
+
 } // namespace

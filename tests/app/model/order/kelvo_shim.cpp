@@ -7,6 +7,8 @@ int32_t Kelvo_init(const char* config_file, int32_t flags, int32_t* status) {
     using Fn = int32_t (*)(const char* config_file, int32_t flags, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_init"));
     kelvo_shim::record("Kelvo_init", config_file, flags, status);
+    if (kelvo_shim::refused("Kelvo_init", status))
+        return *status;
     return real(config_file, flags, status);
 }
 
@@ -14,6 +16,8 @@ int32_t Kelvo_exit(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_exit"));
     kelvo_shim::record("Kelvo_exit", status);
+    if (kelvo_shim::refused("Kelvo_exit", status))
+        return *status;
     return real(status);
 }
 
@@ -23,6 +27,8 @@ int32_t Kelvo_debug_init(kelvo_instance instance, kelvo_window parent, const cha
                            int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_debug_init"));
     kelvo_shim::record("Kelvo_debug_init", instance, parent, title, status);
+    if (kelvo_shim::refused("Kelvo_debug_init", status))
+        return *status;
     return real(instance, parent, title, status);
 }
 
@@ -30,6 +36,8 @@ int32_t Kelvo_warn_level_set(int32_t mask, int32_t* status) {
     using Fn = int32_t (*)(int32_t mask, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_warn_level_set"));
     kelvo_shim::record("Kelvo_warn_level_set", mask, status);
+    if (kelvo_shim::refused("Kelvo_warn_level_set", status))
+        return *status;
     return real(mask, status);
 }
 
@@ -37,6 +45,8 @@ int32_t Kelvo_warn_level_get(int32_t* mask, int32_t* status) {
     using Fn = int32_t (*)(int32_t * mask, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_warn_level_get"));
     kelvo_shim::record("Kelvo_warn_level_get", mask, status);
+    if (kelvo_shim::refused("Kelvo_warn_level_get", status))
+        return *status;
     return real(mask, status);
 }
 
@@ -45,6 +55,8 @@ int32_t Kelvo_error_get(int32_t* code, int32_t* where, char* text, char* context
         int32_t (*)(int32_t * code, int32_t * where, char* text, char* context, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_error_get"));
     kelvo_shim::record("Kelvo_error_get", code, where, text, context, status);
+    if (kelvo_shim::refused("Kelvo_error_get", status))
+        return *status;
     return real(code, where, text, context, status);
 }
 
@@ -54,6 +66,8 @@ int32_t Kelvo_log_id_get_name(int32_t id, const char** value, int32_t* kind, int
                            int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_log_id_get_name"));
     kelvo_shim::record("Kelvo_log_id_get_name", id, value, kind, number, status);
+    if (kelvo_shim::refused("Kelvo_log_id_get_name", status))
+        return *status;
     return real(id, value, kind, number, status);
 }
 
@@ -63,6 +77,8 @@ int32_t Kelvo_log_id_set_name(int32_t id, const char* key, const char* value, in
                            int32_t number, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_log_id_set_name"));
     kelvo_shim::record("Kelvo_log_id_set_name", id, key, value, kind, number, status);
+    if (kelvo_shim::refused("Kelvo_log_id_set_name", status))
+        return *status;
     return real(id, key, value, kind, number, status);
 }
 
@@ -72,6 +88,8 @@ int32_t Kelvo_log_id_inquire_name(int32_t id, char* value, int32_t* kind, int32_
         int32_t (*)(int32_t id, char* value, int32_t* kind, int32_t* number, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_log_id_inquire_name"));
     kelvo_shim::record("Kelvo_log_id_inquire_name", id, value, kind, number, status);
+    if (kelvo_shim::refused("Kelvo_log_id_inquire_name", status))
+        return *status;
     return real(id, value, kind, number, status);
 }
 
@@ -81,6 +99,8 @@ int32_t Kelvo_log_name_get_name(const char* name, const char** value, int32_t* k
                            int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_log_name_get_name"));
     kelvo_shim::record("Kelvo_log_name_get_name", name, value, kind, number, status);
+    if (kelvo_shim::refused("Kelvo_log_name_get_name", status))
+        return *status;
     return real(name, value, kind, number, status);
 }
 
@@ -88,6 +108,8 @@ int32_t Kelvo_log_name_remove(int32_t id, int32_t* status) {
     using Fn = int32_t (*)(int32_t id, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_log_name_remove"));
     kelvo_shim::record("Kelvo_log_name_remove", id, status);
+    if (kelvo_shim::refused("Kelvo_log_name_remove", status))
+        return *status;
     return real(id, status);
 }
 
@@ -97,6 +119,8 @@ int32_t Kelvo_environment_get(kelvo_window* window, kelvo_dc* dc, kelvo_palette*
                            int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_environment_get"));
     kelvo_shim::record("Kelvo_environment_get", window, dc, palette, status);
+    if (kelvo_shim::refused("Kelvo_environment_get", status))
+        return *status;
     return real(window, dc, palette, status);
 }
 
@@ -105,6 +129,8 @@ int32_t Kelvo_printer_set_info(int16_t fit, kelvo_point first, kelvo_point secon
     using Fn = int32_t (*)(int16_t fit, kelvo_point first, kelvo_point second, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_printer_set_info"));
     kelvo_shim::record("Kelvo_printer_set_info", fit, first, second, status);
+    if (kelvo_shim::refused("Kelvo_printer_set_info", status))
+        return *status;
     return real(fit, first, second, status);
 }
 
@@ -114,6 +140,8 @@ int32_t Kelvo_printer_get_info(int16_t* fit, kelvo_point* first, kelvo_point* se
         int32_t (*)(int16_t * fit, kelvo_point * first, kelvo_point * second, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_printer_get_info"));
     kelvo_shim::record("Kelvo_printer_get_info", fit, first, second, status);
+    if (kelvo_shim::refused("Kelvo_printer_get_info", status))
+        return *status;
     return real(fit, first, second, status);
 }
 
@@ -123,6 +151,8 @@ int32_t Kelvo_cb_set(int16_t id, kelvo_progress_fn function, int32_t interval, u
                            uintptr_t ignored, uintptr_t client, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_cb_set"));
     kelvo_shim::record("Kelvo_cb_set", id, function, interval, ignored, client, status);
+    if (kelvo_shim::refused("Kelvo_cb_set", status))
+        return *status;
     return real(id, function, interval, ignored, client, status);
 }
 
@@ -130,6 +160,8 @@ int32_t Kelvo_cb_enable(int16_t id, int32_t on, int32_t* status) {
     using Fn = int32_t (*)(int16_t id, int32_t on, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_cb_enable"));
     kelvo_shim::record("Kelvo_cb_enable", id, on, status);
+    if (kelvo_shim::refused("Kelvo_cb_enable", status))
+        return *status;
     return real(id, on, status);
 }
 
@@ -137,6 +169,8 @@ int32_t Kelvo_drawing_load(const char* path, const char* file, int32_t id, int32
     using Fn = int32_t (*)(const char* path, const char* file, int32_t id, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_load"));
     kelvo_shim::record("Kelvo_drawing_load", path, file, id, status);
+    if (kelvo_shim::refused("Kelvo_drawing_load", status))
+        return *status;
     return real(path, file, id, status);
 }
 
@@ -144,6 +178,8 @@ int32_t Kelvo_drawing_select(int32_t id, int32_t* status) {
     using Fn = int32_t (*)(int32_t id, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_select"));
     kelvo_shim::record("Kelvo_drawing_select", id, status);
+    if (kelvo_shim::refused("Kelvo_drawing_select", status))
+        return *status;
     return real(id, status);
 }
 
@@ -151,6 +187,8 @@ int32_t Kelvo_drawing_select_name(const char* path, const char* file, int32_t* s
     using Fn = int32_t (*)(const char* path, const char* file, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_select_name"));
     kelvo_shim::record("Kelvo_drawing_select_name", path, file, status);
+    if (kelvo_shim::refused("Kelvo_drawing_select_name", status))
+        return *status;
     return real(path, file, status);
 }
 
@@ -158,6 +196,8 @@ int32_t Kelvo_drawing_id_get(int32_t* id, int32_t* status) {
     using Fn = int32_t (*)(int32_t * id, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_id_get"));
     kelvo_shim::record("Kelvo_drawing_id_get", id, status);
+    if (kelvo_shim::refused("Kelvo_drawing_id_get", status))
+        return *status;
     return real(id, status);
 }
 
@@ -165,6 +205,8 @@ int32_t Kelvo_drawing_inquire_name(char* path, char* file, int32_t* status) {
     using Fn = int32_t (*)(char* path, char* file, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_inquire_name"));
     kelvo_shim::record("Kelvo_drawing_inquire_name", path, file, status);
+    if (kelvo_shim::refused("Kelvo_drawing_inquire_name", status))
+        return *status;
     return real(path, file, status);
 }
 
@@ -172,6 +214,8 @@ int32_t Kelvo_drawing_change_name(const char* path, const char* file, int32_t* s
     using Fn = int32_t (*)(const char* path, const char* file, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_change_name"));
     kelvo_shim::record("Kelvo_drawing_change_name", path, file, status);
+    if (kelvo_shim::refused("Kelvo_drawing_change_name", status))
+        return *status;
     return real(path, file, status);
 }
 
@@ -179,6 +223,8 @@ int32_t Kelvo_drawing_save(const char* path, const char* file, int32_t format, i
     using Fn = int32_t (*)(const char* path, const char* file, int32_t format, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_save"));
     kelvo_shim::record("Kelvo_drawing_save", path, file, format, status);
+    if (kelvo_shim::refused("Kelvo_drawing_save", status))
+        return *status;
     return real(path, file, format, status);
 }
 
@@ -186,6 +232,8 @@ int32_t Kelvo_drawing_config(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_config"));
     kelvo_shim::record("Kelvo_drawing_config", status);
+    if (kelvo_shim::refused("Kelvo_drawing_config", status))
+        return *status;
     return real(status);
 }
 
@@ -193,6 +241,8 @@ int32_t Kelvo_drawing_print(kelvo_dc printer, int32_t* status) {
     using Fn = int32_t (*)(kelvo_dc printer, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_print"));
     kelvo_shim::record("Kelvo_drawing_print", printer, status);
+    if (kelvo_shim::refused("Kelvo_drawing_print", status))
+        return *status;
     return real(printer, status);
 }
 
@@ -200,6 +250,8 @@ int32_t Kelvo_drawing_unload(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_unload"));
     kelvo_shim::record("Kelvo_drawing_unload", status);
+    if (kelvo_shim::refused("Kelvo_drawing_unload", status))
+        return *status;
     return real(status);
 }
 
@@ -207,6 +259,8 @@ int32_t Kelvo_drawing_update(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_update"));
     kelvo_shim::record("Kelvo_drawing_update", status);
+    if (kelvo_shim::refused("Kelvo_drawing_update", status))
+        return *status;
     return real(status);
 }
 
@@ -214,6 +268,8 @@ int32_t Kelvo_drawing_clear(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_clear"));
     kelvo_shim::record("Kelvo_drawing_clear", status);
+    if (kelvo_shim::refused("Kelvo_drawing_clear", status))
+        return *status;
     return real(status);
 }
 
@@ -221,6 +277,8 @@ int32_t Kelvo_drawing_status_set(int32_t unchanged, int32_t* status) {
     using Fn = int32_t (*)(int32_t unchanged, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_status_set"));
     kelvo_shim::record("Kelvo_drawing_status_set", unchanged, status);
+    if (kelvo_shim::refused("Kelvo_drawing_status_set", status))
+        return *status;
     return real(unchanged, status);
 }
 
@@ -228,6 +286,8 @@ int32_t Kelvo_drawing_status_get(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_status_get"));
     kelvo_shim::record("Kelvo_drawing_status_get", status);
+    if (kelvo_shim::refused("Kelvo_drawing_status_get", status))
+        return *status;
     return real(status);
 }
 
@@ -235,6 +295,8 @@ int32_t Kelvo_drawing_set_bg(int32_t color, int32_t* status) {
     using Fn = int32_t (*)(int32_t color, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_set_bg"));
     kelvo_shim::record("Kelvo_drawing_set_bg", color, status);
+    if (kelvo_shim::refused("Kelvo_drawing_set_bg", status))
+        return *status;
     return real(color, status);
 }
 
@@ -242,6 +304,8 @@ int32_t Kelvo_drawing_get_bg(int32_t* color, int32_t* status) {
     using Fn = int32_t (*)(int32_t * color, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_get_bg"));
     kelvo_shim::record("Kelvo_drawing_get_bg", color, status);
+    if (kelvo_shim::refused("Kelvo_drawing_get_bg", status))
+        return *status;
     return real(color, status);
 }
 
@@ -249,6 +313,8 @@ int32_t Kelvo_drawing_get_date(char* created, char* modified, int32_t* status) {
     using Fn = int32_t (*)(char* created, char* modified, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_get_date"));
     kelvo_shim::record("Kelvo_drawing_get_date", created, modified, status);
+    if (kelvo_shim::refused("Kelvo_drawing_get_date", status))
+        return *status;
     return real(created, modified, status);
 }
 
@@ -257,6 +323,8 @@ int32_t Kelvo_drawing_set_format(int32_t format, int32_t unit, int32_t orientati
     using Fn = int32_t (*)(int32_t format, int32_t unit, int32_t orientation, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_set_format"));
     kelvo_shim::record("Kelvo_drawing_set_format", format, unit, orientation, status);
+    if (kelvo_shim::refused("Kelvo_drawing_set_format", status))
+        return *status;
     return real(format, unit, orientation, status);
 }
 
@@ -268,6 +336,8 @@ int32_t Kelvo_drawing_set_filter(int16_t action, int16_t mode, int32_t type, int
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_set_filter"));
     kelvo_shim::record("Kelvo_drawing_set_filter", action, mode, type, layer, group, named_only,
                        mask, status);
+    if (kelvo_shim::refused("Kelvo_drawing_set_filter", status))
+        return *status;
     return real(action, mode, type, layer, group, named_only, mask, status);
 }
 
@@ -280,6 +350,8 @@ int32_t Kelvo_drawing_get_filter(int16_t* action, int16_t* mode, int32_t* type, 
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_get_filter"));
     kelvo_shim::record("Kelvo_drawing_get_filter", action, mode, type, layer, group, named_only,
                        mask, status);
+    if (kelvo_shim::refused("Kelvo_drawing_get_filter", status))
+        return *status;
     return real(action, mode, type, layer, group, named_only, mask, status);
 }
 
@@ -287,6 +359,8 @@ int32_t Kelvo_drawing_set_bounds(double x1, double y1, double x2, double y2, int
     using Fn = int32_t (*)(double x1, double y1, double x2, double y2, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_set_bounds"));
     kelvo_shim::record("Kelvo_drawing_set_bounds", x1, y1, x2, y2, status);
+    if (kelvo_shim::refused("Kelvo_drawing_set_bounds", status))
+        return *status;
     return real(x1, y1, x2, y2, status);
 }
 
@@ -294,6 +368,8 @@ int32_t Kelvo_drawing_get_bounds(kelvo_point* first, kelvo_point* second, int32_
     using Fn = int32_t (*)(kelvo_point * first, kelvo_point * second, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_get_bounds"));
     kelvo_shim::record("Kelvo_drawing_get_bounds", first, second, status);
+    if (kelvo_shim::refused("Kelvo_drawing_get_bounds", status))
+        return *status;
     return real(first, second, status);
 }
 
@@ -301,6 +377,8 @@ int32_t Kelvo_drawing_set_snap(double distance, int32_t* status) {
     using Fn = int32_t (*)(double distance, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_set_snap"));
     kelvo_shim::record("Kelvo_drawing_set_snap", distance, status);
+    if (kelvo_shim::refused("Kelvo_drawing_set_snap", status))
+        return *status;
     return real(distance, status);
 }
 
@@ -308,6 +386,8 @@ int32_t Kelvo_drawing_get_snap(double* distance, int32_t* status) {
     using Fn = int32_t (*)(double* distance, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_get_snap"));
     kelvo_shim::record("Kelvo_drawing_get_snap", distance, status);
+    if (kelvo_shim::refused("Kelvo_drawing_get_snap", status))
+        return *status;
     return real(distance, status);
 }
 
@@ -317,6 +397,8 @@ int32_t Kelvo_drawing_set_grid(double origin_x, double origin_y, double step_x, 
                            int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_set_grid"));
     kelvo_shim::record("Kelvo_drawing_set_grid", origin_x, origin_y, step_x, step_y, status);
+    if (kelvo_shim::refused("Kelvo_drawing_set_grid", status))
+        return *status;
     return real(origin_x, origin_y, step_x, step_y, status);
 }
 
@@ -324,6 +406,8 @@ int32_t Kelvo_drawing_set_grid_color(int32_t color, int32_t* status) {
     using Fn = int32_t (*)(int32_t color, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_set_grid_color"));
     kelvo_shim::record("Kelvo_drawing_set_grid_color", color, status);
+    if (kelvo_shim::refused("Kelvo_drawing_set_grid_color", status))
+        return *status;
     return real(color, status);
 }
 
@@ -331,6 +415,8 @@ int32_t Kelvo_drawing_set_grid_type(int32_t type, int32_t* status) {
     using Fn = int32_t (*)(int32_t type, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_set_grid_type"));
     kelvo_shim::record("Kelvo_drawing_set_grid_type", type, status);
+    if (kelvo_shim::refused("Kelvo_drawing_set_grid_type", status))
+        return *status;
     return real(type, status);
 }
 
@@ -338,6 +424,8 @@ int32_t Kelvo_drawing_set_grid_limit(int32_t limit, int32_t* status) {
     using Fn = int32_t (*)(int32_t limit, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_set_grid_limit"));
     kelvo_shim::record("Kelvo_drawing_set_grid_limit", limit, status);
+    if (kelvo_shim::refused("Kelvo_drawing_set_grid_limit", status))
+        return *status;
     return real(limit, status);
 }
 
@@ -345,6 +433,8 @@ int32_t Kelvo_drawing_get_info(char* buffer, int32_t size, int32_t* length, int3
     using Fn = int32_t (*)(char* buffer, int32_t size, int32_t* length, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_get_info"));
     kelvo_shim::record("Kelvo_drawing_get_info", buffer, size, length, status);
+    if (kelvo_shim::refused("Kelvo_drawing_get_info", status))
+        return *status;
     return real(buffer, size, length, status);
 }
 
@@ -352,6 +442,8 @@ int32_t Kelvo_drawing_set_info(const char* bytes, int32_t length, int32_t* statu
     using Fn = int32_t (*)(const char* bytes, int32_t length, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_set_info"));
     kelvo_shim::record("Kelvo_drawing_set_info", bytes, length, status);
+    if (kelvo_shim::refused("Kelvo_drawing_set_info", status))
+        return *status;
     return real(bytes, length, status);
 }
 
@@ -359,6 +451,8 @@ int32_t Kelvo_drawing_get_store_format(int32_t* format, int32_t* status) {
     using Fn = int32_t (*)(int32_t * format, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_get_store_format"));
     kelvo_shim::record("Kelvo_drawing_get_store_format", format, status);
+    if (kelvo_shim::refused("Kelvo_drawing_get_store_format", status))
+        return *status;
     return real(format, status);
 }
 
@@ -366,6 +460,8 @@ int32_t Kelvo_inquire_elemente_bounds(kelvo_point* first, kelvo_point* second, i
     using Fn = int32_t (*)(kelvo_point * first, kelvo_point * second, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_inquire_elemente_bounds"));
     kelvo_shim::record("Kelvo_inquire_elemente_bounds", first, second, status);
+    if (kelvo_shim::refused("Kelvo_inquire_elemente_bounds", status))
+        return *status;
     return real(first, second, status);
 }
 
@@ -375,6 +471,8 @@ int32_t Kelvo_drawing_part_load(const char* path, const char* file, double x, do
                            int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_part_load"));
     kelvo_shim::record("Kelvo_drawing_part_load", path, file, x, y, traced, status);
+    if (kelvo_shim::refused("Kelvo_drawing_part_load", status))
+        return *status;
     return real(path, file, x, y, traced, status);
 }
 
@@ -384,6 +482,8 @@ int32_t Kelvo_drawing_part_save(const char* path, const char* file, double x, do
                            int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_part_save"));
     kelvo_shim::record("Kelvo_drawing_part_save", path, file, x, y, format, status);
+    if (kelvo_shim::refused("Kelvo_drawing_part_save", status))
+        return *status;
     return real(path, file, x, y, format, status);
 }
 
@@ -391,6 +491,8 @@ int32_t Kelvo_drawing_font_load(const char* path, const char* file, int32_t* sta
     using Fn = int32_t (*)(const char* path, const char* file, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_font_load"));
     kelvo_shim::record("Kelvo_drawing_font_load", path, file, status);
+    if (kelvo_shim::refused("Kelvo_drawing_font_load", status))
+        return *status;
     return real(path, file, status);
 }
 
@@ -398,6 +500,8 @@ int32_t Kelvo_drawing_font_save(const char* path, const char* file, int32_t form
     using Fn = int32_t (*)(const char* path, const char* file, int32_t form, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_font_save"));
     kelvo_shim::record("Kelvo_drawing_font_save", path, file, form, status);
+    if (kelvo_shim::refused("Kelvo_drawing_font_save", status))
+        return *status;
     return real(path, file, form, status);
 }
 
@@ -408,6 +512,8 @@ int32_t Kelvo_drawing_pick_copy(int32_t source_id, double from_x, double from_y,
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_pick_copy"));
     kelvo_shim::record("Kelvo_drawing_pick_copy", source_id, from_x, from_y, to_x, to_y, traced,
                        status);
+    if (kelvo_shim::refused("Kelvo_drawing_pick_copy", status))
+        return *status;
     return real(source_id, from_x, from_y, to_x, to_y, traced, status);
 }
 
@@ -415,6 +521,8 @@ int32_t Kelvo_symbol_cache_init(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_symbol_cache_init"));
     kelvo_shim::record("Kelvo_symbol_cache_init", status);
+    if (kelvo_shim::refused("Kelvo_symbol_cache_init", status))
+        return *status;
     return real(status);
 }
 
@@ -422,6 +530,8 @@ int32_t Kelvo_symbol_cache_load(const char* folder, const char* name, int32_t* s
     using Fn = int32_t (*)(const char* folder, const char* name, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_symbol_cache_load"));
     kelvo_shim::record("Kelvo_symbol_cache_load", folder, name, status);
+    if (kelvo_shim::refused("Kelvo_symbol_cache_load", status))
+        return *status;
     return real(folder, name, status);
 }
 
@@ -429,6 +539,8 @@ int32_t Kelvo_symbol_cache_print(const char* file, int32_t* status) {
     using Fn = int32_t (*)(const char* file, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_symbol_cache_print"));
     kelvo_shim::record("Kelvo_symbol_cache_print", file, status);
+    if (kelvo_shim::refused("Kelvo_symbol_cache_print", status))
+        return *status;
     return real(file, status);
 }
 
@@ -436,6 +548,8 @@ int32_t Kelvo_view_form(kelvo_window window, int32_t* status) {
     using Fn = int32_t (*)(kelvo_window window, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_view_form"));
     kelvo_shim::record("Kelvo_view_form", window, status);
+    if (kelvo_shim::refused("Kelvo_view_form", status))
+        return *status;
     return real(window, status);
 }
 
@@ -445,6 +559,8 @@ int32_t Kelvo_view_init(kelvo_window window, kelvo_dc dc, kelvo_palette palette,
                            const uint32_t* colors, int32_t count, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_view_init"));
     kelvo_shim::record("Kelvo_view_init", window, dc, palette, colors, count, status);
+    if (kelvo_shim::refused("Kelvo_view_init", status))
+        return *status;
     return real(window, dc, palette, colors, count, status);
 }
 
@@ -452,6 +568,8 @@ int32_t Kelvo_view_assign(kelvo_window window, int32_t* status) {
     using Fn = int32_t (*)(kelvo_window window, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_view_assign"));
     kelvo_shim::record("Kelvo_view_assign", window, status);
+    if (kelvo_shim::refused("Kelvo_view_assign", status))
+        return *status;
     return real(window, status);
 }
 
@@ -459,6 +577,8 @@ int32_t Kelvo_view_release(kelvo_window window, int32_t* status) {
     using Fn = int32_t (*)(kelvo_window window, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_view_release"));
     kelvo_shim::record("Kelvo_view_release", window, status);
+    if (kelvo_shim::refused("Kelvo_view_release", status))
+        return *status;
     return real(window, status);
 }
 
@@ -466,6 +586,8 @@ int32_t Kelvo_view_reset_colors(int32_t ignored, int32_t* status) {
     using Fn = int32_t (*)(int32_t ignored, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_view_reset_colors"));
     kelvo_shim::record("Kelvo_view_reset_colors", ignored, status);
+    if (kelvo_shim::refused("Kelvo_view_reset_colors", status))
+        return *status;
     return real(ignored, status);
 }
 
@@ -473,6 +595,8 @@ int32_t Kelvo_view_draw(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_view_draw"));
     kelvo_shim::record("Kelvo_view_draw", status);
+    if (kelvo_shim::refused("Kelvo_view_draw", status))
+        return *status;
     return real(status);
 }
 
@@ -480,6 +604,8 @@ int32_t Kelvo_view_draw_bounds(const kelvo_point* corners, int32_t* status) {
     using Fn = int32_t (*)(const kelvo_point* corners, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_view_draw_bounds"));
     kelvo_shim::record("Kelvo_view_draw_bounds", corners, status);
+    if (kelvo_shim::refused("Kelvo_view_draw_bounds", status))
+        return *status;
     return real(corners, status);
 }
 
@@ -487,6 +613,8 @@ int32_t Kelvo_view_inquire_bounds(kelvo_point* first, kelvo_point* second, int32
     using Fn = int32_t (*)(kelvo_point * first, kelvo_point * second, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_view_inquire_bounds"));
     kelvo_shim::record("Kelvo_view_inquire_bounds", first, second, status);
+    if (kelvo_shim::refused("Kelvo_view_inquire_bounds", status))
+        return *status;
     return real(first, second, status);
 }
 
@@ -494,6 +622,8 @@ int32_t Kelvo_view_update(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_view_update"));
     kelvo_shim::record("Kelvo_view_update", status);
+    if (kelvo_shim::refused("Kelvo_view_update", status))
+        return *status;
     return real(status);
 }
 
@@ -501,6 +631,8 @@ int32_t Kelvo_view_zoom(double cx, double cy, double factor, int32_t* status) {
     using Fn = int32_t (*)(double cx, double cy, double factor, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_view_zoom"));
     kelvo_shim::record("Kelvo_view_zoom", cx, cy, factor, status);
+    if (kelvo_shim::refused("Kelvo_view_zoom", status))
+        return *status;
     return real(cx, cy, factor, status);
 }
 
@@ -508,6 +640,8 @@ int32_t Kelvo_view_zoom_pick(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_view_zoom_pick"));
     kelvo_shim::record("Kelvo_view_zoom_pick", status);
+    if (kelvo_shim::refused("Kelvo_view_zoom_pick", status))
+        return *status;
     return real(status);
 }
 
@@ -515,6 +649,8 @@ int32_t Kelvo_view_clear(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_view_clear"));
     kelvo_shim::record("Kelvo_view_clear", status);
+    if (kelvo_shim::refused("Kelvo_view_clear", status))
+        return *status;
     return real(status);
 }
 
@@ -522,6 +658,8 @@ int32_t Kelvo_view_adapt(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_view_adapt"));
     kelvo_shim::record("Kelvo_view_adapt", status);
+    if (kelvo_shim::refused("Kelvo_view_adapt", status))
+        return *status;
     return real(status);
 }
 
@@ -529,6 +667,8 @@ int32_t Kelvo_view_flush_buffer(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_view_flush_buffer"));
     kelvo_shim::record("Kelvo_view_flush_buffer", status);
+    if (kelvo_shim::refused("Kelvo_view_flush_buffer", status))
+        return *status;
     return real(status);
 }
 
@@ -536,6 +676,8 @@ int32_t Kelvo_view_grid(int32_t on, int32_t* status) {
     using Fn = int32_t (*)(int32_t on, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_view_grid"));
     kelvo_shim::record("Kelvo_view_grid", on, status);
+    if (kelvo_shim::refused("Kelvo_view_grid", status))
+        return *status;
     return real(on, status);
 }
 
@@ -543,6 +685,8 @@ int32_t Kelvo_view_to_world(int32_t x, int32_t y, kelvo_point* world, int32_t* s
     using Fn = int32_t (*)(int32_t x, int32_t y, kelvo_point * world, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_view_to_world"));
     kelvo_shim::record("Kelvo_view_to_world", x, y, world, status);
+    if (kelvo_shim::refused("Kelvo_view_to_world", status))
+        return *status;
     return real(x, y, world, status);
 }
 
@@ -552,6 +696,8 @@ int32_t Kelvo_view_to_world_array(const kelvo_device_point* device, int32_t coun
                            int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_view_to_world_array"));
     kelvo_shim::record("Kelvo_view_to_world_array", device, count, world, status);
+    if (kelvo_shim::refused("Kelvo_view_to_world_array", status))
+        return *status;
     return real(device, count, world, status);
 }
 
@@ -559,6 +705,8 @@ int32_t Kelvo_view_to_world_grid(kelvo_device_point* device, kelvo_point* world,
     using Fn = int32_t (*)(kelvo_device_point * device, kelvo_point * world, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_view_to_world_grid"));
     kelvo_shim::record("Kelvo_view_to_world_grid", device, world, status);
+    if (kelvo_shim::refused("Kelvo_view_to_world_grid", status))
+        return *status;
     return real(device, world, status);
 }
 
@@ -566,6 +714,8 @@ int32_t Kelvo_world_to_view(double x, double y, kelvo_device_point* device, int3
     using Fn = int32_t (*)(double x, double y, kelvo_device_point* device, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_world_to_view"));
     kelvo_shim::record("Kelvo_world_to_view", x, y, device, status);
+    if (kelvo_shim::refused("Kelvo_world_to_view", status))
+        return *status;
     return real(x, y, device, status);
 }
 
@@ -575,6 +725,8 @@ int32_t Kelvo_pick_world_to_subworld(const kelvo_point* world, kelvo_point* loca
         int32_t (*)(const kelvo_point* world, kelvo_point* local, int32_t count, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_world_to_subworld"));
     kelvo_shim::record("Kelvo_pick_world_to_subworld", world, local, count, status);
+    if (kelvo_shim::refused("Kelvo_pick_world_to_subworld", status))
+        return *status;
     return real(world, local, count, status);
 }
 
@@ -584,6 +736,8 @@ int32_t Kelvo_pick_subworld_to_world(const kelvo_point* local, kelvo_point* worl
         int32_t (*)(const kelvo_point* local, kelvo_point* world, int32_t count, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_subworld_to_world"));
     kelvo_shim::record("Kelvo_pick_subworld_to_world", local, world, count, status);
+    if (kelvo_shim::refused("Kelvo_pick_subworld_to_world", status))
+        return *status;
     return real(local, world, count, status);
 }
 
@@ -591,6 +745,8 @@ int32_t Kelvo_hl_color_set(int32_t color, int32_t* status) {
     using Fn = int32_t (*)(int32_t color, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_hl_color_set"));
     kelvo_shim::record("Kelvo_hl_color_set", color, status);
+    if (kelvo_shim::refused("Kelvo_hl_color_set", status))
+        return *status;
     return real(color, status);
 }
 
@@ -598,6 +754,8 @@ int32_t Kelvo_hl_type_set(int32_t type, int32_t* status) {
     using Fn = int32_t (*)(int32_t type, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_hl_type_set"));
     kelvo_shim::record("Kelvo_hl_type_set", type, status);
+    if (kelvo_shim::refused("Kelvo_hl_type_set", status))
+        return *status;
     return real(type, status);
 }
 
@@ -605,6 +763,8 @@ int32_t Kelvo_hl_width_set(int16_t width, int32_t* status) {
     using Fn = int32_t (*)(int16_t width, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_hl_width_set"));
     kelvo_shim::record("Kelvo_hl_width_set", width, status);
+    if (kelvo_shim::refused("Kelvo_hl_width_set", status))
+        return *status;
     return real(width, status);
 }
 
@@ -617,6 +777,8 @@ int32_t Kelvo_element_new(int32_t type, int16_t first_count, const void* first_d
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_element_new"));
     kelvo_shim::record("Kelvo_element_new", type, first_count, first_data, second_count,
                        second_data, id, status);
+    if (kelvo_shim::refused("Kelvo_element_new", status))
+        return *status;
     return real(type, first_count, first_data, second_count, second_data, id, status);
 }
 
@@ -624,6 +786,8 @@ int32_t Kelvo_pick(const kelvo_point* corners, int32_t* status) {
     using Fn = int32_t (*)(const kelvo_point* corners, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick"));
     kelvo_shim::record("Kelvo_pick", corners, status);
+    if (kelvo_shim::refused("Kelvo_pick", status))
+        return *status;
     return real(corners, status);
 }
 
@@ -631,6 +795,8 @@ int32_t Kelvo_pick_bounds(const kelvo_point* corners, int32_t mode, int32_t* sta
     using Fn = int32_t (*)(const kelvo_point* corners, int32_t mode, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_bounds"));
     kelvo_shim::record("Kelvo_pick_bounds", corners, mode, status);
+    if (kelvo_shim::refused("Kelvo_pick_bounds", status))
+        return *status;
     return real(corners, mode, status);
 }
 
@@ -638,6 +804,8 @@ int32_t Kelvo_pick_all(int32_t mode, int32_t* status) {
     using Fn = int32_t (*)(int32_t mode, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_all"));
     kelvo_shim::record("Kelvo_pick_all", mode, status);
+    if (kelvo_shim::refused("Kelvo_pick_all", status))
+        return *status;
     return real(mode, status);
 }
 
@@ -645,6 +813,8 @@ int32_t Kelvo_pick_id(uint32_t id, int32_t depth, int32_t* status) {
     using Fn = int32_t (*)(uint32_t id, int32_t depth, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_id"));
     kelvo_shim::record("Kelvo_pick_id", id, depth, status);
+    if (kelvo_shim::refused("Kelvo_pick_id", status))
+        return *status;
     return real(id, depth, status);
 }
 
@@ -652,6 +822,8 @@ int32_t Kelvo_pick_name(const char* name, int32_t* status) {
     using Fn = int32_t (*)(const char* name, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_name"));
     kelvo_shim::record("Kelvo_pick_name", name, status);
+    if (kelvo_shim::refused("Kelvo_pick_name", status))
+        return *status;
     return real(name, status);
 }
 
@@ -659,6 +831,8 @@ int32_t Kelvo_pick_nameset(const char* pattern, int32_t* status) {
     using Fn = int32_t (*)(const char* pattern, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_nameset"));
     kelvo_shim::record("Kelvo_pick_nameset", pattern, status);
+    if (kelvo_shim::refused("Kelvo_pick_nameset", status))
+        return *status;
     return real(pattern, status);
 }
 
@@ -666,6 +840,8 @@ int32_t Kelvo_pick_nearest(int32_t x, int32_t y, int32_t depth, int32_t* status)
     using Fn = int32_t (*)(int32_t x, int32_t y, int32_t depth, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_nearest"));
     kelvo_shim::record("Kelvo_pick_nearest", x, y, depth, status);
+    if (kelvo_shim::refused("Kelvo_pick_nearest", status))
+        return *status;
     return real(x, y, depth, status);
 }
 
@@ -673,6 +849,8 @@ int32_t Kelvo_pick_nearest_visible(int32_t x, int32_t y, int32_t depth, int32_t*
     using Fn = int32_t (*)(int32_t x, int32_t y, int32_t depth, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_nearest_visible"));
     kelvo_shim::record("Kelvo_pick_nearest_visible", x, y, depth, status);
+    if (kelvo_shim::refused("Kelvo_pick_nearest_visible", status))
+        return *status;
     return real(x, y, depth, status);
 }
 
@@ -680,6 +858,8 @@ int32_t Kelvo_pick_next_element(int32_t x, int32_t y, int32_t* status) {
     using Fn = int32_t (*)(int32_t x, int32_t y, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_next_element"));
     kelvo_shim::record("Kelvo_pick_next_element", x, y, status);
+    if (kelvo_shim::refused("Kelvo_pick_next_element", status))
+        return *status;
     return real(x, y, status);
 }
 
@@ -687,6 +867,8 @@ int32_t Kelvo_pick_inside(int32_t x, int32_t y, int32_t depth, int32_t* status) 
     using Fn = int32_t (*)(int32_t x, int32_t y, int32_t depth, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_inside"));
     kelvo_shim::record("Kelvo_pick_inside", x, y, depth, status);
+    if (kelvo_shim::refused("Kelvo_pick_inside", status))
+        return *status;
     return real(x, y, depth, status);
 }
 
@@ -694,6 +876,8 @@ int32_t Kelvo_pick_layer(int32_t layer, int32_t* status) {
     using Fn = int32_t (*)(int32_t layer, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_layer"));
     kelvo_shim::record("Kelvo_pick_layer", layer, status);
+    if (kelvo_shim::refused("Kelvo_pick_layer", status))
+        return *status;
     return real(layer, status);
 }
 
@@ -701,6 +885,8 @@ int32_t Kelvo_pick_group(int32_t group, int32_t* status) {
     using Fn = int32_t (*)(int32_t group, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_group"));
     kelvo_shim::record("Kelvo_pick_group", group, status);
+    if (kelvo_shim::refused("Kelvo_pick_group", status))
+        return *status;
     return real(group, status);
 }
 
@@ -709,6 +895,8 @@ int32_t Kelvo_pick_assoz(int32_t number, kelvo_assoz_test test, uintptr_t client
         int32_t (*)(int32_t number, kelvo_assoz_test test, uintptr_t client, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_assoz"));
     kelvo_shim::record("Kelvo_pick_assoz", number, test, client, status);
+    if (kelvo_shim::refused("Kelvo_pick_assoz", status))
+        return *status;
     return real(number, test, client, status);
 }
 
@@ -716,6 +904,8 @@ int32_t Kelvo_pick_clear(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_clear"));
     kelvo_shim::record("Kelvo_pick_clear", status);
+    if (kelvo_shim::refused("Kelvo_pick_clear", status))
+        return *status;
     return real(status);
 }
 
@@ -723,6 +913,8 @@ int32_t Kelvo_pick_store(int32_t* id, int32_t* status) {
     using Fn = int32_t (*)(int32_t * id, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_store"));
     kelvo_shim::record("Kelvo_pick_store", id, status);
+    if (kelvo_shim::refused("Kelvo_pick_store", status))
+        return *status;
     return real(id, status);
 }
 
@@ -730,6 +922,8 @@ int32_t Kelvo_pick_restore(int32_t id, int32_t* status) {
     using Fn = int32_t (*)(int32_t id, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_restore"));
     kelvo_shim::record("Kelvo_pick_restore", id, status);
+    if (kelvo_shim::refused("Kelvo_pick_restore", status))
+        return *status;
     return real(id, status);
 }
 
@@ -737,6 +931,8 @@ int32_t Kelvo_pick_set(int32_t id_a, int32_t id_b, int32_t operation, int32_t* s
     using Fn = int32_t (*)(int32_t id_a, int32_t id_b, int32_t operation, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_set"));
     kelvo_shim::record("Kelvo_pick_set", id_a, id_b, operation, status);
+    if (kelvo_shim::refused("Kelvo_pick_set", status))
+        return *status;
     return real(id_a, id_b, operation, status);
 }
 
@@ -744,6 +940,8 @@ int32_t Kelvo_pick_sort_view(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_sort_view"));
     kelvo_shim::record("Kelvo_pick_sort_view", status);
+    if (kelvo_shim::refused("Kelvo_pick_sort_view", status))
+        return *status;
     return real(status);
 }
 
@@ -753,6 +951,8 @@ int32_t Kelvo_pick_inquire(int32_t* depth, int32_t* type, uint32_t* mask, int32_
                            int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_inquire"));
     kelvo_shim::record("Kelvo_pick_inquire", depth, type, mask, kind, status);
+    if (kelvo_shim::refused("Kelvo_pick_inquire", status))
+        return *status;
     return real(depth, type, mask, kind, status);
 }
 
@@ -760,6 +960,8 @@ int32_t Kelvo_pick_get_count(int32_t* count, int32_t* status) {
     using Fn = int32_t (*)(int32_t * count, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_get_count"));
     kelvo_shim::record("Kelvo_pick_get_count", count, status);
+    if (kelvo_shim::refused("Kelvo_pick_get_count", status))
+        return *status;
     return real(count, status);
 }
 
@@ -767,6 +969,8 @@ int32_t Kelvo_pick_first(int32_t* depth, int32_t* type, uint32_t* mask, int32_t*
     using Fn = int32_t (*)(int32_t * depth, int32_t * type, uint32_t * mask, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_first"));
     kelvo_shim::record("Kelvo_pick_first", depth, type, mask, status);
+    if (kelvo_shim::refused("Kelvo_pick_first", status))
+        return *status;
     return real(depth, type, mask, status);
 }
 
@@ -774,6 +978,8 @@ int32_t Kelvo_pick_next(int32_t* depth, int32_t* type, uint32_t* mask, int32_t* 
     using Fn = int32_t (*)(int32_t * depth, int32_t * type, uint32_t * mask, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_next"));
     kelvo_shim::record("Kelvo_pick_next", depth, type, mask, status);
+    if (kelvo_shim::refused("Kelvo_pick_next", status))
+        return *status;
     return real(depth, type, mask, status);
 }
 
@@ -781,6 +987,8 @@ int32_t Kelvo_pick_prev(int32_t* depth, int32_t* type, uint32_t* mask, int32_t* 
     using Fn = int32_t (*)(int32_t * depth, int32_t * type, uint32_t * mask, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_prev"));
     kelvo_shim::record("Kelvo_pick_prev", depth, type, mask, status);
+    if (kelvo_shim::refused("Kelvo_pick_prev", status))
+        return *status;
     return real(depth, type, mask, status);
 }
 
@@ -788,6 +996,8 @@ int32_t Kelvo_pick_down(int32_t* depth, int32_t* type, uint32_t* mask, int32_t* 
     using Fn = int32_t (*)(int32_t * depth, int32_t * type, uint32_t * mask, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_down"));
     kelvo_shim::record("Kelvo_pick_down", depth, type, mask, status);
+    if (kelvo_shim::refused("Kelvo_pick_down", status))
+        return *status;
     return real(depth, type, mask, status);
 }
 
@@ -795,6 +1005,8 @@ int32_t Kelvo_pick_up(int32_t* depth, int32_t* type, uint32_t* mask, int32_t* st
     using Fn = int32_t (*)(int32_t * depth, int32_t * type, uint32_t * mask, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_up"));
     kelvo_shim::record("Kelvo_pick_up", depth, type, mask, status);
+    if (kelvo_shim::refused("Kelvo_pick_up", status))
+        return *status;
     return real(depth, type, mask, status);
 }
 
@@ -802,6 +1014,8 @@ int32_t Kelvo_pick_draw(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_draw"));
     kelvo_shim::record("Kelvo_pick_draw", status);
+    if (kelvo_shim::refused("Kelvo_pick_draw", status))
+        return *status;
     return real(status);
 }
 
@@ -809,6 +1023,8 @@ int32_t Kelvo_pick_undraw(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_undraw"));
     kelvo_shim::record("Kelvo_pick_undraw", status);
+    if (kelvo_shim::refused("Kelvo_pick_undraw", status))
+        return *status;
     return real(status);
 }
 
@@ -816,6 +1032,8 @@ int32_t Kelvo_pick_highlight(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_highlight"));
     kelvo_shim::record("Kelvo_pick_highlight", status);
+    if (kelvo_shim::refused("Kelvo_pick_highlight", status))
+        return *status;
     return real(status);
 }
 
@@ -823,6 +1041,8 @@ int32_t Kelvo_pick_blink(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_blink"));
     kelvo_shim::record("Kelvo_pick_blink", status);
+    if (kelvo_shim::refused("Kelvo_pick_blink", status))
+        return *status;
     return real(status);
 }
 
@@ -830,6 +1050,8 @@ int32_t Kelvo_pick_update(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_update"));
     kelvo_shim::record("Kelvo_pick_update", status);
+    if (kelvo_shim::refused("Kelvo_pick_update", status))
+        return *status;
     return real(status);
 }
 
@@ -837,6 +1059,8 @@ int32_t Kelvo_pick_config(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_config"));
     kelvo_shim::record("Kelvo_pick_config", status);
+    if (kelvo_shim::refused("Kelvo_pick_config", status))
+        return *status;
     return real(status);
 }
 
@@ -844,6 +1068,8 @@ int32_t Kelvo_pick_set_highlight(int32_t type, int32_t* status) {
     using Fn = int32_t (*)(int32_t type, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_set_highlight"));
     kelvo_shim::record("Kelvo_pick_set_highlight", type, status);
+    if (kelvo_shim::refused("Kelvo_pick_set_highlight", status))
+        return *status;
     return real(type, status);
 }
 
@@ -851,6 +1077,8 @@ int32_t Kelvo_pick_set_type(uint32_t bits, int32_t on, int32_t* status) {
     using Fn = int32_t (*)(uint32_t bits, int32_t on, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_set_type"));
     kelvo_shim::record("Kelvo_pick_set_type", bits, on, status);
+    if (kelvo_shim::refused("Kelvo_pick_set_type", status))
+        return *status;
     return real(bits, on, status);
 }
 
@@ -858,6 +1086,8 @@ int32_t Kelvo_pick_top(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_top"));
     kelvo_shim::record("Kelvo_pick_top", status);
+    if (kelvo_shim::refused("Kelvo_pick_top", status))
+        return *status;
     return real(status);
 }
 
@@ -865,6 +1095,8 @@ int32_t Kelvo_pick_bottom(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_bottom"));
     kelvo_shim::record("Kelvo_pick_bottom", status);
+    if (kelvo_shim::refused("Kelvo_pick_bottom", status))
+        return *status;
     return real(status);
 }
 
@@ -872,6 +1104,8 @@ int32_t Kelvo_pick_delete(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_delete"));
     kelvo_shim::record("Kelvo_pick_delete", status);
+    if (kelvo_shim::refused("Kelvo_pick_delete", status))
+        return *status;
     return real(status);
 }
 
@@ -879,6 +1113,8 @@ int32_t Kelvo_pick_undelete(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_undelete"));
     kelvo_shim::record("Kelvo_pick_undelete", status);
+    if (kelvo_shim::refused("Kelvo_pick_undelete", status))
+        return *status;
     return real(status);
 }
 
@@ -886,6 +1122,8 @@ int32_t Kelvo_pick_kill(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_kill"));
     kelvo_shim::record("Kelvo_pick_kill", status);
+    if (kelvo_shim::refused("Kelvo_pick_kill", status))
+        return *status;
     return real(status);
 }
 
@@ -893,6 +1131,8 @@ int32_t Kelvo_pick_translate(double dx, double dy, int32_t* status) {
     using Fn = int32_t (*)(double dx, double dy, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_translate"));
     kelvo_shim::record("Kelvo_pick_translate", dx, dy, status);
+    if (kelvo_shim::refused("Kelvo_pick_translate", status))
+        return *status;
     return real(dx, dy, status);
 }
 
@@ -900,6 +1140,8 @@ int32_t Kelvo_pick_transform(const kelvo_matrix* matrix, int32_t* status) {
     using Fn = int32_t (*)(const kelvo_matrix* matrix, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_transform"));
     kelvo_shim::record("Kelvo_pick_transform", matrix, status);
+    if (kelvo_shim::refused("Kelvo_pick_transform", status))
+        return *status;
     return real(matrix, status);
 }
 
@@ -907,6 +1149,8 @@ int32_t Kelvo_pick_rotate(double cx, double cy, double angle, int32_t* status) {
     using Fn = int32_t (*)(double cx, double cy, double angle, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_rotate"));
     kelvo_shim::record("Kelvo_pick_rotate", cx, cy, angle, status);
+    if (kelvo_shim::refused("Kelvo_pick_rotate", status))
+        return *status;
     return real(cx, cy, angle, status);
 }
 
@@ -914,6 +1158,8 @@ int32_t Kelvo_pick_scale(double cx, double cy, double sx, double sy, int32_t* st
     using Fn = int32_t (*)(double cx, double cy, double sx, double sy, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_scale"));
     kelvo_shim::record("Kelvo_pick_scale", cx, cy, sx, sy, status);
+    if (kelvo_shim::refused("Kelvo_pick_scale", status))
+        return *status;
     return real(cx, cy, sx, sy, status);
 }
 
@@ -921,6 +1167,8 @@ int32_t Kelvo_pick_mirror(double x1, double y1, double x2, double y2, int32_t* s
     using Fn = int32_t (*)(double x1, double y1, double x2, double y2, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_mirror"));
     kelvo_shim::record("Kelvo_pick_mirror", x1, y1, x2, y2, status);
+    if (kelvo_shim::refused("Kelvo_pick_mirror", status))
+        return *status;
     return real(x1, y1, x2, y2, status);
 }
 
@@ -928,6 +1176,8 @@ int32_t Kelvo_pick_copy_translate(double dx, double dy, int32_t* status) {
     using Fn = int32_t (*)(double dx, double dy, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_copy_translate"));
     kelvo_shim::record("Kelvo_pick_copy_translate", dx, dy, status);
+    if (kelvo_shim::refused("Kelvo_pick_copy_translate", status))
+        return *status;
     return real(dx, dy, status);
 }
 
@@ -935,6 +1185,8 @@ int32_t Kelvo_pick_copy_transform(const kelvo_matrix* matrix, int32_t* status) {
     using Fn = int32_t (*)(const kelvo_matrix* matrix, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_copy_transform"));
     kelvo_shim::record("Kelvo_pick_copy_transform", matrix, status);
+    if (kelvo_shim::refused("Kelvo_pick_copy_transform", status))
+        return *status;
     return real(matrix, status);
 }
 
@@ -942,6 +1194,8 @@ int32_t Kelvo_pick_copy_rotate(double cx, double cy, double angle, int32_t* stat
     using Fn = int32_t (*)(double cx, double cy, double angle, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_copy_rotate"));
     kelvo_shim::record("Kelvo_pick_copy_rotate", cx, cy, angle, status);
+    if (kelvo_shim::refused("Kelvo_pick_copy_rotate", status))
+        return *status;
     return real(cx, cy, angle, status);
 }
 
@@ -949,6 +1203,8 @@ int32_t Kelvo_pick_copy_mirror(double x1, double y1, double x2, double y2, int32
     using Fn = int32_t (*)(double x1, double y1, double x2, double y2, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_copy_mirror"));
     kelvo_shim::record("Kelvo_pick_copy_mirror", x1, y1, x2, y2, status);
+    if (kelvo_shim::refused("Kelvo_pick_copy_mirror", status))
+        return *status;
     return real(x1, y1, x2, y2, status);
 }
 
@@ -956,6 +1212,8 @@ int32_t Kelvo_pick_align(int32_t code, int32_t* status) {
     using Fn = int32_t (*)(int32_t code, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_align"));
     kelvo_shim::record("Kelvo_pick_align", code, status);
+    if (kelvo_shim::refused("Kelvo_pick_align", status))
+        return *status;
     return real(code, status);
 }
 
@@ -967,6 +1225,8 @@ int32_t Kelvo_pick_change_element(int16_t first_count, const kelvo_point* points
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_change_element"));
     kelvo_shim::record("Kelvo_pick_change_element", first_count, points, second_count, bytes, id,
                        mask, status);
+    if (kelvo_shim::refused("Kelvo_pick_change_element", status))
+        return *status;
     return real(first_count, points, second_count, bytes, id, mask, status);
 }
 
@@ -979,6 +1239,8 @@ int32_t Kelvo_pick_inquire_element(int32_t* type, int32_t* first_count, kelvo_po
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_inquire_element"));
     kelvo_shim::record("Kelvo_pick_inquire_element", type, first_count, points, second_count, bytes,
                        id, mask, status);
+    if (kelvo_shim::refused("Kelvo_pick_inquire_element", status))
+        return *status;
     return real(type, first_count, points, second_count, bytes, id, mask, status);
 }
 
@@ -986,6 +1248,8 @@ int32_t Kelvo_pick_inquire_attr(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_inquire_attr"));
     kelvo_shim::record("Kelvo_pick_inquire_attr", status);
+    if (kelvo_shim::refused("Kelvo_pick_inquire_attr", status))
+        return *status;
     return real(status);
 }
 
@@ -993,6 +1257,8 @@ int32_t Kelvo_pick_change_attr(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_change_attr"));
     kelvo_shim::record("Kelvo_pick_change_attr", status);
+    if (kelvo_shim::refused("Kelvo_pick_change_attr", status))
+        return *status;
     return real(status);
 }
 
@@ -1000,6 +1266,8 @@ int32_t Kelvo_pick_change_color(int32_t color, int32_t* status) {
     using Fn = int32_t (*)(int32_t color, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_change_color"));
     kelvo_shim::record("Kelvo_pick_change_color", color, status);
+    if (kelvo_shim::refused("Kelvo_pick_change_color", status))
+        return *status;
     return real(color, status);
 }
 
@@ -1007,6 +1275,8 @@ int32_t Kelvo_pick_change_line_color(int32_t color, int32_t* status) {
     using Fn = int32_t (*)(int32_t color, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_change_line_color"));
     kelvo_shim::record("Kelvo_pick_change_line_color", color, status);
+    if (kelvo_shim::refused("Kelvo_pick_change_line_color", status))
+        return *status;
     return real(color, status);
 }
 
@@ -1014,6 +1284,8 @@ int32_t Kelvo_pick_change_text_color(int32_t color, int32_t* status) {
     using Fn = int32_t (*)(int32_t color, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_change_text_color"));
     kelvo_shim::record("Kelvo_pick_change_text_color", color, status);
+    if (kelvo_shim::refused("Kelvo_pick_change_text_color", status))
+        return *status;
     return real(color, status);
 }
 
@@ -1021,6 +1293,8 @@ int32_t Kelvo_pick_change_text(const char* text, int32_t* status) {
     using Fn = int32_t (*)(const char* text, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_change_text"));
     kelvo_shim::record("Kelvo_pick_change_text", text, status);
+    if (kelvo_shim::refused("Kelvo_pick_change_text", status))
+        return *status;
     return real(text, status);
 }
 
@@ -1030,6 +1304,8 @@ int32_t Kelvo_pick_update_data(int32_t first, int32_t count, const double* value
                            int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_update_data"));
     kelvo_shim::record("Kelvo_pick_update_data", first, count, values, word, status);
+    if (kelvo_shim::refused("Kelvo_pick_update_data", status))
+        return *status;
     return real(first, count, values, word, status);
 }
 
@@ -1039,6 +1315,8 @@ int32_t Kelvo_pick_get_data(int32_t first, int32_t count, double* values, int32_
                            int32_t word, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_get_data"));
     kelvo_shim::record("Kelvo_pick_get_data", first, count, values, read, word, status);
+    if (kelvo_shim::refused("Kelvo_pick_get_data", status))
+        return *status;
     return real(first, count, values, read, word, status);
 }
 
@@ -1046,6 +1324,8 @@ int32_t Kelvo_pick_set_visible(int32_t value, int32_t* status) {
     using Fn = int32_t (*)(int32_t value, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_set_visible"));
     kelvo_shim::record("Kelvo_pick_set_visible", value, status);
+    if (kelvo_shim::refused("Kelvo_pick_set_visible", status))
+        return *status;
     return real(value, status);
 }
 
@@ -1053,6 +1333,8 @@ int32_t Kelvo_pick_set_blinking(int32_t on, int32_t* status) {
     using Fn = int32_t (*)(int32_t on, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_set_blinking"));
     kelvo_shim::record("Kelvo_pick_set_blinking", on, status);
+    if (kelvo_shim::refused("Kelvo_pick_set_blinking", status))
+        return *status;
     return real(on, status);
 }
 
@@ -1060,6 +1342,8 @@ int32_t Kelvo_pick_set_pickable(int32_t code, int32_t* status) {
     using Fn = int32_t (*)(int32_t code, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_set_pickable"));
     kelvo_shim::record("Kelvo_pick_set_pickable", code, status);
+    if (kelvo_shim::refused("Kelvo_pick_set_pickable", status))
+        return *status;
     return real(code, status);
 }
 
@@ -1067,6 +1351,8 @@ int32_t Kelvo_pick_set_changable(int32_t code, int32_t* status) {
     using Fn = int32_t (*)(int32_t code, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_set_changable"));
     kelvo_shim::record("Kelvo_pick_set_changable", code, status);
+    if (kelvo_shim::refused("Kelvo_pick_set_changable", status))
+        return *status;
     return real(code, status);
 }
 
@@ -1074,6 +1360,8 @@ int32_t Kelvo_pick_set_modifiable(int32_t code, int32_t* status) {
     using Fn = int32_t (*)(int32_t code, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_set_modifiable"));
     kelvo_shim::record("Kelvo_pick_set_modifiable", code, status);
+    if (kelvo_shim::refused("Kelvo_pick_set_modifiable", status))
+        return *status;
     return real(code, status);
 }
 
@@ -1081,6 +1369,8 @@ int32_t Kelvo_pick_get_state(int32_t* state, int32_t* status) {
     using Fn = int32_t (*)(int32_t * state, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_get_state"));
     kelvo_shim::record("Kelvo_pick_get_state", state, status);
+    if (kelvo_shim::refused("Kelvo_pick_get_state", status))
+        return *status;
     return real(state, status);
 }
 
@@ -1088,6 +1378,8 @@ int32_t Kelvo_pick_set_mask(uint32_t mask, int32_t* status) {
     using Fn = int32_t (*)(uint32_t mask, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_set_mask"));
     kelvo_shim::record("Kelvo_pick_set_mask", mask, status);
+    if (kelvo_shim::refused("Kelvo_pick_set_mask", status))
+        return *status;
     return real(mask, status);
 }
 
@@ -1095,6 +1387,8 @@ int32_t Kelvo_pick_set_id(uint32_t id, int32_t* status) {
     using Fn = int32_t (*)(uint32_t id, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_set_id"));
     kelvo_shim::record("Kelvo_pick_set_id", id, status);
+    if (kelvo_shim::refused("Kelvo_pick_set_id", status))
+        return *status;
     return real(id, status);
 }
 
@@ -1102,6 +1396,8 @@ int32_t Kelvo_pick_set_layer(int32_t layer, int32_t* status) {
     using Fn = int32_t (*)(int32_t layer, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_set_layer"));
     kelvo_shim::record("Kelvo_pick_set_layer", layer, status);
+    if (kelvo_shim::refused("Kelvo_pick_set_layer", status))
+        return *status;
     return real(layer, status);
 }
 
@@ -1109,6 +1405,8 @@ int32_t Kelvo_pick_set_group(int32_t group, int32_t* status) {
     using Fn = int32_t (*)(int32_t group, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_set_group"));
     kelvo_shim::record("Kelvo_pick_set_group", group, status);
+    if (kelvo_shim::refused("Kelvo_pick_set_group", status))
+        return *status;
     return real(group, status);
 }
 
@@ -1116,6 +1414,8 @@ int32_t Kelvo_pick_get_id(uint32_t* id, int32_t* status) {
     using Fn = int32_t (*)(uint32_t * id, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_get_id"));
     kelvo_shim::record("Kelvo_pick_get_id", id, status);
+    if (kelvo_shim::refused("Kelvo_pick_get_id", status))
+        return *status;
     return real(id, status);
 }
 
@@ -1123,6 +1423,8 @@ int32_t Kelvo_pick_get_layer(int32_t* layer, int32_t* status) {
     using Fn = int32_t (*)(int32_t * layer, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_get_layer"));
     kelvo_shim::record("Kelvo_pick_get_layer", layer, status);
+    if (kelvo_shim::refused("Kelvo_pick_get_layer", status))
+        return *status;
     return real(layer, status);
 }
 
@@ -1130,6 +1432,8 @@ int32_t Kelvo_pick_get_group(int32_t* group, int32_t* status) {
     using Fn = int32_t (*)(int32_t * group, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_get_group"));
     kelvo_shim::record("Kelvo_pick_get_group", group, status);
+    if (kelvo_shim::refused("Kelvo_pick_get_group", status))
+        return *status;
     return real(group, status);
 }
 
@@ -1137,6 +1441,8 @@ int32_t Kelvo_pick_set_name(const char* name, int32_t* status) {
     using Fn = int32_t (*)(const char* name, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_set_name"));
     kelvo_shim::record("Kelvo_pick_set_name", name, status);
+    if (kelvo_shim::refused("Kelvo_pick_set_name", status))
+        return *status;
     return real(name, status);
 }
 
@@ -1144,6 +1450,8 @@ int32_t Kelvo_pick_get_name(char* buffer, int32_t size, int32_t* length, int32_t
     using Fn = int32_t (*)(char* buffer, int32_t size, int32_t* length, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_get_name"));
     kelvo_shim::record("Kelvo_pick_get_name", buffer, size, length, status);
+    if (kelvo_shim::refused("Kelvo_pick_get_name", status))
+        return *status;
     return real(buffer, size, length, status);
 }
 
@@ -1151,6 +1459,8 @@ int32_t Kelvo_pick_get_fullname(char* buffer, int32_t size, int32_t* length, int
     using Fn = int32_t (*)(char* buffer, int32_t size, int32_t* length, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_get_fullname"));
     kelvo_shim::record("Kelvo_pick_get_fullname", buffer, size, length, status);
+    if (kelvo_shim::refused("Kelvo_pick_get_fullname", status))
+        return *status;
     return real(buffer, size, length, status);
 }
 
@@ -1158,6 +1468,8 @@ int32_t Kelvo_pick_write_names(const char* file, int32_t* status) {
     using Fn = int32_t (*)(const char* file, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_write_names"));
     kelvo_shim::record("Kelvo_pick_write_names", file, status);
+    if (kelvo_shim::refused("Kelvo_pick_write_names", status))
+        return *status;
     return real(file, status);
 }
 
@@ -1165,6 +1477,8 @@ int32_t Kelvo_write_names_elements(const char* file, int32_t* status) {
     using Fn = int32_t (*)(const char* file, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_write_names_elements"));
     kelvo_shim::record("Kelvo_write_names_elements", file, status);
+    if (kelvo_shim::refused("Kelvo_write_names_elements", status))
+        return *status;
     return real(file, status);
 }
 
@@ -1174,6 +1488,8 @@ int32_t Kelvo_pick_set_assoz(int32_t number, int32_t flags, const void* bytes, i
                            int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_set_assoz"));
     kelvo_shim::record("Kelvo_pick_set_assoz", number, flags, bytes, length, status);
+    if (kelvo_shim::refused("Kelvo_pick_set_assoz", status))
+        return *status;
     return real(number, flags, bytes, length, status);
 }
 
@@ -1183,6 +1499,8 @@ int32_t Kelvo_pick_get_assoz(int32_t number, int32_t* flags, const void** bytes,
                            int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_get_assoz"));
     kelvo_shim::record("Kelvo_pick_get_assoz", number, flags, bytes, length, status);
+    if (kelvo_shim::refused("Kelvo_pick_get_assoz", status))
+        return *status;
     return real(number, flags, bytes, length, status);
 }
 
@@ -1190,6 +1508,8 @@ int32_t Kelvo_assoz_handler_set(kelvo_assoz_handler handler, uintptr_t user, int
     using Fn = int32_t (*)(kelvo_assoz_handler handler, uintptr_t user, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_assoz_handler_set"));
     kelvo_shim::record("Kelvo_assoz_handler_set", handler, user, status);
+    if (kelvo_shim::refused("Kelvo_assoz_handler_set", status))
+        return *status;
     return real(handler, user, status);
 }
 
@@ -1197,6 +1517,8 @@ int32_t Kelvo_pick_inquire_bounds(kelvo_point* first, kelvo_point* second, int32
     using Fn = int32_t (*)(kelvo_point * first, kelvo_point * second, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_inquire_bounds"));
     kelvo_shim::record("Kelvo_pick_inquire_bounds", first, second, status);
+    if (kelvo_shim::refused("Kelvo_pick_inquire_bounds", status))
+        return *status;
     return real(first, second, status);
 }
 
@@ -1204,6 +1526,8 @@ int32_t Kelvo_pick_inquire_distance(double x, double y, double* distance, int32_
     using Fn = int32_t (*)(double x, double y, double* distance, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_inquire_distance"));
     kelvo_shim::record("Kelvo_pick_inquire_distance", x, y, distance, status);
+    if (kelvo_shim::refused("Kelvo_pick_inquire_distance", status))
+        return *status;
     return real(x, y, distance, status);
 }
 
@@ -1213,6 +1537,8 @@ int32_t Kelvo_pick_inquire_intersects(int32_t capacity, kelvo_point* points, int
         int32_t (*)(int32_t capacity, kelvo_point * points, int32_t * count, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_inquire_intersects"));
     kelvo_shim::record("Kelvo_pick_inquire_intersects", capacity, points, count, status);
+    if (kelvo_shim::refused("Kelvo_pick_inquire_intersects", status))
+        return *status;
     return real(capacity, points, count, status);
 }
 
@@ -1220,6 +1546,8 @@ int32_t Kelvo_pick_inquire_length(double* length, int32_t* status) {
     using Fn = int32_t (*)(double* length, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_inquire_length"));
     kelvo_shim::record("Kelvo_pick_inquire_length", length, status);
+    if (kelvo_shim::refused("Kelvo_pick_inquire_length", status))
+        return *status;
     return real(length, status);
 }
 
@@ -1227,6 +1555,8 @@ int32_t Kelvo_pick_inquire_area(double* area, int32_t* status) {
     using Fn = int32_t (*)(double* area, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_inquire_area"));
     kelvo_shim::record("Kelvo_pick_inquire_area", area, status);
+    if (kelvo_shim::refused("Kelvo_pick_inquire_area", status))
+        return *status;
     return real(area, status);
 }
 
@@ -1234,6 +1564,8 @@ int32_t Kelvo_pick_inquire_point(double length, kelvo_point* point, int32_t* sta
     using Fn = int32_t (*)(double length, kelvo_point* point, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_inquire_point"));
     kelvo_shim::record("Kelvo_pick_inquire_point", length, point, status);
+    if (kelvo_shim::refused("Kelvo_pick_inquire_point", status))
+        return *status;
     return real(length, point, status);
 }
 
@@ -1243,6 +1575,8 @@ int32_t Kelvo_pick_inquire_lines(int32_t line, int32_t second, int32_t word, kel
                            int32_t * count, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_inquire_lines"));
     kelvo_shim::record("Kelvo_pick_inquire_lines", line, second, word, points, count, status);
+    if (kelvo_shim::refused("Kelvo_pick_inquire_lines", status))
+        return *status;
     return real(line, second, word, points, count, status);
 }
 
@@ -1252,6 +1586,8 @@ int32_t Kelvo_state_create(kelvo_instance instance, kelvo_point* world, int32_t 
                            int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_create"));
     kelvo_shim::record("Kelvo_state_create", instance, world, maximum, status);
+    if (kelvo_shim::refused("Kelvo_state_create", status))
+        return *status;
     return real(instance, world, maximum, status);
 }
 
@@ -1259,6 +1595,8 @@ int32_t Kelvo_state_destroy(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_destroy"));
     kelvo_shim::record("Kelvo_state_destroy", status);
+    if (kelvo_shim::refused("Kelvo_state_destroy", status))
+        return *status;
     return real(status);
 }
 
@@ -1268,6 +1606,8 @@ int32_t Kelvo_state_init(int32_t kind, int32_t count, const kelvo_state_callback
                            uintptr_t user, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_init"));
     kelvo_shim::record("Kelvo_state_init", kind, count, callbacks, user, status);
+    if (kelvo_shim::refused("Kelvo_state_init", status))
+        return *status;
     return real(kind, count, callbacks, user, status);
 }
 
@@ -1275,6 +1615,8 @@ int32_t Kelvo_state_btn_down(const kelvo_state_event* event, int32_t* status) {
     using Fn = int32_t (*)(const kelvo_state_event* event, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_btn_down"));
     kelvo_shim::record("Kelvo_state_btn_down", event, status);
+    if (kelvo_shim::refused("Kelvo_state_btn_down", status))
+        return *status;
     return real(event, status);
 }
 
@@ -1282,6 +1624,8 @@ int32_t Kelvo_state_btn_up(const kelvo_state_event* event, int32_t* status) {
     using Fn = int32_t (*)(const kelvo_state_event* event, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_btn_up"));
     kelvo_shim::record("Kelvo_state_btn_up", event, status);
+    if (kelvo_shim::refused("Kelvo_state_btn_up", status))
+        return *status;
     return real(event, status);
 }
 
@@ -1289,6 +1633,8 @@ int32_t Kelvo_state_motion(const kelvo_state_event* event, int32_t* status) {
     using Fn = int32_t (*)(const kelvo_state_event* event, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_motion"));
     kelvo_shim::record("Kelvo_state_motion", event, status);
+    if (kelvo_shim::refused("Kelvo_state_motion", status))
+        return *status;
     return real(event, status);
 }
 
@@ -1296,6 +1642,8 @@ int32_t Kelvo_state_key_down(const kelvo_state_event* event, int32_t* status) {
     using Fn = int32_t (*)(const kelvo_state_event* event, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_key_down"));
     kelvo_shim::record("Kelvo_state_key_down", event, status);
+    if (kelvo_shim::refused("Kelvo_state_key_down", status))
+        return *status;
     return real(event, status);
 }
 
@@ -1303,6 +1651,8 @@ int32_t Kelvo_state_key_up(const kelvo_state_event* event, int32_t* status) {
     using Fn = int32_t (*)(const kelvo_state_event* event, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_key_up"));
     kelvo_shim::record("Kelvo_state_key_up", event, status);
+    if (kelvo_shim::refused("Kelvo_state_key_up", status))
+        return *status;
     return real(event, status);
 }
 
@@ -1310,6 +1660,8 @@ int32_t Kelvo_state_enter(const kelvo_state_event* event, int32_t* status) {
     using Fn = int32_t (*)(const kelvo_state_event* event, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_enter"));
     kelvo_shim::record("Kelvo_state_enter", event, status);
+    if (kelvo_shim::refused("Kelvo_state_enter", status))
+        return *status;
     return real(event, status);
 }
 
@@ -1317,6 +1669,8 @@ int32_t Kelvo_state_leave(const kelvo_state_event* event, int32_t* status) {
     using Fn = int32_t (*)(const kelvo_state_event* event, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_leave"));
     kelvo_shim::record("Kelvo_state_leave", event, status);
+    if (kelvo_shim::refused("Kelvo_state_leave", status))
+        return *status;
     return real(event, status);
 }
 
@@ -1324,6 +1678,8 @@ int32_t Kelvo_state_expose(const kelvo_state_event* event, int32_t* status) {
     using Fn = int32_t (*)(const kelvo_state_event* event, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_expose"));
     kelvo_shim::record("Kelvo_state_expose", event, status);
+    if (kelvo_shim::refused("Kelvo_state_expose", status))
+        return *status;
     return real(event, status);
 }
 
@@ -1331,6 +1687,8 @@ int32_t Kelvo_state_configure(const kelvo_state_event* event, int32_t* status) {
     using Fn = int32_t (*)(const kelvo_state_event* event, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_configure"));
     kelvo_shim::record("Kelvo_state_configure", event, status);
+    if (kelvo_shim::refused("Kelvo_state_configure", status))
+        return *status;
     return real(event, status);
 }
 
@@ -1338,6 +1696,8 @@ int32_t Kelvo_state_next(const kelvo_state_event* event, int32_t* status) {
     using Fn = int32_t (*)(const kelvo_state_event* event, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_next"));
     kelvo_shim::record("Kelvo_state_next", event, status);
+    if (kelvo_shim::refused("Kelvo_state_next", status))
+        return *status;
     return real(event, status);
 }
 
@@ -1345,6 +1705,8 @@ int32_t Kelvo_state_end(const kelvo_state_event* event, int32_t* status) {
     using Fn = int32_t (*)(const kelvo_state_event* event, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_end"));
     kelvo_shim::record("Kelvo_state_end", event, status);
+    if (kelvo_shim::refused("Kelvo_state_end", status))
+        return *status;
     return real(event, status);
 }
 
@@ -1352,6 +1714,8 @@ int32_t Kelvo_state_exit(const kelvo_state_event* event, int32_t* status) {
     using Fn = int32_t (*)(const kelvo_state_event* event, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_exit"));
     kelvo_shim::record("Kelvo_state_exit", event, status);
+    if (kelvo_shim::refused("Kelvo_state_exit", status))
+        return *status;
     return real(event, status);
 }
 
@@ -1359,6 +1723,8 @@ int32_t Kelvo_state_draw(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_draw"));
     kelvo_shim::record("Kelvo_state_draw", status);
+    if (kelvo_shim::refused("Kelvo_state_draw", status))
+        return *status;
     return real(status);
 }
 
@@ -1366,6 +1732,8 @@ int32_t Kelvo_state_undraw(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_undraw"));
     kelvo_shim::record("Kelvo_state_undraw", status);
+    if (kelvo_shim::refused("Kelvo_state_undraw", status))
+        return *status;
     return real(status);
 }
 
@@ -1375,6 +1743,8 @@ int32_t Kelvo_state_data_get(int32_t* sub_mode, int32_t* points, kelvo_point** w
         int32_t (*)(int32_t * sub_mode, int32_t * points, kelvo_point * *world, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_data_get"));
     kelvo_shim::record("Kelvo_state_data_get", sub_mode, points, world, status);
+    if (kelvo_shim::refused("Kelvo_state_data_get", status))
+        return *status;
     return real(sub_mode, points, world, status);
 }
 
@@ -1382,6 +1752,8 @@ int32_t Kelvo_state_key_get(int32_t* key, uint32_t* value, int32_t* status) {
     using Fn = int32_t (*)(int32_t * key, uint32_t * value, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_key_get"));
     kelvo_shim::record("Kelvo_state_key_get", key, value, status);
+    if (kelvo_shim::refused("Kelvo_state_key_get", status))
+        return *status;
     return real(key, value, status);
 }
 
@@ -1389,6 +1761,8 @@ int32_t Kelvo_state_key_return_set(int32_t action, uint32_t value, int32_t* stat
     using Fn = int32_t (*)(int32_t action, uint32_t value, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_key_return_set"));
     kelvo_shim::record("Kelvo_state_key_return_set", action, value, status);
+    if (kelvo_shim::refused("Kelvo_state_key_return_set", status))
+        return *status;
     return real(action, value, status);
 }
 
@@ -1396,6 +1770,8 @@ int32_t Kelvo_state_coor_get(kelvo_state_coor* coor, int32_t* status) {
     using Fn = int32_t (*)(kelvo_state_coor * coor, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_coor_get"));
     kelvo_shim::record("Kelvo_state_coor_get", coor, status);
+    if (kelvo_shim::refused("Kelvo_state_coor_get", status))
+        return *status;
     return real(coor, status);
 }
 
@@ -1403,6 +1779,8 @@ int32_t Kelvo_state_last_coor_get(kelvo_state_coor* coor, int32_t* status) {
     using Fn = int32_t (*)(kelvo_state_coor * coor, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_last_coor_get"));
     kelvo_shim::record("Kelvo_state_last_coor_get", coor, status);
+    if (kelvo_shim::refused("Kelvo_state_last_coor_get", status))
+        return *status;
     return real(coor, status);
 }
 
@@ -1410,6 +1788,8 @@ int32_t Kelvo_state_reference_set(double x, double y, int32_t* status) {
     using Fn = int32_t (*)(double x, double y, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_reference_set"));
     kelvo_shim::record("Kelvo_state_reference_set", x, y, status);
+    if (kelvo_shim::refused("Kelvo_state_reference_set", status))
+        return *status;
     return real(x, y, status);
 }
 
@@ -1417,6 +1797,8 @@ int32_t Kelvo_state_coor_mode_get(uint32_t* mode, int32_t* status) {
     using Fn = int32_t (*)(uint32_t * mode, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_coor_mode_get"));
     kelvo_shim::record("Kelvo_state_coor_mode_get", mode, status);
+    if (kelvo_shim::refused("Kelvo_state_coor_mode_get", status))
+        return *status;
     return real(mode, status);
 }
 
@@ -1424,6 +1806,8 @@ int32_t Kelvo_state_coor_mode_set(uint32_t mode, int32_t* status) {
     using Fn = int32_t (*)(uint32_t mode, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_coor_mode_set"));
     kelvo_shim::record("Kelvo_state_coor_mode_set", mode, status);
+    if (kelvo_shim::refused("Kelvo_state_coor_mode_set", status))
+        return *status;
     return real(mode, status);
 }
 
@@ -1431,6 +1815,8 @@ int32_t Kelvo_state_type_get(int32_t* kind, int32_t* status) {
     using Fn = int32_t (*)(int32_t * kind, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_type_get"));
     kelvo_shim::record("Kelvo_state_type_get", kind, status);
+    if (kelvo_shim::refused("Kelvo_state_type_get", status))
+        return *status;
     return real(kind, status);
 }
 
@@ -1438,6 +1824,8 @@ int32_t Kelvo_state_flag_get(int32_t id, int32_t* value, int32_t* status) {
     using Fn = int32_t (*)(int32_t id, int32_t * value, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_flag_get"));
     kelvo_shim::record("Kelvo_state_flag_get", id, value, status);
+    if (kelvo_shim::refused("Kelvo_state_flag_get", status))
+        return *status;
     return real(id, value, status);
 }
 
@@ -1445,6 +1833,8 @@ int32_t Kelvo_state_flag_set(int32_t id, int32_t value, int32_t* status) {
     using Fn = int32_t (*)(int32_t id, int32_t value, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_flag_set"));
     kelvo_shim::record("Kelvo_state_flag_set", id, value, status);
+    if (kelvo_shim::refused("Kelvo_state_flag_set", status))
+        return *status;
     return real(id, value, status);
 }
 
@@ -1452,6 +1842,8 @@ int32_t Kelvo_state_cursor_get(int32_t* id, int32_t* status) {
     using Fn = int32_t (*)(int32_t * id, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_cursor_get"));
     kelvo_shim::record("Kelvo_state_cursor_get", id, status);
+    if (kelvo_shim::refused("Kelvo_state_cursor_get", status))
+        return *status;
     return real(id, status);
 }
 
@@ -1459,6 +1851,8 @@ int32_t Kelvo_state_cursor_set(int32_t id, int32_t* status) {
     using Fn = int32_t (*)(int32_t id, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_cursor_set"));
     kelvo_shim::record("Kelvo_state_cursor_set", id, status);
+    if (kelvo_shim::refused("Kelvo_state_cursor_set", status))
+        return *status;
     return real(id, status);
 }
 
@@ -1466,6 +1860,8 @@ int32_t Kelvo_state_angle_set(int32_t angle, int32_t* status) {
     using Fn = int32_t (*)(int32_t angle, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_angle_set"));
     kelvo_shim::record("Kelvo_state_angle_set", angle, status);
+    if (kelvo_shim::refused("Kelvo_state_angle_set", status))
+        return *status;
     return real(angle, status);
 }
 
@@ -1475,6 +1871,8 @@ int32_t Kelvo_state_sizer_set_box(double size_x, double size_y, double offset_x,
                            int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_sizer_set_box"));
     kelvo_shim::record("Kelvo_state_sizer_set_box", size_x, size_y, offset_x, offset_y, status);
+    if (kelvo_shim::refused("Kelvo_state_sizer_set_box", status))
+        return *status;
     return real(size_x, size_y, offset_x, offset_y, status);
 }
 
@@ -1482,6 +1880,8 @@ int32_t Kelvo_state_confine_set_box(double x1, double y1, double x2, double y2, 
     using Fn = int32_t (*)(double x1, double y1, double x2, double y2, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_confine_set_box"));
     kelvo_shim::record("Kelvo_state_confine_set_box", x1, y1, x2, y2, status);
+    if (kelvo_shim::refused("Kelvo_state_confine_set_box", status))
+        return *status;
     return real(x1, y1, x2, y2, status);
 }
 
@@ -1494,6 +1894,8 @@ int32_t Kelvo_state_inquire_element(int32_t* type, uint32_t* id, uint32_t* mask,
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_inquire_element"));
     kelvo_shim::record("Kelvo_state_inquire_element", type, id, mask, layer, group, element_state,
                        in_pick_set, cursor, status);
+    if (kelvo_shim::refused("Kelvo_state_inquire_element", status))
+        return *status;
     return real(type, id, mask, layer, group, element_state, in_pick_set, cursor, status);
 }
 
@@ -1501,6 +1903,8 @@ int32_t Kelvo_state_event_get(kelvo_state_event* event, int32_t* status) {
     using Fn = int32_t (*)(kelvo_state_event * event, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_event_get"));
     kelvo_shim::record("Kelvo_state_event_get", event, status);
+    if (kelvo_shim::refused("Kelvo_state_event_get", status))
+        return *status;
     return real(event, status);
 }
 
@@ -1508,6 +1912,8 @@ int32_t Kelvo_state_pick_copy(int32_t drawing_id, int32_t* status) {
     using Fn = int32_t (*)(int32_t drawing_id, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_pick_copy"));
     kelvo_shim::record("Kelvo_state_pick_copy", drawing_id, status);
+    if (kelvo_shim::refused("Kelvo_state_pick_copy", status))
+        return *status;
     return real(drawing_id, status);
 }
 
@@ -1515,6 +1921,8 @@ int32_t Kelvo_state_clean_up(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_state_clean_up"));
     kelvo_shim::record("Kelvo_state_clean_up", status);
+    if (kelvo_shim::refused("Kelvo_state_clean_up", status))
+        return *status;
     return real(status);
 }
 
@@ -1522,6 +1930,8 @@ int32_t Kelvo_layer_set(int32_t layer, int32_t* status) {
     using Fn = int32_t (*)(int32_t layer, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_layer_set"));
     kelvo_shim::record("Kelvo_layer_set", layer, status);
+    if (kelvo_shim::refused("Kelvo_layer_set", status))
+        return *status;
     return real(layer, status);
 }
 
@@ -1529,6 +1939,8 @@ int32_t Kelvo_layer_get(int32_t* layer, int32_t* status) {
     using Fn = int32_t (*)(int32_t * layer, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_layer_get"));
     kelvo_shim::record("Kelvo_layer_get", layer, status);
+    if (kelvo_shim::refused("Kelvo_layer_get", status))
+        return *status;
     return real(layer, status);
 }
 
@@ -1536,6 +1948,8 @@ int32_t Kelvo_group_set(int32_t group, int32_t* status) {
     using Fn = int32_t (*)(int32_t group, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_group_set"));
     kelvo_shim::record("Kelvo_group_set", group, status);
+    if (kelvo_shim::refused("Kelvo_group_set", status))
+        return *status;
     return real(group, status);
 }
 
@@ -1543,6 +1957,8 @@ int32_t Kelvo_group_get(int32_t* group, int32_t* status) {
     using Fn = int32_t (*)(int32_t * group, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_group_get"));
     kelvo_shim::record("Kelvo_group_get", group, status);
+    if (kelvo_shim::refused("Kelvo_group_get", status))
+        return *status;
     return real(group, status);
 }
 
@@ -1550,6 +1966,8 @@ int32_t Kelvo_marker_type_set(int32_t type, int32_t* status) {
     using Fn = int32_t (*)(int32_t type, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_marker_type_set"));
     kelvo_shim::record("Kelvo_marker_type_set", type, status);
+    if (kelvo_shim::refused("Kelvo_marker_type_set", status))
+        return *status;
     return real(type, status);
 }
 
@@ -1557,6 +1975,8 @@ int32_t Kelvo_marker_color_set(int32_t color, int32_t* status) {
     using Fn = int32_t (*)(int32_t color, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_marker_color_set"));
     kelvo_shim::record("Kelvo_marker_color_set", color, status);
+    if (kelvo_shim::refused("Kelvo_marker_color_set", status))
+        return *status;
     return real(color, status);
 }
 
@@ -1564,6 +1984,8 @@ int32_t Kelvo_line_type_set(int32_t type, int32_t* status) {
     using Fn = int32_t (*)(int32_t type, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_line_type_set"));
     kelvo_shim::record("Kelvo_line_type_set", type, status);
+    if (kelvo_shim::refused("Kelvo_line_type_set", status))
+        return *status;
     return real(type, status);
 }
 
@@ -1571,6 +1993,8 @@ int32_t Kelvo_line_width_set(int32_t width, int32_t* status) {
     using Fn = int32_t (*)(int32_t width, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_line_width_set"));
     kelvo_shim::record("Kelvo_line_width_set", width, status);
+    if (kelvo_shim::refused("Kelvo_line_width_set", status))
+        return *status;
     return real(width, status);
 }
 
@@ -1578,6 +2002,8 @@ int32_t Kelvo_line_color_set(int32_t color, int32_t* status) {
     using Fn = int32_t (*)(int32_t color, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_line_color_set"));
     kelvo_shim::record("Kelvo_line_color_set", color, status);
+    if (kelvo_shim::refused("Kelvo_line_color_set", status))
+        return *status;
     return real(color, status);
 }
 
@@ -1585,6 +2011,8 @@ int32_t Kelvo_fill_style_set(int32_t style, int32_t* status) {
     using Fn = int32_t (*)(int32_t style, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_fill_style_set"));
     kelvo_shim::record("Kelvo_fill_style_set", style, status);
+    if (kelvo_shim::refused("Kelvo_fill_style_set", status))
+        return *status;
     return real(style, status);
 }
 
@@ -1592,6 +2020,8 @@ int32_t Kelvo_fill_type_set(int32_t index, int32_t* status) {
     using Fn = int32_t (*)(int32_t index, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_fill_type_set"));
     kelvo_shim::record("Kelvo_fill_type_set", index, status);
+    if (kelvo_shim::refused("Kelvo_fill_type_set", status))
+        return *status;
     return real(index, status);
 }
 
@@ -1599,6 +2029,8 @@ int32_t Kelvo_fill_color_set(int32_t color, int32_t* status) {
     using Fn = int32_t (*)(int32_t color, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_fill_color_set"));
     kelvo_shim::record("Kelvo_fill_color_set", color, status);
+    if (kelvo_shim::refused("Kelvo_fill_color_set", status))
+        return *status;
     return real(color, status);
 }
 
@@ -1606,6 +2038,8 @@ int32_t Kelvo_text_font_set(int32_t font, int32_t* status) {
     using Fn = int32_t (*)(int32_t font, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_text_font_set"));
     kelvo_shim::record("Kelvo_text_font_set", font, status);
+    if (kelvo_shim::refused("Kelvo_text_font_set", status))
+        return *status;
     return real(font, status);
 }
 
@@ -1613,6 +2047,8 @@ int32_t Kelvo_text_type_set(int32_t type, int32_t* status) {
     using Fn = int32_t (*)(int32_t type, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_text_type_set"));
     kelvo_shim::record("Kelvo_text_type_set", type, status);
+    if (kelvo_shim::refused("Kelvo_text_type_set", status))
+        return *status;
     return real(type, status);
 }
 
@@ -1620,6 +2056,8 @@ int32_t Kelvo_text_color_set(int32_t color, int32_t* status) {
     using Fn = int32_t (*)(int32_t color, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_text_color_set"));
     kelvo_shim::record("Kelvo_text_color_set", color, status);
+    if (kelvo_shim::refused("Kelvo_text_color_set", status))
+        return *status;
     return real(color, status);
 }
 
@@ -1627,6 +2065,8 @@ int32_t Kelvo_text_bgcolor_set(int32_t color, int32_t* status) {
     using Fn = int32_t (*)(int32_t color, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_text_bgcolor_set"));
     kelvo_shim::record("Kelvo_text_bgcolor_set", color, status);
+    if (kelvo_shim::refused("Kelvo_text_bgcolor_set", status))
+        return *status;
     return real(color, status);
 }
 
@@ -1634,6 +2074,8 @@ int32_t Kelvo_text_size_set(double size, int32_t* status) {
     using Fn = int32_t (*)(double size, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_text_size_set"));
     kelvo_shim::record("Kelvo_text_size_set", size, status);
+    if (kelvo_shim::refused("Kelvo_text_size_set", status))
+        return *status;
     return real(size, status);
 }
 
@@ -1641,6 +2083,8 @@ int32_t Kelvo_text_width_set(double width, int32_t* status) {
     using Fn = int32_t (*)(double width, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_text_width_set"));
     kelvo_shim::record("Kelvo_text_width_set", width, status);
+    if (kelvo_shim::refused("Kelvo_text_width_set", status))
+        return *status;
     return real(width, status);
 }
 
@@ -1648,6 +2092,8 @@ int32_t Kelvo_text_lfeed_set(double lfeed, int32_t* status) {
     using Fn = int32_t (*)(double lfeed, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_text_lfeed_set"));
     kelvo_shim::record("Kelvo_text_lfeed_set", lfeed, status);
+    if (kelvo_shim::refused("Kelvo_text_lfeed_set", status))
+        return *status;
     return real(lfeed, status);
 }
 
@@ -1655,6 +2101,8 @@ int32_t Kelvo_text_offset_set(double x, double y, int32_t* status) {
     using Fn = int32_t (*)(double x, double y, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_text_offset_set"));
     kelvo_shim::record("Kelvo_text_offset_set", x, y, status);
+    if (kelvo_shim::refused("Kelvo_text_offset_set", status))
+        return *status;
     return real(x, y, status);
 }
 
@@ -1662,6 +2110,8 @@ int32_t Kelvo_text_slant_set(double degrees, int32_t* status) {
     using Fn = int32_t (*)(double degrees, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_text_slant_set"));
     kelvo_shim::record("Kelvo_text_slant_set", degrees, status);
+    if (kelvo_shim::refused("Kelvo_text_slant_set", status))
+        return *status;
     return real(degrees, status);
 }
 
@@ -1669,6 +2119,8 @@ int32_t Kelvo_grid_color_set(int32_t color, int32_t* status) {
     using Fn = int32_t (*)(int32_t color, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_grid_color_set"));
     kelvo_shim::record("Kelvo_grid_color_set", color, status);
+    if (kelvo_shim::refused("Kelvo_grid_color_set", status))
+        return *status;
     return real(color, status);
 }
 
@@ -1676,6 +2128,8 @@ int32_t Kelvo_draw_colors_set(int32_t color, int32_t* status) {
     using Fn = int32_t (*)(int32_t color, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_draw_colors_set"));
     kelvo_shim::record("Kelvo_draw_colors_set", color, status);
+    if (kelvo_shim::refused("Kelvo_draw_colors_set", status))
+        return *status;
     return real(color, status);
 }
 
@@ -1685,6 +2139,8 @@ int32_t Kelvo_text_attribs_get(int32_t* type, int32_t* font, int32_t* color, dou
                            double* slant, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_text_attribs_get"));
     kelvo_shim::record("Kelvo_text_attribs_get", type, font, color, size, slant, status);
+    if (kelvo_shim::refused("Kelvo_text_attribs_get", status))
+        return *status;
     return real(type, font, color, size, slant, status);
 }
 
@@ -1692,6 +2148,8 @@ int32_t Kelvo_text_bgcolor_get(int32_t* color, int32_t* status) {
     using Fn = int32_t (*)(int32_t * color, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_text_bgcolor_get"));
     kelvo_shim::record("Kelvo_text_bgcolor_get", color, status);
+    if (kelvo_shim::refused("Kelvo_text_bgcolor_get", status))
+        return *status;
     return real(color, status);
 }
 
@@ -1699,6 +2157,8 @@ int32_t Kelvo_text_offset_get(double* x, double* y, int32_t* status) {
     using Fn = int32_t (*)(double* x, double* y, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_text_offset_get"));
     kelvo_shim::record("Kelvo_text_offset_get", x, y, status);
+    if (kelvo_shim::refused("Kelvo_text_offset_get", status))
+        return *status;
     return real(x, y, status);
 }
 
@@ -1706,6 +2166,8 @@ int32_t Kelvo_text_width_get(double* width, int32_t* status) {
     using Fn = int32_t (*)(double* width, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_text_width_get"));
     kelvo_shim::record("Kelvo_text_width_get", width, status);
+    if (kelvo_shim::refused("Kelvo_text_width_get", status))
+        return *status;
     return real(width, status);
 }
 
@@ -1713,6 +2175,8 @@ int32_t Kelvo_text_lfeed_get(double* lfeed, int32_t* status) {
     using Fn = int32_t (*)(double* lfeed, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_text_lfeed_get"));
     kelvo_shim::record("Kelvo_text_lfeed_get", lfeed, status);
+    if (kelvo_shim::refused("Kelvo_text_lfeed_get", status))
+        return *status;
     return real(lfeed, status);
 }
 
@@ -1720,6 +2184,8 @@ int32_t Kelvo_line_attribs_get(int32_t* type, int32_t* color, int32_t* width, in
     using Fn = int32_t (*)(int32_t * type, int32_t * color, int32_t * width, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_line_attribs_get"));
     kelvo_shim::record("Kelvo_line_attribs_get", type, color, width, status);
+    if (kelvo_shim::refused("Kelvo_line_attribs_get", status))
+        return *status;
     return real(type, color, width, status);
 }
 
@@ -1727,6 +2193,8 @@ int32_t Kelvo_marker_attribs_get(int32_t* type, int32_t* size, int32_t* color, i
     using Fn = int32_t (*)(int32_t * type, int32_t * size, int32_t * color, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_marker_attribs_get"));
     kelvo_shim::record("Kelvo_marker_attribs_get", type, size, color, status);
+    if (kelvo_shim::refused("Kelvo_marker_attribs_get", status))
+        return *status;
     return real(type, size, color, status);
 }
 
@@ -1734,6 +2202,8 @@ int32_t Kelvo_fill_attribs_get(int32_t* style, int32_t* index, int32_t* color, i
     using Fn = int32_t (*)(int32_t * style, int32_t * index, int32_t * color, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_fill_attribs_get"));
     kelvo_shim::record("Kelvo_fill_attribs_get", style, index, color, status);
+    if (kelvo_shim::refused("Kelvo_fill_attribs_get", status))
+        return *status;
     return real(style, index, color, status);
 }
 
@@ -1741,6 +2211,8 @@ int32_t Kelvo_symbol_info_set(const char* text, int32_t length, int32_t* status)
     using Fn = int32_t (*)(const char* text, int32_t length, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_symbol_info_set"));
     kelvo_shim::record("Kelvo_symbol_info_set", text, length, status);
+    if (kelvo_shim::refused("Kelvo_symbol_info_set", status))
+        return *status;
     return real(text, length, status);
 }
 
@@ -1751,6 +2223,8 @@ int32_t Kelvo_symbol_attribs_get(int32_t* symbol, int32_t* symbol_chars, int32_t
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_symbol_attribs_get"));
     kelvo_shim::record("Kelvo_symbol_attribs_get", symbol, symbol_chars, length, buffer, size,
                        status);
+    if (kelvo_shim::refused("Kelvo_symbol_attribs_get", status))
+        return *status;
     return real(symbol, symbol_chars, length, buffer, size, status);
 }
 
@@ -1758,6 +2232,8 @@ int32_t Kelvo_curves_index_set(int32_t index, int32_t* status) {
     using Fn = int32_t (*)(int32_t index, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_curves_index_set"));
     kelvo_shim::record("Kelvo_curves_index_set", index, status);
+    if (kelvo_shim::refused("Kelvo_curves_index_set", status))
+        return *status;
     return real(index, status);
 }
 
@@ -1765,6 +2241,8 @@ int32_t Kelvo_curves_index_get(int32_t* index, int32_t* status) {
     using Fn = int32_t (*)(int32_t * index, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_curves_index_get"));
     kelvo_shim::record("Kelvo_curves_index_get", index, status);
+    if (kelvo_shim::refused("Kelvo_curves_index_get", status))
+        return *status;
     return real(index, status);
 }
 
@@ -1772,6 +2250,8 @@ int32_t Kelvo_curves_n_curves_set(int32_t count, int32_t* status) {
     using Fn = int32_t (*)(int32_t count, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_curves_n_curves_set"));
     kelvo_shim::record("Kelvo_curves_n_curves_set", count, status);
+    if (kelvo_shim::refused("Kelvo_curves_n_curves_set", status))
+        return *status;
     return real(count, status);
 }
 
@@ -1779,6 +2259,8 @@ int32_t Kelvo_curves_n_curves_get(int32_t* count, int32_t* status) {
     using Fn = int32_t (*)(int32_t * count, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_curves_n_curves_get"));
     kelvo_shim::record("Kelvo_curves_n_curves_get", count, status);
+    if (kelvo_shim::refused("Kelvo_curves_n_curves_get", status))
+        return *status;
     return real(count, status);
 }
 
@@ -1786,6 +2268,8 @@ int32_t Kelvo_curves_unit_set(const char* text, int32_t length, int32_t* status)
     using Fn = int32_t (*)(const char* text, int32_t length, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_curves_unit_set"));
     kelvo_shim::record("Kelvo_curves_unit_set", text, length, status);
+    if (kelvo_shim::refused("Kelvo_curves_unit_set", status))
+        return *status;
     return real(text, length, status);
 }
 
@@ -1793,6 +2277,8 @@ int32_t Kelvo_curves_unit_get(char* buffer, int32_t* length, int32_t* status) {
     using Fn = int32_t (*)(char* buffer, int32_t* length, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_curves_unit_get"));
     kelvo_shim::record("Kelvo_curves_unit_get", buffer, length, status);
+    if (kelvo_shim::refused("Kelvo_curves_unit_get", status))
+        return *status;
     return real(buffer, length, status);
 }
 
@@ -1800,6 +2286,8 @@ int32_t Kelvo_attribs_store(int32_t* id, int32_t* status) {
     using Fn = int32_t (*)(int32_t * id, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_attribs_store"));
     kelvo_shim::record("Kelvo_attribs_store", id, status);
+    if (kelvo_shim::refused("Kelvo_attribs_store", status))
+        return *status;
     return real(id, status);
 }
 
@@ -1807,6 +2295,8 @@ int32_t Kelvo_attribs_restore(int32_t id, int32_t* status) {
     using Fn = int32_t (*)(int32_t id, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_attribs_restore"));
     kelvo_shim::record("Kelvo_attribs_restore", id, status);
+    if (kelvo_shim::refused("Kelvo_attribs_restore", status))
+        return *status;
     return real(id, status);
 }
 
@@ -1814,6 +2304,8 @@ int32_t Kelvo_attribs_save(const char* file_name, int32_t* status) {
     using Fn = int32_t (*)(const char* file_name, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_attribs_save"));
     kelvo_shim::record("Kelvo_attribs_save", file_name, status);
+    if (kelvo_shim::refused("Kelvo_attribs_save", status))
+        return *status;
     return real(file_name, status);
 }
 
@@ -1821,6 +2313,8 @@ int32_t Kelvo_attribs_load(const char* file_name, int32_t* status) {
     using Fn = int32_t (*)(const char* file_name, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_attribs_load"));
     kelvo_shim::record("Kelvo_attribs_load", file_name, status);
+    if (kelvo_shim::refused("Kelvo_attribs_load", status))
+        return *status;
     return real(file_name, status);
 }
 
@@ -1830,6 +2324,8 @@ int32_t Kelvo_util_attr_set(int32_t id, const char* name, int32_t word, const vo
                            int32_t reserved, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_util_attr_set"));
     kelvo_shim::record("Kelvo_util_attr_set", id, name, word, value, reserved, status);
+    if (kelvo_shim::refused("Kelvo_util_attr_set", status))
+        return *status;
     return real(id, name, word, value, reserved, status);
 }
 
@@ -1839,6 +2335,8 @@ int32_t Kelvo_util_attr_get(int32_t id, const char* name, void* value, int32_t* 
                            int32_t reserved, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_util_attr_get"));
     kelvo_shim::record("Kelvo_util_attr_get", id, name, value, count, reserved, status);
+    if (kelvo_shim::refused("Kelvo_util_attr_get", status))
+        return *status;
     return real(id, name, value, count, reserved, status);
 }
 
@@ -1848,6 +2346,8 @@ int32_t Kelvo_set_new_color(int32_t index, const char* name, int32_t red, int32_
                            int32_t blue, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_set_new_color"));
     kelvo_shim::record("Kelvo_set_new_color", index, name, red, green, blue, status);
+    if (kelvo_shim::refused("Kelvo_set_new_color", status))
+        return *status;
     return real(index, name, red, green, blue, status);
 }
 
@@ -1855,6 +2355,8 @@ int32_t Kelvo_get_color_id(int32_t index, uint32_t* color, int32_t* status) {
     using Fn = int32_t (*)(int32_t index, uint32_t * color, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_get_color_id"));
     kelvo_shim::record("Kelvo_get_color_id", index, color, status);
+    if (kelvo_shim::refused("Kelvo_get_color_id", status))
+        return *status;
     return real(index, color, status);
 }
 
@@ -1862,6 +2364,8 @@ int32_t Kelvo_set_new_font(int32_t font, const char* name, int32_t* status) {
     using Fn = int32_t (*)(int32_t font, const char* name, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_set_new_font"));
     kelvo_shim::record("Kelvo_set_new_font", font, name, status);
+    if (kelvo_shim::refused("Kelvo_set_new_font", status))
+        return *status;
     return real(font, name, status);
 }
 
@@ -1871,6 +2375,8 @@ int32_t Kelvo_get_font_info(const char* name, int32_t* first, int32_t* second, i
                            int32_t* fourth, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_get_font_info"));
     kelvo_shim::record("Kelvo_get_font_info", name, first, second, third, fourth, status);
+    if (kelvo_shim::refused("Kelvo_get_font_info", status))
+        return *status;
     return real(name, first, second, third, fourth, status);
 }
 
@@ -1878,6 +2384,8 @@ int32_t Kelvo_delimiter_set(int32_t selector, int32_t character, int32_t* status
     using Fn = int32_t (*)(int32_t selector, int32_t character, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_delimiter_set"));
     kelvo_shim::record("Kelvo_delimiter_set", selector, character, status);
+    if (kelvo_shim::refused("Kelvo_delimiter_set", status))
+        return *status;
     return real(selector, character, status);
 }
 
@@ -1885,6 +2393,8 @@ int32_t Kelvo_delimiter_get(int32_t selector, int32_t* character, int32_t* statu
     using Fn = int32_t (*)(int32_t selector, int32_t * character, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_delimiter_get"));
     kelvo_shim::record("Kelvo_delimiter_get", selector, character, status);
+    if (kelvo_shim::refused("Kelvo_delimiter_get", status))
+        return *status;
     return real(selector, character, status);
 }
 
@@ -1895,6 +2405,8 @@ int32_t Kelvo_calc_scale_params(int32_t type, double minimum, double maximum, do
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_calc_scale_params"));
     kelvo_shim::record("Kelvo_calc_scale_params", type, minimum, maximum, lower, upper, step, count,
                        status);
+    if (kelvo_shim::refused("Kelvo_calc_scale_params", status))
+        return *status;
     return real(type, minimum, maximum, lower, upper, step, count, status);
 }
 
@@ -1905,6 +2417,8 @@ int32_t Kelvo_calc_scale_format(int32_t type, double minimum, double maximum, do
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_calc_scale_format"));
     kelvo_shim::record("Kelvo_calc_scale_format", type, minimum, maximum, step, digits, decimals,
                        status);
+    if (kelvo_shim::refused("Kelvo_calc_scale_format", status))
+        return *status;
     return real(type, minimum, maximum, step, digits, decimals, status);
 }
 
@@ -1912,6 +2426,8 @@ int32_t Kelvo_calc_seconds(int32_t mode, const char* text, int32_t* seconds, int
     using Fn = int32_t (*)(int32_t mode, const char* text, int32_t* seconds, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_calc_seconds"));
     kelvo_shim::record("Kelvo_calc_seconds", mode, text, seconds, status);
+    if (kelvo_shim::refused("Kelvo_calc_seconds", status))
+        return *status;
     return real(mode, text, seconds, status);
 }
 
@@ -1921,6 +2437,8 @@ int32_t Kelvo_pick_dyna_add(int32_t kind, int32_t count, const kelvo_point* para
         int32_t (*)(int32_t kind, int32_t count, const kelvo_point* parameters, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_dyna_add"));
     kelvo_shim::record("Kelvo_pick_dyna_add", kind, count, parameters, status);
+    if (kelvo_shim::refused("Kelvo_pick_dyna_add", status))
+        return *status;
     return real(kind, count, parameters, status);
 }
 
@@ -1930,6 +2448,8 @@ int32_t Kelvo_pick_dyna_inquire(int32_t kind, int32_t* count, kelvo_point* param
         int32_t (*)(int32_t kind, int32_t * count, kelvo_point * parameters, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_dyna_inquire"));
     kelvo_shim::record("Kelvo_pick_dyna_inquire", kind, count, parameters, status);
+    if (kelvo_shim::refused("Kelvo_pick_dyna_inquire", status))
+        return *status;
     return real(kind, count, parameters, status);
 }
 
@@ -1937,6 +2457,8 @@ int32_t Kelvo_pick_dyna_inquire_value(double* value, int32_t* status) {
     using Fn = int32_t (*)(double* value, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_dyna_inquire_value"));
     kelvo_shim::record("Kelvo_pick_dyna_inquire_value", value, status);
+    if (kelvo_shim::refused("Kelvo_pick_dyna_inquire_value", status))
+        return *status;
     return real(value, status);
 }
 
@@ -1944,6 +2466,8 @@ int32_t Kelvo_pick_dyna_remove(int32_t kind, int32_t* status) {
     using Fn = int32_t (*)(int32_t kind, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_dyna_remove"));
     kelvo_shim::record("Kelvo_pick_dyna_remove", kind, status);
+    if (kelvo_shim::refused("Kelvo_pick_dyna_remove", status))
+        return *status;
     return real(kind, status);
 }
 
@@ -1951,6 +2475,8 @@ int32_t Kelvo_pick_dyna_delete(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_dyna_delete"));
     kelvo_shim::record("Kelvo_pick_dyna_delete", status);
+    if (kelvo_shim::refused("Kelvo_pick_dyna_delete", status))
+        return *status;
     return real(status);
 }
 
@@ -1958,6 +2484,8 @@ int32_t Kelvo_pick_dyna_update(const double* value, int32_t word, int32_t* statu
     using Fn = int32_t (*)(const double* value, int32_t word, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_dyna_update"));
     kelvo_shim::record("Kelvo_pick_dyna_update", value, word, status);
+    if (kelvo_shim::refused("Kelvo_pick_dyna_update", status))
+        return *status;
     return real(value, word, status);
 }
 
@@ -1965,6 +2493,8 @@ int32_t Kelvo_pick_dyna_set_val(const double* value, int32_t word, int32_t* stat
     using Fn = int32_t (*)(const double* value, int32_t word, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_dyna_set_val"));
     kelvo_shim::record("Kelvo_pick_dyna_set_val", value, word, status);
+    if (kelvo_shim::refused("Kelvo_pick_dyna_set_val", status))
+        return *status;
     return real(value, word, status);
 }
 
@@ -1972,6 +2502,8 @@ int32_t Kelvo_dyna_blink(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_dyna_blink"));
     kelvo_shim::record("Kelvo_dyna_blink", status);
+    if (kelvo_shim::refused("Kelvo_dyna_blink", status))
+        return *status;
     return real(status);
 }
 
@@ -1979,6 +2511,8 @@ int32_t Kelvo_dyna_blink_init(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_dyna_blink_init"));
     kelvo_shim::record("Kelvo_dyna_blink_init", status);
+    if (kelvo_shim::refused("Kelvo_dyna_blink_init", status))
+        return *status;
     return real(status);
 }
 
@@ -1988,6 +2522,8 @@ int32_t Kelvo_kisp_callback_set(const char* prototype, kelvo_kisp_function fn, u
                            int32_t scope, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_kisp_callback_set"));
     kelvo_shim::record("Kelvo_kisp_callback_set", prototype, fn, client, scope, status);
+    if (kelvo_shim::refused("Kelvo_kisp_callback_set", status))
+        return *status;
     return real(prototype, fn, client, scope, status);
 }
 
@@ -1997,6 +2533,8 @@ int32_t Kelvo_kisp_callback_get(const char* name, kelvo_kisp_function* fn, uintp
                            int32_t* scope, const char** prototype, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_kisp_callback_get"));
     kelvo_shim::record("Kelvo_kisp_callback_get", name, fn, client, scope, prototype, status);
+    if (kelvo_shim::refused("Kelvo_kisp_callback_get", status))
+        return *status;
     return real(name, fn, client, scope, prototype, status);
 }
 
@@ -2004,6 +2542,8 @@ int32_t Kelvo_kisp_var_define(const char* name, int32_t type, int32_t scope, int
     using Fn = int32_t (*)(const char* name, int32_t type, int32_t scope, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_kisp_var_define"));
     kelvo_shim::record("Kelvo_kisp_var_define", name, type, scope, status);
+    if (kelvo_shim::refused("Kelvo_kisp_var_define", status))
+        return *status;
     return real(name, type, scope, status);
 }
 
@@ -2013,6 +2553,8 @@ int32_t Kelvo_kisp_var_set(const char* name, const void* value, int32_t type, in
                            int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_kisp_var_set"));
     kelvo_shim::record("Kelvo_kisp_var_set", name, value, type, scope, status);
+    if (kelvo_shim::refused("Kelvo_kisp_var_set", status))
+        return *status;
     return real(name, value, type, scope, status);
 }
 
@@ -2022,6 +2564,8 @@ int32_t Kelvo_kisp_var_get(const char* name, const void** value, int32_t* type, 
                            int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_kisp_var_get"));
     kelvo_shim::record("Kelvo_kisp_var_get", name, value, type, scope, status);
+    if (kelvo_shim::refused("Kelvo_kisp_var_get", status))
+        return *status;
     return real(name, value, type, scope, status);
 }
 
@@ -2031,6 +2575,8 @@ int32_t Kelvo_kisp_exec_string(const char* text, int32_t flags, const char* elem
                            uintptr_t unused2, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_kisp_exec_string"));
     kelvo_shim::record("Kelvo_kisp_exec_string", text, flags, element, unused1, unused2, status);
+    if (kelvo_shim::refused("Kelvo_kisp_exec_string", status))
+        return *status;
     return real(text, flags, element, unused1, unused2, status);
 }
 
@@ -2040,6 +2586,8 @@ int32_t Kelvo_kisp_exec_code_by_pos(int32_t x, int32_t y, int32_t depth, int32_t
                            int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_kisp_exec_code_by_pos"));
     kelvo_shim::record("Kelvo_kisp_exec_code_by_pos", x, y, depth, event, flags, status);
+    if (kelvo_shim::refused("Kelvo_kisp_exec_code_by_pos", status))
+        return *status;
     return real(x, y, depth, event, flags, status);
 }
 
@@ -2048,6 +2596,8 @@ int32_t Kelvo_kisp_exec_code_by_name(const char* name, int32_t event, int32_t fl
     using Fn = int32_t (*)(const char* name, int32_t event, int32_t flags, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_kisp_exec_code_by_name"));
     kelvo_shim::record("Kelvo_kisp_exec_code_by_name", name, event, flags, status);
+    if (kelvo_shim::refused("Kelvo_kisp_exec_code_by_name", status))
+        return *status;
     return real(name, event, flags, status);
 }
 
@@ -2055,6 +2605,8 @@ int32_t Kelvo_kisp_error_get_first(const char** text, int32_t* code, int32_t* st
     using Fn = int32_t (*)(const char** text, int32_t* code, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_kisp_error_get_first"));
     kelvo_shim::record("Kelvo_kisp_error_get_first", text, code, status);
+    if (kelvo_shim::refused("Kelvo_kisp_error_get_first", status))
+        return *status;
     return real(text, code, status);
 }
 
@@ -2062,6 +2614,8 @@ int32_t Kelvo_kisp_error_get_next(const char** text, int32_t* code, int32_t* sta
     using Fn = int32_t (*)(const char** text, int32_t* code, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_kisp_error_get_next"));
     kelvo_shim::record("Kelvo_kisp_error_get_next", text, code, status);
+    if (kelvo_shim::refused("Kelvo_kisp_error_get_next", status))
+        return *status;
     return real(text, code, status);
 }
 
@@ -2069,6 +2623,8 @@ int32_t Kelvo_kisp_error_clear(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_kisp_error_clear"));
     kelvo_shim::record("Kelvo_kisp_error_clear", status);
+    if (kelvo_shim::refused("Kelvo_kisp_error_clear", status))
+        return *status;
     return real(status);
 }
 
@@ -2077,6 +2633,8 @@ int32_t Kelvo_kisp_cbs_error_add(kelvo_kisp_args* args, const char* text, int32_
     using Fn = int32_t (*)(kelvo_kisp_args * args, const char* text, int32_t code, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_kisp_cbs_error_add"));
     kelvo_shim::record("Kelvo_kisp_cbs_error_add", args, text, code, status);
+    if (kelvo_shim::refused("Kelvo_kisp_cbs_error_add", status))
+        return *status;
     return real(args, text, code, status);
 }
 
@@ -2084,6 +2642,8 @@ int32_t Kelvo_kisp_cbs_argc(kelvo_kisp_args* args, int32_t* count, int32_t* stat
     using Fn = int32_t (*)(kelvo_kisp_args * args, int32_t * count, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_kisp_cbs_argc"));
     kelvo_shim::record("Kelvo_kisp_cbs_argc", args, count, status);
+    if (kelvo_shim::refused("Kelvo_kisp_cbs_argc", status))
+        return *status;
     return real(args, count, status);
 }
 
@@ -2093,6 +2653,8 @@ int32_t Kelvo_kisp_cbs_typ_get(kelvo_kisp_args* args, int32_t number, int32_t* t
         int32_t (*)(kelvo_kisp_args * args, int32_t number, int32_t * type, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_kisp_cbs_typ_get"));
     kelvo_shim::record("Kelvo_kisp_cbs_typ_get", args, number, type, status);
+    if (kelvo_shim::refused("Kelvo_kisp_cbs_typ_get", status))
+        return *status;
     return real(args, number, type, status);
 }
 
@@ -2102,6 +2664,8 @@ int32_t Kelvo_kisp_cbs_str_get(kelvo_kisp_args* args, int32_t number, const char
         int32_t (*)(kelvo_kisp_args * args, int32_t number, const char** text, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_kisp_cbs_str_get"));
     kelvo_shim::record("Kelvo_kisp_cbs_str_get", args, number, text, status);
+    if (kelvo_shim::refused("Kelvo_kisp_cbs_str_get", status))
+        return *status;
     return real(args, number, text, status);
 }
 
@@ -2111,6 +2675,8 @@ int32_t Kelvo_kisp_cbs_int_get(kelvo_kisp_args* args, int32_t number, int32_t* v
         int32_t (*)(kelvo_kisp_args * args, int32_t number, int32_t * value, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_kisp_cbs_int_get"));
     kelvo_shim::record("Kelvo_kisp_cbs_int_get", args, number, value, status);
+    if (kelvo_shim::refused("Kelvo_kisp_cbs_int_get", status))
+        return *status;
     return real(args, number, value, status);
 }
 
@@ -2119,6 +2685,8 @@ int32_t Kelvo_kisp_cbs_dbl_get(kelvo_kisp_args* args, int32_t number, double* va
     using Fn = int32_t (*)(kelvo_kisp_args * args, int32_t number, double* value, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_kisp_cbs_dbl_get"));
     kelvo_shim::record("Kelvo_kisp_cbs_dbl_get", args, number, value, status);
+    if (kelvo_shim::refused("Kelvo_kisp_cbs_dbl_get", status))
+        return *status;
     return real(args, number, value, status);
 }
 
@@ -2128,6 +2696,8 @@ int32_t Kelvo_kisp_cbs_str_set(kelvo_kisp_args* args, int32_t number, const char
         int32_t (*)(kelvo_kisp_args * args, int32_t number, const char* text, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_kisp_cbs_str_set"));
     kelvo_shim::record("Kelvo_kisp_cbs_str_set", args, number, text, status);
+    if (kelvo_shim::refused("Kelvo_kisp_cbs_str_set", status))
+        return *status;
     return real(args, number, text, status);
 }
 
@@ -2136,6 +2706,8 @@ int32_t Kelvo_kisp_cbs_int_set(kelvo_kisp_args* args, int32_t number, int32_t va
     using Fn = int32_t (*)(kelvo_kisp_args * args, int32_t number, int32_t value, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_kisp_cbs_int_set"));
     kelvo_shim::record("Kelvo_kisp_cbs_int_set", args, number, value, status);
+    if (kelvo_shim::refused("Kelvo_kisp_cbs_int_set", status))
+        return *status;
     return real(args, number, value, status);
 }
 
@@ -2144,6 +2716,8 @@ int32_t Kelvo_kisp_cbs_dbl_set(kelvo_kisp_args* args, int32_t number, double val
     using Fn = int32_t (*)(kelvo_kisp_args * args, int32_t number, double value, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_kisp_cbs_dbl_set"));
     kelvo_shim::record("Kelvo_kisp_cbs_dbl_set", args, number, value, status);
+    if (kelvo_shim::refused("Kelvo_kisp_cbs_dbl_set", status))
+        return *status;
     return real(args, number, value, status);
 }
 
@@ -2151,6 +2725,8 @@ int32_t Kelvo_kisp_cbs_sts_get(kelvo_kisp_args* args, int32_t* value, int32_t* s
     using Fn = int32_t (*)(kelvo_kisp_args * args, int32_t * value, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_kisp_cbs_sts_get"));
     kelvo_shim::record("Kelvo_kisp_cbs_sts_get", args, value, status);
+    if (kelvo_shim::refused("Kelvo_kisp_cbs_sts_get", status))
+        return *status;
     return real(args, value, status);
 }
 
@@ -2158,6 +2734,8 @@ int32_t Kelvo_kisp_cbs_sts_set(kelvo_kisp_args* args, int32_t value, int32_t* st
     using Fn = int32_t (*)(kelvo_kisp_args * args, int32_t value, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_kisp_cbs_sts_set"));
     kelvo_shim::record("Kelvo_kisp_cbs_sts_set", args, value, status);
+    if (kelvo_shim::refused("Kelvo_kisp_cbs_sts_set", status))
+        return *status;
     return real(args, value, status);
 }
 
@@ -2167,6 +2745,8 @@ int32_t Kelvo_kisp_cbs_macro(kelvo_kisp_args* args, const char* text, int32_t fl
         int32_t (*)(kelvo_kisp_args * args, const char* text, int32_t flags, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_kisp_cbs_macro"));
     kelvo_shim::record("Kelvo_kisp_cbs_macro", args, text, flags, status);
+    if (kelvo_shim::refused("Kelvo_kisp_cbs_macro", status))
+        return *status;
     return real(args, text, flags, status);
 }
 
@@ -2174,6 +2754,8 @@ int32_t Kelvo_buffer_clear(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_buffer_clear"));
     kelvo_shim::record("Kelvo_buffer_clear", status);
+    if (kelvo_shim::refused("Kelvo_buffer_clear", status))
+        return *status;
     return real(status);
 }
 
@@ -2181,6 +2763,8 @@ int32_t Kelvo_buffer_copy(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_buffer_copy"));
     kelvo_shim::record("Kelvo_buffer_copy", status);
+    if (kelvo_shim::refused("Kelvo_buffer_copy", status))
+        return *status;
     return real(status);
 }
 
@@ -2188,6 +2772,8 @@ int32_t Kelvo_buffer_swap(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_buffer_swap"));
     kelvo_shim::record("Kelvo_buffer_swap", status);
+    if (kelvo_shim::refused("Kelvo_buffer_swap", status))
+        return *status;
     return real(status);
 }
 
@@ -2195,6 +2781,8 @@ int32_t Kelvo_buffer_paste(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_buffer_paste"));
     kelvo_shim::record("Kelvo_buffer_paste", status);
+    if (kelvo_shim::refused("Kelvo_buffer_paste", status))
+        return *status;
     return real(status);
 }
 
@@ -2202,6 +2790,8 @@ int32_t Kelvo_buffer_pop(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_buffer_pop"));
     kelvo_shim::record("Kelvo_buffer_pop", status);
+    if (kelvo_shim::refused("Kelvo_buffer_pop", status))
+        return *status;
     return real(status);
 }
 
@@ -2209,6 +2799,8 @@ int32_t Kelvo_buffer_push(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_buffer_push"));
     kelvo_shim::record("Kelvo_buffer_push", status);
+    if (kelvo_shim::refused("Kelvo_buffer_push", status))
+        return *status;
     return real(status);
 }
 
@@ -2216,6 +2808,8 @@ int32_t Kelvo_buffer_top(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_buffer_top"));
     kelvo_shim::record("Kelvo_buffer_top", status);
+    if (kelvo_shim::refused("Kelvo_buffer_top", status))
+        return *status;
     return real(status);
 }
 
@@ -2225,6 +2819,8 @@ int32_t Kelvo_pick_create_level(const uint32_t* id, int32_t count, const kelvo_p
         int32_t (*)(const uint32_t* id, int32_t count, const kelvo_point* points, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_create_level"));
     kelvo_shim::record("Kelvo_pick_create_level", id, count, points, status);
+    if (kelvo_shim::refused("Kelvo_pick_create_level", status))
+        return *status;
     return real(id, count, points, status);
 }
 
@@ -2232,6 +2828,8 @@ int32_t Kelvo_pick_dissolve_level(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_dissolve_level"));
     kelvo_shim::record("Kelvo_pick_dissolve_level", status);
+    if (kelvo_shim::refused("Kelvo_pick_dissolve_level", status))
+        return *status;
     return real(status);
 }
 
@@ -2239,6 +2837,8 @@ int32_t Kelvo_pick_move_level(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_move_level"));
     kelvo_shim::record("Kelvo_pick_move_level", status);
+    if (kelvo_shim::refused("Kelvo_pick_move_level", status))
+        return *status;
     return real(status);
 }
 
@@ -2246,6 +2846,8 @@ int32_t Kelvo_pick_save_level(const char* path, const char* file, int32_t format
     using Fn = int32_t (*)(const char* path, const char* file, int32_t format, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_save_level"));
     kelvo_shim::record("Kelvo_pick_save_level", path, file, format, status);
+    if (kelvo_shim::refused("Kelvo_pick_save_level", status))
+        return *status;
     return real(path, file, format, status);
 }
 
@@ -2253,6 +2855,8 @@ int32_t Kelvo_pick_point(double x, double y, int32_t* status) {
     using Fn = int32_t (*)(double x, double y, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_point"));
     kelvo_shim::record("Kelvo_pick_point", x, y, status);
+    if (kelvo_shim::refused("Kelvo_pick_point", status))
+        return *status;
     return real(x, y, status);
 }
 
@@ -2260,6 +2864,8 @@ int32_t Kelvo_pick_points(const kelvo_point* corners, int32_t* status) {
     using Fn = int32_t (*)(const kelvo_point* corners, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_points"));
     kelvo_shim::record("Kelvo_pick_points", corners, status);
+    if (kelvo_shim::refused("Kelvo_pick_points", status))
+        return *status;
     return real(corners, status);
 }
 
@@ -2267,6 +2873,8 @@ int32_t Kelvo_pick_points_clear(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_points_clear"));
     kelvo_shim::record("Kelvo_pick_points_clear", status);
+    if (kelvo_shim::refused("Kelvo_pick_points_clear", status))
+        return *status;
     return real(status);
 }
 
@@ -2274,6 +2882,8 @@ int32_t Kelvo_pick_points_move(double dx, double dy, int32_t* status) {
     using Fn = int32_t (*)(double dx, double dy, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_points_move"));
     kelvo_shim::record("Kelvo_pick_points_move", dx, dy, status);
+    if (kelvo_shim::refused("Kelvo_pick_points_move", status))
+        return *status;
     return real(dx, dy, status);
 }
 
@@ -2281,6 +2891,8 @@ int32_t Kelvo_pick_points_set(double x, double y, int32_t* status) {
     using Fn = int32_t (*)(double x, double y, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_points_set"));
     kelvo_shim::record("Kelvo_pick_points_set", x, y, status);
+    if (kelvo_shim::refused("Kelvo_pick_points_set", status))
+        return *status;
     return real(x, y, status);
 }
 
@@ -2288,6 +2900,8 @@ int32_t Kelvo_pick_points_set_ex(double x, double y, int32_t index, int32_t mode
     using Fn = int32_t (*)(double x, double y, int32_t index, int32_t mode, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_points_set_ex"));
     kelvo_shim::record("Kelvo_pick_points_set_ex", x, y, index, mode, status);
+    if (kelvo_shim::refused("Kelvo_pick_points_set_ex", status))
+        return *status;
     return real(x, y, index, mode, status);
 }
 
@@ -2297,6 +2911,8 @@ int32_t Kelvo_pick_points_get(kelvo_point* points, int32_t capacity, int32_t* co
         int32_t (*)(kelvo_point * points, int32_t capacity, int32_t * count, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_points_get"));
     kelvo_shim::record("Kelvo_pick_points_get", points, capacity, count, status);
+    if (kelvo_shim::refused("Kelvo_pick_points_get", status))
+        return *status;
     return real(points, capacity, count, status);
 }
 
@@ -2304,6 +2920,8 @@ int32_t Kelvo_pick_point_insert(double x, double y, const int32_t* index, int32_
     using Fn = int32_t (*)(double x, double y, const int32_t* index, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_point_insert"));
     kelvo_shim::record("Kelvo_pick_point_insert", x, y, index, status);
+    if (kelvo_shim::refused("Kelvo_pick_point_insert", status))
+        return *status;
     return real(x, y, index, status);
 }
 
@@ -2311,6 +2929,8 @@ int32_t Kelvo_pick_point_remove(const kelvo_point* point, int32_t* index, int32_
     using Fn = int32_t (*)(const kelvo_point* point, int32_t* index, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_point_remove"));
     kelvo_shim::record("Kelvo_pick_point_remove", point, index, status);
+    if (kelvo_shim::refused("Kelvo_pick_point_remove", status))
+        return *status;
     return real(point, index, status);
 }
 
@@ -2319,6 +2939,8 @@ int32_t Kelvo_pick_get_point_index(kelvo_point* point, int32_t* index, int32_t* 
     using Fn = int32_t (*)(kelvo_point * point, int32_t * index, int32_t * flag, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_get_point_index"));
     kelvo_shim::record("Kelvo_pick_get_point_index", point, index, flag, status);
+    if (kelvo_shim::refused("Kelvo_pick_get_point_index", status))
+        return *status;
     return real(point, index, flag, status);
 }
 
@@ -2326,6 +2948,8 @@ int32_t Kelvo_pick_next_point(kelvo_device_point* device, kelvo_point* world, in
     using Fn = int32_t (*)(kelvo_device_point * device, kelvo_point * world, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_next_point"));
     kelvo_shim::record("Kelvo_pick_next_point", device, world, status);
+    if (kelvo_shim::refused("Kelvo_pick_next_point", status))
+        return *status;
     return real(device, world, status);
 }
 
@@ -2333,6 +2957,8 @@ int32_t Kelvo_snappoints_set(int32_t count, const kelvo_point* points, int32_t* 
     using Fn = int32_t (*)(int32_t count, const kelvo_point* points, int32_t* status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_snappoints_set"));
     kelvo_shim::record("Kelvo_snappoints_set", count, points, status);
+    if (kelvo_shim::refused("Kelvo_snappoints_set", status))
+        return *status;
     return real(count, points, status);
 }
 
@@ -2340,6 +2966,8 @@ int32_t Kelvo_snappoints_get(int32_t* count, kelvo_point* points, int32_t* statu
     using Fn = int32_t (*)(int32_t * count, kelvo_point * points, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_snappoints_get"));
     kelvo_shim::record("Kelvo_snappoints_get", count, points, status);
+    if (kelvo_shim::refused("Kelvo_snappoints_get", status))
+        return *status;
     return real(count, points, status);
 }
 
@@ -2347,6 +2975,8 @@ int32_t Kelvo_snappoints_remove(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_snappoints_remove"));
     kelvo_shim::record("Kelvo_snappoints_remove", status);
+    if (kelvo_shim::refused("Kelvo_snappoints_remove", status))
+        return *status;
     return real(status);
 }
 
@@ -2354,6 +2984,8 @@ int32_t Kelvo_snappoints_display(int32_t* status) {
     using Fn = int32_t (*)(int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_snappoints_display"));
     kelvo_shim::record("Kelvo_snappoints_display", status);
+    if (kelvo_shim::refused("Kelvo_snappoints_display", status))
+        return *status;
     return real(status);
 }
 

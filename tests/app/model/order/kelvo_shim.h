@@ -62,6 +62,12 @@ void record(const char* name, const A&... args) {
     add(std::move(text));
 }
 
+// From now on every call of the function answers the status code without reaching the library
+// (recorded all the same); start() lifts every refusal.
+void refuse(const std::string& name, int32_t code);
+// Whether a refusal of the function is set; then *status holds its code.
+bool refused(const char* name, int32_t* status);
+
 // The names of the shimmed functions.
 extern const char* const kShimmed[];
 extern const std::size_t kShimmedCount;

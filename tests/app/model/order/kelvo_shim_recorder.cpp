@@ -6,12 +6,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 namespace kelvo_shim {
 
 namespace {
 
 bool g_recording = false;
+std::map<std::string, int32_t>& refusals() {
+    static std::map<std::string, int32_t> codes;
+    return codes;
+}
 std::vector<std::string>& log() {
     static std::vector<std::string> calls;
     return calls;
@@ -30,6 +35,7 @@ void* next(const char* name) {
 
 void start() {
     log().clear();
+    refusals().clear();
     g_recording = true;
 }
 
@@ -57,6 +63,20 @@ std::vector<std::string> calls_of(const std::vector<std::string>& names) {
 
 void add(std::string call) {
     log().push_back(std::move(call));
+}
+
+void refuse(const std::string& name, int32_t code) {
+    refusals()[name] = code;
+}
+
+bool refused(const char* name, int32_t* status) {
+    if (refusals().empty() || status == nullptr)
+        return false;
+    const auto found = refusals().find(name);
+    if (found == refusals().end())
+        return false;
+    *status = found->second;
+    return true;
 }
 
 } // namespace kelvo_shim

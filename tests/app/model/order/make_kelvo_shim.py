@@ -2,7 +2,8 @@
 """Writes kelvo_shim.cpp: a recording definition of every Kelvo_* function of include/kelvo.h.
 
 Each definition records its name and arguments and then calls the library's own function, found
-with dlsym(RTLD_NEXT). Linked into a test executable, the definitions take the place of the
+with dlsym(RTLD_NEXT); a function with a status argument answers a refusal set with
+kelvo_shim::refuse instead, without calling the library. Linked into a test executable, the definitions take the place of the
 library's for the program code linked in with them. Run again after kelvo.h changed (clang-format formats the output):
     python3 tests/app/model/order/make_kelvo_shim.py
 """
@@ -35,6 +36,9 @@ for m in re.finditer(r"KELVO_API\s+([^;(]*?)\b(Kelvo_\w+)\s*\(([^)]*)\)\s*;", he
     out.append(f"    using Fn = {ret} (*)({params});")
     out.append(f'    static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("{name}"));')
     out.append(f'    kelvo_shim::record("{name}"{", " if call else ""}{call});')
+    if ret == "int32_t" and args and args[-1] == "status":
+        out.append(f'    if (kelvo_shim::refused("{name}", status))')
+        out.append("        return *status;")
     out.append(f"    return real({call});")
     out.append("}")
     out.append("")

@@ -1,0 +1,51 @@
+#include "app/model/bmp_header.h"
+
+#include "platform/appkit/application.h"
+
+#include <fstream>
+
+namespace velmar {
+
+namespace {
+
+constexpr std::size_t kWidthOffset = 18;
+constexpr std::size_t kHeightOffset = 22;
+constexpr std::int64_t kMaxSide = 32767;
+
+std::int32_t read_le32(std::string_view bytes, std::size_t offset) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 4; i-- > 0;)
+        value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
+    return static_cast<std::int32_t>(value);
+}
+
+} // namespace
+
+int ReadBmpSize(std::string_view bytes, int& width, int& height) {
+    if (bytes.size() < kBmpHeaderBytes || bytes[0] != 'B' || bytes[1] != 'M')
+        return 0;
+    const std::int64_t w = read_le32(bytes, kWidthOffset);
+    std::int64_t h = read_le32(bytes, kHeightOffset);
+    if (h < 0)
+        h = -h; // top-down rows
+    if (w < 1 || w > kMaxSide || h < 1 || h > kMaxSide)
+        return 0;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return 1;
+}
+
+int ReadBmpFileSize(const std::string& path, int& width, int& height) {
+    const std::filesystem::path found = platform::appkit::resolve_existing(path);
+    if (found.empty())
+        return 0;
+    std::ifstream file(found, std::ios::binary);
+    if (!file)
+        return 0;
+    char bytes[kBmpHeaderBytes];
+    file.read(bytes, static_cast<std::streamsize>(kBmpHeaderBytes));
+    const auto got = static_cast<std::size_t>(file.gcount());
+    return ReadBmpSize(std::string_view(bytes, got), width, height);
+}
+
+} // namespace velmar

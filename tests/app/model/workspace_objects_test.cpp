@@ -1,0 +1,165 @@
+// Object definitions applied to new elements, the names written on them, and the selections by
+// definition name and object name.
+#include "workspace_support.h"
+
+#include <functional>
+#include <string>
+
+namespace model_test {
+namespace {
+
+class ObjectsTest : public WorkspaceTest {
+protected:
+    void read(uint32_t id) {
+        int32_t s = -1;
+        Kelvo_pick_clear(&s);
+        ASSERT_EQ(Kelvo_pick_id(id, 0, &s), 0) << "id " << id;
+        ws->InquirePicked(1);
+    }
+    static int selected_count() {
+        int32_t count = 0;
+        int32_t s = -1;
+        Kelvo_pick_get_count(&count, &s);
+        return s == 0 ? count : 0;
+    }
+    static std::string assoz(int number) {
+        int32_t flags = 0;
+        const void* data = nullptr;
+        int32_t length = 0;
+        int32_t s = -1;
+        Kelvo_pick_get_assoz(number, &flags, &data, &length, &s);
+        if (s != 0 || length <= 0)
+            return "<none>";
+        return {static_cast<const char*>(data), static_cast<std::size_t>(length)};
+    }
+    // A line with the id carrying the bytes as association number.
+    static void line_with(uint32_t id, int number, const std::string& bytes) {
+        const kelvo_point p[2] = {{110.0 + id, 60}, {190, 80}};
+        int32_t s = -1;
+        Kelvo_element_new(KELVO_LINE, 2, p, 0, nullptr, &id, &s);
+        ASSERT_EQ(s, 0);
+        Kelvo_pick_set_assoz(number, 0, bytes.data(), static_cast<int32_t>(bytes.size()), &s);
+        ASSERT_EQ(s, 0);
+        Kelvo_pick_clear(&s);
+    }
+};
+
+TEST_F(ObjectsTest, LineAndAreaDefinitionsGiveTheirAttributes) {
+    ws->SetLayer(7);
+    ws->line_objects.SetLineColor(3);
+    ws->line_objects.SetLineType(0); // raised to 1
+    ws->line_objects.SetLineWidth(2);
+    ws->new_element_id = 1;
+    ASSERT_EQ(ws->CreateLine(110, 60, 190, 80, 1), 1);
+    read(1);
+    EXPECT_EQ(ws->element.line_color, 3);
+    EXPECT_EQ(ws->element.line_type, 1);
+    EXPECT_EQ(ws->element.line_width, 2);
+    EXPECT_EQ(ws->element.layer, 7);
+
+    ws->area_objects.SetLineColor(4);
+    ws->area_objects.SetLineType(2);
+    ws->area_objects.SetFillColor(9);
+    ws->area_objects.SetFillType(5); // fill style 2, index 4
+    ws->new_element_id = 2;
+    ASSERT_EQ(ws->CreateRectangle(120, 70, 160, 90), 1);
+    read(2);
+    EXPECT_EQ(ws->element.line_color, 4);
+    EXPECT_EQ(ws->element.line_type, 2);
+    EXPECT_EQ(ws->element.fill_color, 9);
+    EXPECT_EQ(ws->element.fill_pattern, 5);
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST_F(ObjectsTest, DefinitionLayerGoesToTheSelection) {
+    // The layer step moves the current selection: the definition's layer above 0, else the
+    // work layer.
+    line_with(1, 2, "x");
+    int32_t s = -1;
+    ASSERT_EQ(Kelvo_pick_id(1, 0, &s), 0);
+    ws->line_objects.SetLayer(12);
+    ws->ApplyLineObject();
+    ws->InquirePicked(1);
+    EXPECT_EQ(ws->element.layer, 12);
+    ws->line_objects.SetLayer(0);
+    ws->ApplyLineObject();
+    ws->InquirePicked(1);
+    EXPECT_EQ(ws->element.layer, ws->layers.GetWorkLayer());
+}
+
+TEST_F(ObjectsTest, TextDefinitionSetsWidthOnlyForTheFirstFonts) {
+    auto& t = ws->text_objects;
+    t.SetTextColor(5);
+    t.SetLetterHeight(4.5);
+    t.SetLetterWidth(0.7);
+    t.SetJustification(4); // row 1, column 1: code 22
+    int32_t s = -1;
+    for (int font : {2, 3}) {
+        SCOPED_TRACE(font);
+        Kelvo_text_width_set(0.3, &s);
+        t.SetFont(font);
+        ws->ApplyTextObject();
+        double width = 0.0;
+        Kelvo_text_width_get(&width, &s);
+        EXPECT_DOUBLE_EQ(width, font < 3 ? 0.7 : 0.3);
+        int32_t type = 0, engine_font = 0, color = 0;
+        double size = 0.0, slant = 0.0;
+        Kelvo_text_attribs_get(&type, &engine_font, &color, &size, &slant, &s);
+        EXPECT_EQ(engine_font, font + 1);
+        EXPECT_EQ(color, 5);
+    }
+    EXPECT_EQ(ws->text_height, 4.5);
+    EXPECT_EQ(ws->text_justification, 22);
+}
+
+TEST_F(ObjectsTest, NamesAreCutToTwentyCharacters) {
+    ws->line_objects.RenameCurrent("Eine sehr lange Linienart");
+    ws->new_element_id = 1;
+    ASSERT_EQ(ws->CreateLine(110, 60, 190, 80, 1), 1);
+    read(1);
+    EXPECT_EQ(assoz(2), "Eine sehr lange Lini");
+}
+
+TEST_F(ObjectsTest, SelectionsByNameMatchThePrefix) {
+    struct Row {
+        const char* what;
+        int number;
+        std::function<int(velmar::CDrawingWorkspace&)> select;
+        velmar::CObjDefTable* table;
+    };
+    const Row rows[] = {
+        {"text", 1, [](auto& w) { return w.SelectCurrentTextObject(); }, &ws->text_objects},
+        {"line", 2, [](auto& w) { return w.SelectCurrentLineObject(); }, &ws->line_objects},
+        {"area", 3, [](auto& w) { return w.SelectCurrentAreaObject(); }, &ws->area_objects},
+        {"point", 4, [](auto& w) { return w.SelectCurrentPointObject(); }, &ws->point_objects},
+        {"dimension", 5, [](auto& w) { return w.SelectCurrentDimensionObject(); },
+         &ws->dimension_objects},
+        {"multiline", 6, [](auto& w) { return w.SelectCurrentMultilineObject(); },
+         &ws->multiline_objects},
+        {"object name", 10, [](auto& w) { return w.SelectByObjectName("Def 1"); }, nullptr},
+    };
+    uint32_t id = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.table != nullptr) {
+            ASSERT_EQ(r.table->RenameCurrent("Def 1"), 1);
+        }
+        EXPECT_EQ(r.select(*ws), 0); // nothing carries it yet
+        line_with(++id, r.number, "Def 1");
+        line_with(++id, r.number, "Def 10");
+        line_with(++id, r.number, "Def 2");
+        line_with(++id, r.number == 2 ? 3 : 2, "Def 1"); // another association
+        line_with(++id, r.number, "De");                 // shorter than the name
+        EXPECT_EQ(r.select(*ws), 1);
+        EXPECT_EQ(selected_count(), 2);
+        int32_t s = -1;
+        Kelvo_pick_clear(&s);
+        Kelvo_pick_all(0, &s);
+        Kelvo_pick_delete(&s);
+        Kelvo_pick_clear(&s);
+    }
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+} // namespace
+} // namespace model_test
