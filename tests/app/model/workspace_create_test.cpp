@@ -22,29 +22,6 @@ protected:
         ws->text_objects.SetLetterHeight(2.0);
         ws->multiline_objects.RenameCurrent("Multi D");
     }
-    // Selects the element of the id alone and reads it into the record.
-    void read(uint32_t id) {
-        int32_t s = -1;
-        Kelvo_pick_clear(&s);
-        ASSERT_EQ(Kelvo_pick_id(id, 0, &s), 0) << "id " << id;
-        ws->InquirePicked(1);
-    }
-    static int selected_count() {
-        int32_t count = 0;
-        int32_t s = -1;
-        Kelvo_pick_get_count(&count, &s);
-        return s == 0 ? count : 0;
-    }
-    static std::string assoz(int number) {
-        int32_t flags = 0;
-        const void* data = nullptr;
-        int32_t length = 0;
-        int32_t s = -1;
-        Kelvo_pick_get_assoz(number, &flags, &data, &length, &s);
-        if (s != 0 || length <= 0)
-            return "<none>";
-        return {static_cast<const char*>(data), static_cast<std::size_t>(length)};
-    }
     // A symbol file MARKE made from a line, its reference point (0, 0).
     std::string make_symbol_file() {
         int32_t s = -1;
@@ -153,7 +130,7 @@ TEST_F(CreateTest, EachMemberMakesItsElementWithNameAndHeights) {
         ws->new_element_id = static_cast<int>(++id);
         ASSERT_EQ(row.create(*ws), 1);
         EXPECT_EQ(selected_count(), 0);
-        read(id);
+        read_element(id);
         EXPECT_EQ(ws->element.kind, row.type);
         ASSERT_GE(ws->element.point_count, static_cast<int>(row.points.size()));
         for (std::size_t i = 0; i < row.points.size(); ++i) {
@@ -165,7 +142,7 @@ TEST_F(CreateTest, EachMemberMakesItsElementWithNameAndHeights) {
         EXPECT_EQ(ws->element.base_height, row.heights ? 1.5 : 0.0);
         EXPECT_EQ(ws->element.object_height, row.heights ? 2.5 : 0.0);
     }
-    read(109);
+    read_element(109);
     EXPECT_EQ(ws->element.text, "Haus");
     EXPECT_TRUE(messages.texts.empty());
 }
@@ -175,7 +152,7 @@ TEST_F(CreateTest, FlagsDecideTheNameWritten) {
     ws->multiline_in_progress = 1;
     ws->new_element_id = 1;
     ASSERT_EQ(ws->CreateLine(110, 60, 190, 80, 1), 1);
-    read(1);
+    read_element(1);
     EXPECT_EQ(assoz(6), "Multi D");
     EXPECT_EQ(assoz(2), "<none>");
     EXPECT_EQ(assoz(7), "<none>");
@@ -185,11 +162,11 @@ TEST_F(CreateTest, FlagsDecideTheNameWritten) {
     ws->no_definition = 1;
     ws->new_element_id = 2;
     ASSERT_EQ(ws->CreateLine(110, 60, 190, 80, 1), 1);
-    read(2);
+    read_element(2);
     EXPECT_EQ(assoz(2), "<none>");
     ws->new_element_id = 3;
     ASSERT_EQ(ws->CreateCircle(150, 150, 160, 150, 1), 1);
-    read(3);
+    read_element(3);
     EXPECT_EQ(assoz(3), "Fläche B");
     ws->no_definition = 0;
 
@@ -198,7 +175,7 @@ TEST_F(CreateTest, FlagsDecideTheNameWritten) {
     ws->text_justification = 13;
     ws->new_element_id = 4;
     ASSERT_EQ(ws->CreateText(120, 100, "P1", 1), 1);
-    read(4);
+    read_element(4);
     EXPECT_EQ(assoz(1), "<none>");
     ws->survey_label = 0;
     EXPECT_TRUE(messages.texts.empty());
@@ -242,7 +219,7 @@ TEST_F(CreateTest, TextSizeFollowsHeightAndUnitAndARefusedSizeMakesNothing) {
         double size = 0.0, slant = 0.0;
         Kelvo_text_attribs_get(&type, &font, &color, &size, &slant, &s);
         EXPECT_DOUBLE_EQ(size, r.size);
-        read(id);
+        read_element(id);
         ASSERT_GE(ws->element.point_count, 2);
         EXPECT_DOUBLE_EQ(ws->element.points[1].y, r.factor);
     }
@@ -284,7 +261,7 @@ TEST_F(CreateTest, ThreePointArcsRunThroughTheMiddlePointBothWays) {
             EXPECT_EQ(q[i].x, p[i].x);
             EXPECT_EQ(q[i].y, p[i].y);
         }
-        read(id);
+        read_element(id);
         EXPECT_EQ(ws->element.kind, KELVO_ARC);
     }
     // Points on one line: nothing made, either member.
@@ -302,7 +279,7 @@ TEST_F(CreateTest, SymbolTakesItsFileTitleAndMissingFilesAreReported) {
     const std::string path = make_symbol_file();
     ws->new_element_id = 7;
     ASSERT_EQ(ws->PlaceSymbol(150, 150, path, 90.0, 1), 1);
-    read(7);
+    read_element(7);
     EXPECT_EQ(ws->element.kind, KELVO_SYMBOL);
     EXPECT_EQ(assoz(8), "MARKE");
     EXPECT_TRUE(messages.texts.empty());
@@ -363,7 +340,7 @@ TEST_F(CreateTest, ImageAtAPointCoversItsPixelSizeOnScreen) {
     ws->new_element_id = 5;
     ASSERT_EQ(ws->InsertImageAt(150, 150, path), 1);
     EXPECT_TRUE(messages.texts.empty());
-    read(5);
+    read_element(5);
     ASSERT_EQ(ws->element.kind, KELVO_PIXIMAGE);
     ASSERT_EQ(ws->element.point_count, 4); // the four corners
     kelvo_device_point a{0, 0};

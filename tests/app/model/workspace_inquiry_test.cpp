@@ -44,17 +44,6 @@ protected:
             Kelvo_pick_set_assoz(number, 0, bytes.data(), static_cast<int32_t>(bytes.size()), &s),
             0);
     }
-    // The selected element's association, "<none>" when it has none.
-    static std::string assoz(int number) {
-        int32_t flags = 0;
-        const void* data = nullptr;
-        int32_t length = 0;
-        int32_t s = -1;
-        Kelvo_pick_get_assoz(number, &flags, &data, &length, &s);
-        if (s != 0 || length <= 0)
-            return "<none>";
-        return {static_cast<const char*>(data), static_cast<std::size_t>(length)};
-    }
     // Two doubles as the 16 little-endian bytes of a heights association.
     static std::string heights(double base, double object) {
         std::string bytes;

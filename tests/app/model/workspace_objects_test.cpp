@@ -10,28 +10,6 @@ namespace {
 
 class ObjectsTest : public WorkspaceTest {
 protected:
-    void read(uint32_t id) {
-        int32_t s = -1;
-        Kelvo_pick_clear(&s);
-        ASSERT_EQ(Kelvo_pick_id(id, 0, &s), 0) << "id " << id;
-        ws->InquirePicked(1);
-    }
-    static int selected_count() {
-        int32_t count = 0;
-        int32_t s = -1;
-        Kelvo_pick_get_count(&count, &s);
-        return s == 0 ? count : 0;
-    }
-    static std::string assoz(int number) {
-        int32_t flags = 0;
-        const void* data = nullptr;
-        int32_t length = 0;
-        int32_t s = -1;
-        Kelvo_pick_get_assoz(number, &flags, &data, &length, &s);
-        if (s != 0 || length <= 0)
-            return "<none>";
-        return {static_cast<const char*>(data), static_cast<std::size_t>(length)};
-    }
     // A line with the id carrying the bytes as association number.
     static void line_with(uint32_t id, int number, const std::string& bytes) {
         const kelvo_point p[2] = {{110.0 + id, 60}, {190, 80}};
@@ -51,7 +29,7 @@ TEST_F(ObjectsTest, LineAndAreaDefinitionsGiveTheirAttributes) {
     ws->line_objects.SetLineWidth(2);
     ws->new_element_id = 1;
     ASSERT_EQ(ws->CreateLine(110, 60, 190, 80, 1), 1);
-    read(1);
+    read_element(1);
     EXPECT_EQ(ws->element.line_color, 3);
     EXPECT_EQ(ws->element.line_type, 1);
     EXPECT_EQ(ws->element.line_width, 2);
@@ -63,7 +41,7 @@ TEST_F(ObjectsTest, LineAndAreaDefinitionsGiveTheirAttributes) {
     ws->area_objects.SetFillType(5); // fill style 2, index 4
     ws->new_element_id = 2;
     ASSERT_EQ(ws->CreateRectangle(120, 70, 160, 90), 1);
-    read(2);
+    read_element(2);
     EXPECT_EQ(ws->element.line_color, 4);
     EXPECT_EQ(ws->element.line_type, 2);
     EXPECT_EQ(ws->element.fill_color, 9);
@@ -116,7 +94,7 @@ TEST_F(ObjectsTest, NamesAreCutToTwentyCharacters) {
     ws->line_objects.RenameCurrent("Eine sehr lange Linienart");
     ws->new_element_id = 1;
     ASSERT_EQ(ws->CreateLine(110, 60, 190, 80, 1), 1);
-    read(1);
+    read_element(1);
     EXPECT_EQ(assoz(2), "Eine sehr lange Lini");
 }
 

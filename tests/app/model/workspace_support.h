@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/model/drawing_workspace.h"
 #include "app/res/resource_ids.h"
@@ -42,6 +43,30 @@ protected:
         ws.reset();
     }
     kelvo_window handle() const { return reinterpret_cast<kelvo_window>(window); }
+    // Selects the element of the id alone and reads it into the record.
+    void read_element(uint32_t id) {
+        int32_t s = -1;
+        Kelvo_pick_clear(&s);
+        ASSERT_EQ(Kelvo_pick_id(id, 0, &s), 0) << "id " << id;
+        ws->InquirePicked(1);
+    }
+    static int selected_count() {
+        int32_t count = 0;
+        int32_t s = -1;
+        Kelvo_pick_get_count(&count, &s);
+        return s == 0 ? count : 0;
+    }
+    // The selected element's association, "<none>" when it has none.
+    static std::string assoz(int number) {
+        int32_t flags = 0;
+        const void* data = nullptr;
+        int32_t length = 0;
+        int32_t s = -1;
+        Kelvo_pick_get_assoz(number, &flags, &data, &length, &s);
+        if (s != 0 || length <= 0)
+            return "<none>";
+        return {static_cast<const char*>(data), static_cast<std::size_t>(length)};
+    }
     // The colour of a pixel of the window's surface (0xRRGGBB).
     std::uint32_t pixel(int x, int y) const { return window->surface().pixel(x, y) & 0xffffffu; }
 
