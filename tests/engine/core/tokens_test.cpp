@@ -192,7 +192,8 @@ TEST(Tokens, QuotedRoundTripOfAllBytes) {
     text.resize(in->read(text.data(), text.size()));
     EXPECT_EQ(text.substr(0, 6), "\"\\000\\");
     EXPECT_EQ(memory_tokens(text, 256), Tokens{});
-    EXPECT_EQ(memory_tokens("\"" + text.substr(5), 256), (Tokens{all.substr(1), "next"}));
+    EXPECT_EQ(memory_tokens(std::string("\"") + text.substr(5), 256),
+              (Tokens{all.substr(1), "next"}));
 }
 
 TEST(Tokens, QuotedWriteFailureSetsTheFlag) {

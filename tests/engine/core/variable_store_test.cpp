@@ -192,8 +192,8 @@ TEST_F(VariableStore, ExpansionDepthLimit) {
     auto chain = [&](int n) {
         Variable_store_clear(store_);
         for (int i = 0; i < n; ++i) {
-            std::string name = "c" + std::to_string(i);
-            std::string value = i + 1 < n ? "$c" + std::to_string(i + 1) : "end";
+            std::string name = std::string("c") + std::to_string(i);
+            std::string value = i + 1 < n ? std::string("$c") + std::to_string(i + 1) : "end";
             define_text(name.c_str(), value.c_str());
         }
         std::string text = "$c0";

@@ -96,7 +96,7 @@ TEST_F(Chart, EveryKindWritesItsFilesAndConfigures) {
     };
     for (const kind_case& c : cases) {
         SCOPED_TRACE(c.kind);
-        const std::string name = path("k" + std::to_string(c.kind));
+        const std::string name = path(std::string("k") + std::to_string(c.kind));
         chart_spec s;
         s.kind = c.kind;
         s.points = c.kind == 32 ? 2 : 10;
@@ -239,7 +239,7 @@ TEST_F(Chart, ConfigureFailuresMakeNoElement) {
         chart_spec s;
         s.size_factor = c.size_factor;
         s.p1 = c.p1;
-        EXPECT_EQ(configured("f" + std::to_string(n++), c.config, s), nullptr);
+        EXPECT_EQ(configured(std::string("f") + std::to_string(n++), c.config, s), nullptr);
     }
     // Creation refuses what no chart can hold.
     for (const auto& [curves, points] : {std::pair{31.0, 10.0}, std::pair{-1.0, 10.0},
@@ -247,7 +247,7 @@ TEST_F(Chart, ConfigureFailuresMakeNoElement) {
         chart_spec s;
         s.curves = curves;
         s.points = points;
-        EXPECT_EQ(make_chart(path("r" + std::to_string(n++)), s), nullptr);
+        EXPECT_EQ(make_chart(path(std::string("r") + std::to_string(n++)), s), nullptr);
     }
     chart_spec nan;
     nan.max_val = std::nan("");
