@@ -14,6 +14,17 @@ set(VELMAR_TEST_ENVIRONMENT
     "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
     "VELMAR_FIXTURES=${VELMAR_FIXTURE_DIR}")
 
+# GCC 12, optimising test code full of string concatenations and std::optional values, reports
+# overlapping copies and reads of uninitialised values that cannot happen (false positives of its
+# -Wrestrict and -Wmaybe-uninitialized after inlining); the optimised test targets leave those two
+# out. Debug builds, where the project's -Werror holds, keep them.
+function(velmar_quiet_test_warnings target)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE
+            "$<$<NOT:$<CONFIG:Debug>>:-Wno-restrict;-Wno-maybe-uninitialized>")
+    endif()
+endfunction()
+
 # velmar_add_test_executable(<name> SOURCES <files...> LIBS <targets...> [TIMEOUT <seconds>])
 #
 # Builds one GoogleTest executable and registers each of its tests with CTest. Tests find their
@@ -31,6 +42,7 @@ function(velmar_add_test_executable name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmar_test_support GTest::gmock
                                           GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE VELMAR_FIXTURES="${VELMAR_FIXTURE_DIR}")
+    velmar_quiet_test_warnings(${name})
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 120
@@ -58,6 +70,7 @@ function(velmar_add_fuzzer reader)
     elseif(VELMAR_TESTS)
         add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
         target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+        velmar_quiet_test_warnings(${target})
         add_test(NAME ${target}.corpus COMMAND ${target} ${corpus})
         set_tests_properties(${target}.corpus PROPERTIES
             ENVIRONMENT "${VELMAR_TEST_ENVIRONMENT}" TIMEOUT 300)

@@ -32,11 +32,12 @@ public:
         const std::uint8_t kind = byte();
         if (kind < 240)
             return static_cast<double>(small()) * 1.5;
+        // The next eight bytes, the first the lowest, as the bits of a double.
+        std::uint64_t bits = 0;
+        for (int i = 0; i < 8; ++i)
+            bits |= static_cast<std::uint64_t>(byte()) << (8 * i);
         double v = 0;
-        std::uint8_t raw[8];
-        for (std::uint8_t& b : raw)
-            b = byte();
-        std::memcpy(&v, raw, sizeof v);
+        std::memcpy(&v, &bits, sizeof v);
         return v;
     }
 
