@@ -91,6 +91,29 @@ void store_heights(CDrawingWorkspace& ws, const CObjDefTable& table) {
     ws.StorePickedHeights();
 }
 
+// An arc (line definition) or circle segment (area definition) from (centre, start, end): the
+// definition applied and named unless new elements take none, the element drawn; clear 1 empties
+// the selection afterwards.
+int create_segment(CDrawingWorkspace& ws, int type, const kelvo_point (&points)[3], int clear) {
+    const bool arc = type == KELVO_ARC;
+    if (ws.no_definition == 0) {
+        if (arc)
+            ws.ApplyLineObject();
+        else
+            ws.ApplyAreaObject();
+    }
+    Kelvo_pick_clear(&ws.last_status);
+    if (new_element(ws, type, 3, points, 0, nullptr,
+                    arc ? res::IDS_WS_ARC_NOT_STORED : res::IDS_WS_PIE_NOT_STORED) == 0)
+        return 0;
+    Kelvo_pick_draw(&ws.last_status);
+    if (ws.no_definition == 0)
+        ws.SetObjectAssociation(arc ? kLineKind : kAreaKind);
+    if (clear != 0)
+        Kelvo_pick_clear(&ws.last_status);
+    return 1;
+}
+
 // The three points of an arc or circle segment through the middle point: (centre, start, end)
 // counter-clockwise from start to end, as the engine runs arcs. 0 for points on one line.
 int arc_through(CDrawingWorkspace& ws, kelvo_point (&points)[3]) {
@@ -202,17 +225,7 @@ int CDrawingWorkspace::CreateArc3Points(kelvo_point (&points)[3], int clear) {
 }
 
 int CDrawingWorkspace::CreateArcFromPoints(const kelvo_point (&points)[3], int clear) {
-    if (no_definition == 0)
-        ApplyLineObject();
-    Kelvo_pick_clear(&last_status);
-    if (new_element(*this, KELVO_ARC, 3, points, 0, nullptr, res::IDS_WS_ARC_NOT_STORED) == 0)
-        return 0;
-    Kelvo_pick_draw(&last_status);
-    if (no_definition == 0)
-        SetObjectAssociation(kLineKind);
-    if (clear != 0)
-        Kelvo_pick_clear(&last_status);
-    return 1;
+    return create_segment(*this, KELVO_ARC, points, clear);
 }
 
 int CDrawingWorkspace::CreateArcByAngle(double center_x, double center_y, double radius,
@@ -230,16 +243,7 @@ int CDrawingWorkspace::CreatePie3Points(kelvo_point (&points)[3]) {
 }
 
 int CDrawingWorkspace::CreatePieFromPoints(const kelvo_point (&points)[3]) {
-    if (no_definition == 0)
-        ApplyAreaObject();
-    Kelvo_pick_clear(&last_status);
-    if (new_element(*this, KELVO_ARC_PIE, 3, points, 0, nullptr, res::IDS_WS_PIE_NOT_STORED) == 0)
-        return 0;
-    Kelvo_pick_draw(&last_status);
-    if (no_definition == 0)
-        SetObjectAssociation(kAreaKind);
-    Kelvo_pick_clear(&last_status);
-    return 1;
+    return create_segment(*this, KELVO_ARC_PIE, points, 1);
 }
 
 int CDrawingWorkspace::CreateText(double x, double y, const std::string& text, int clear) {
