@@ -54,7 +54,7 @@ public:
 class Session {
 public:
     Session() {
-        app_ = velmar_bench::make_offscreen_app();
+        app_ = velmar_bench::offscreen_app<QApplication>();
         velmar::res::install_resources();
         dir_ = velmar_bench::make_temp_folder("velmar-open-bench");
         fs::copy(fs::path(VELMAR_FIXTURES) / "app", dir_, fs::copy_options::recursive);

@@ -1,9 +1,10 @@
-// What the benchmarks of the program's model and shell share: an offscreen Qt application for
-// the process and a temporary folder of their own.
+// What the benchmarks share: an offscreen Qt application for the process, a temporary folder of
+// their own and a drawing of many lines.
 #pragma once
 
-#include <QApplication>
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,12 +16,16 @@
 
 namespace velmar_bench {
 
-inline std::unique_ptr<QApplication> make_offscreen_app() {
+// A Qt application of the class on the offscreen platform, unless one exists (then null).
+template <class Application = QGuiApplication>
+inline std::unique_ptr<Application> offscreen_app() {
     static int argc = 1;
     static char name[] = "velmar_bench";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QApplication>(argc, argv);
+    if (QCoreApplication::instance() != nullptr)
+        return nullptr;
+    return std::make_unique<Application>(argc, argv);
 }
 
 // A new folder "<prefix>-XXXXXX" in the system's temporary folder; the process ends without one.

@@ -5,6 +5,7 @@
 // freed before that, so a scene holds it as its first member.
 #pragma once
 
+#include "bench_session.h"
 #include "engine/core/device/view.h"
 #include "engine/core/engine_globals.h"
 #include "platform/window/window.h"
@@ -14,17 +15,6 @@
 #include <memory>
 
 namespace velmar_bench {
-
-// A Qt application on the offscreen platform, unless one exists (then null).
-inline std::unique_ptr<QGuiApplication> offscreen_app() {
-    static int argc = 1;
-    static char name[] = "velmar_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (QGuiApplication::instance() != nullptr)
-        return nullptr;
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
 
 struct HeadlessView {
     std::unique_ptr<QGuiApplication> app;

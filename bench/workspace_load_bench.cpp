@@ -55,7 +55,7 @@ public:
 class Session {
 public:
     Session() {
-        app_ = velmar_bench::make_offscreen_app();
+        app_ = velmar_bench::offscreen_app<QApplication>();
         velmar::res::install_resources();
         dir_ = velmar_bench::make_temp_folder("velmar-load-bench");
         const fs::path fixtures(VELMAR_FIXTURES);
