@@ -1,6 +1,7 @@
 // The workspace object, the engine session and the error reports.
 #include "app/model/drawing_workspace.h"
 
+#include "app/model/feedback_overlay.h"
 #include "app/model/file_path.h"
 #include "app/res/resource_ids.h"
 #include "platform/appkit/message_box.h"
@@ -68,6 +69,7 @@ int zoom_to(CDrawingWorkspace& ws, double cx, double cy, double scale, int strin
             wait.emplace();
         Kelvo_view_zoom(cx, cy, scale, &ws.last_status);
     }
+    ws.ForgetFeedback();
     if (ws.last_status != 0) {
         ws.ReportErrorId(string_id);
         return 0;
@@ -205,11 +207,18 @@ void CDrawingWorkspace::AdaptView() {
         return;
     platform::appkit::WaitCursor wait;
     Kelvo_view_adapt(&last_status);
+    ForgetFeedback();
+}
+
+void CDrawingWorkspace::ForgetFeedback() {
+    if (FeedbackOverlay* overlay = FeedbackOverlay::Of(view_window))
+        overlay->Forget();
 }
 
 int CDrawingWorkspace::UpdateView() {
     platform::appkit::WaitCursor wait;
     Kelvo_view_update(&last_status);
+    ForgetFeedback();
     if (last_status != 0) {
         ReportErrorId(res::IDS_WS_UPDATE_FAILED);
         return 0;

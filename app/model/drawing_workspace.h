@@ -71,6 +71,8 @@ public:
     int UpdateView();
     // Kelvo_view_adapt, only while the engine runs.
     void AdaptView();
+    // The window was drawn anew: the inverting figures on it are gone (see FeedbackOverlay).
+    void ForgetFeedback();
     int ZoomIn();
     int ZoomOut();
     int ZoomAll(int zoom_now);

@@ -85,6 +85,7 @@ int CDrawingWorkspace::LoadDrawing(const std::string& folder, const std::string&
         return 0;
     }
     Kelvo_view_clear(&last_status);
+    ForgetFeedback();
 
     // The drawing's elements, counted while selected, are the total of the redraw below.
     int32_t count = 0;
@@ -110,6 +111,7 @@ int CDrawingWorkspace::LoadDrawing(const std::string& folder, const std::string&
     ApplyGrid();
     ZoomAll(0);
     Kelvo_view_clear(&last_status);
+    ForgetFeedback();
     progress.Begin(ProgressPhase::drawing, count);
     AdaptView();
     progress.End();

@@ -14,6 +14,7 @@ int scroll_to(CDrawingWorkspace& ws, double& centre, double distance) {
     platform::appkit::WaitCursor wait;
     centre += distance;
     Kelvo_view_zoom(ws.zoom_center_x, ws.zoom_center_y, ws.zoom_scale, &ws.last_status);
+    ws.ForgetFeedback();
     if (ws.last_status != 0) {
         ws.ReportErrorId(res::IDS_WS_SCROLL_FAILED);
         return 0;

@@ -12,10 +12,13 @@
 #pragma once
 
 #include "app/model/drawing_workspace.h"
+#include "app/shell/rotate_tracker.h"
 #include "platform/appkit/commands.h"
+#include "platform/gdi/gdi_fwd.h"
 #include "platform/window/surface_widget.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -118,6 +121,71 @@ public:
     // Milliseconds between two event passes of the break test (10); 0 looks at every call.
     void SetBreakTestInterval(int ms) { break_interval_ms_ = ms; }
 
+    // ---- Interaction: mouse handlers and the feedback routines of the interaction states.
+    // Points are widget-local; flags are Qt::KeyboardModifiers.
+    void OnMouseMove(int flags, QPoint point);
+    void OnLButtonDown(int flags, QPoint point);
+    void OnRButtonDown(int flags, QPoint point);
+    void OnLButtonDblClk(int flags, QPoint point);
+    void OnMButtonDown(int flags, QPoint point);
+    // The routine of the running state, for a phase (1 move, 2 click, 3 right button, 4 typed
+    // offset, 5 typed point); states without routine ignore it.
+    void RunStateRoutine(int phase, int x, int y);
+    void TrackRectangle(int phase, int x, int y); // states 1 and 6
+    void TrackVector(int phase, int x, int y);    // states 3, 9, 10 and 13
+    void TrackCircle(int phase, int x, int y);    // state 4
+    void TrackDrag(int phase, int x, int y);      // state 5
+    void TrackPolygon(int phase, int x, int y);   // states 7, 8 and 12
+    // Ends the running input: figures hidden, rubber-band and last-point flags and the point
+    // count 0. Every change of the interaction state goes through it.
+    void SetInteractionState(int state);
+    // The background buffer of drags and rotations.
+    void CreateBackgroundBuffer();
+    void SaveBackground();
+    void RestoreBackground();
+    void FreeBackgroundBuffer();
+    void RefreshRubberBandPoints();
+    void ApplyObjectBar();
+    void OnUpdateErzeugenStrecke(platform::appkit::CmdUI& ui);
+
+    // ---- Snap modes, locks, keys and typed point entry.
+    void OnPopupCursor();                   // 32829
+    void OnPopupEndpunkt();                 // 32830
+    void OnPopupMitte();                    // 32832
+    void OnSetSnapMode3();                  // 32831
+    void OnPopupReferenzpunktSymbol();      // 32861
+    void OnPopupReferenzpunktText();        // 32862
+    void OnPopupSchnittpunkt();             // 32863
+    void OnPopupMittelpunkt();              // 32864
+    void OnPopupEntlangEinerLinie();        // 32965
+    void OnPopupHorizontal();               // 32914
+    void OnPopupVertikal();                 // 32915
+    void OnPopupPunkteingabeAbsolut();      // 32860
+    void OnPopupPunkteingabeRelativ();      // 32859
+    void OnPopupPunkteingabePolar();        // 32916
+    void OnPopupLaengeEingebenHorizontal(); // 32912
+    void OnPopupLaengeEingebenVertikal();   // 32913
+    void OnPopupPunktnummer();              // 32997
+    void ShowSnapPopup(QPoint point);
+    // A key press read as its key-down (key()) and as its character (text()).
+    void OnKeyDown(int key);
+    void OnChar(const QString& text);
+
+    // ---- Creation commands and the zoom window.
+    void OnErzeugenStrecke();        // 32771
+    void OnErzeugenPolygon();        // 32772
+    void OnErzeugenKreisVollkreis(); // 32774
+    void OnErzeugenRechteck();       // 32813
+    void OnErzeugenFlaeche();        // 32783
+    void OnZoomenAusschnitt();       // 32819
+    void OnZeichnungZentrieren();    // 32881
+
+    // ---- Hooks of later commands; empty until those commands fill them.
+    std::function<void(int)> finish_join;          // state 13: 1 after a click, 0 cancelled
+    std::function<void()> show_element_properties; // the double click in state 0
+    std::function<void()> turn_3d_vertical;        // Q, q, x
+    std::function<void()> turn_3d_horizontal;      // W, w, y
+
     // ---- State (read by the later commands and the tests).
     int first_paint = 0; // 0: the next requested redraw draws nothing
     int h_pos = 0, h_page = 0, h_range = 0;
@@ -132,6 +200,16 @@ public:
     double rotation_step_3d = 5.0;
     int busy = 0;
     int new_symbol = 0;
+    int hidden_info = 0; // the hidden element-information mode
+    kelvo_device_point lock_point{0, 0};
+    kelvo_device_point band_start{0, 0};   // rubber-band start (window)
+    kelvo_device_point band_current{0, 0}; // rubber-band current point (window)
+    kelvo_point start_point{0.0, 0.0};     // world
+    kelvo_point end_point{0.0, 0.0};       // world
+    kelvo_point typed_point{0.0, 0.0};     // an offset for phase 4, a point for phase 5
+    int point_count = 0;
+    std::array<kelvo_point, 200> points{};
+    CRotateTracker rotate_tracker;
     QStatusBar* status_bar = nullptr;
     // The cursors loaded by the first update, by resource id (0: the standard arrow); null for
     // an id the view has not loaded.
@@ -179,6 +257,10 @@ private:
     std::int64_t last_look_ms_ = 0;
     bool started_ = false;
     std::array<std::pair<int, const platform::wnd::Cursor*>, 10> cursors_{};
+    // The background of drags and rotations: the window's picture, null when there is none.
+    platform::gdi::Dc* background_dc_ = nullptr;
+    platform::gdi::Bitmap* background_bitmap_ = nullptr;
+    int window_width_ = 0, window_height_ = 0;
 };
 
 } // namespace velmar

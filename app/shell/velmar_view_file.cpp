@@ -64,6 +64,7 @@ void CVelmarView::OnFileNew() {
         int32_t status = 0;
         Kelvo_drawing_clear(&status);
         Kelvo_view_clear(&status);
+        workspace_->ForgetFeedback();
         workspace_->SetDrawingBounds(0.0, 0.0, 210.0, 297.0);
     }
     doc_.SetTitle(QString::fromUtf8(res::kUntitled));

@@ -45,6 +45,7 @@ void CVelmarView::DrawRequested() {
     int32_t status = 0;
     Kelvo_view_clear(&status);
     Kelvo_view_draw(&status);
+    workspace_->ForgetFeedback();
 }
 
 void CVelmarView::resizeEvent(QResizeEvent* event) {
