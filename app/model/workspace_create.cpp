@@ -370,13 +370,15 @@ int CDrawingWorkspace::InsertImageAt(double x, double y, const std::string& path
     int height = 0;
     if (ReadBmpFileSize(path, width, height) == 0)
         return 0;
-    // One bitmap pixel per window pixel, the point at the upper-left corner.
+    // One bitmap pixel per window pixel, the point at the upper-left corner. The engine maps
+    // the first and the last pixel of a row onto the two corners, so they lie width - 1 and
+    // height - 1 pixels apart.
     kelvo_device_point at{0, 0};
     Kelvo_world_to_view(x, y, &at, &last_status);
     kelvo_point first{x, y};
     kelvo_point second{x, y};
     Kelvo_view_to_world(at.x, at.y, &first, &last_status);
-    Kelvo_view_to_world(at.x + width, at.y + height, &second, &last_status);
+    Kelvo_view_to_world(at.x + width - 1, at.y + height - 1, &second, &last_status);
     return InsertImageInRect(std::min(first.x, second.x), std::min(first.y, second.y),
                              std::max(first.x, second.x), std::max(first.y, second.y), path);
 }

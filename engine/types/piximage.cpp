@@ -456,7 +456,9 @@ int update_four_points(piximage_disp* d, const piximage_prim* p, const kv_bitmap
     int client_h = 0;
     dev_client_size_get(view, client_w, client_h);
     const std::int64_t box_left = std::int64_t{c[0].x} + min_x;
-    const std::int64_t box_top = std::int64_t{c[0].y} - min_y - h;
+    // Source row k above the first corner lies at device y = corner.y - k, so the box's top row,
+    // k = min y + h - 1, lies on the frame drawn through the corners.
+    const std::int64_t box_top = std::int64_t{c[0].y} - min_y - h + 1;
     const std::int64_t cut_left = std::max<std::int64_t>(box_left, 0);
     const std::int64_t cut_top = std::max<std::int64_t>(box_top, 0);
     const std::int64_t cut_right = std::min<std::int64_t>(box_left + w, client_w);

@@ -2,6 +2,8 @@
 // buffer it leaves, text sizes, arcs through three points, symbols, pictures and images.
 #include "workspace_support.h"
 
+#include <QRect>
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -299,7 +301,7 @@ TEST_F(CreateTest, SymbolTakesItsFileTitleAndMissingFilesAreReported) {
                                  "Farb-Bitmaps oder Schwarz-Weiß Bitmaps gelesen werden !");
 }
 
-// An 8-bit BMP of the size, every pixel palette entry 0.
+// An 8-bit BMP of the size, every pixel palette entry 0 (red).
 std::string red_bmp(int width, int height) {
     const int row = (width + 3) / 4 * 4;
     const int palette = 256 * 4;
@@ -326,7 +328,10 @@ std::string red_bmp(int width, int height) {
     le(256, 4);
     le(0, 4);
     le(0x00ff0000, 4); // entry 0: red (blue, green, red, 0)
-    b.append(static_cast<std::size_t>(palette - 4), '\0');
+    // Entry 1 white: the engine paints the area outside an image with the entry nearest to the
+    // background, which must not be the image's red.
+    le(0x00ffffff, 4);
+    b.append(static_cast<std::size_t>(palette - 8), '\0');
     b.append(static_cast<std::size_t>(row * height), '\0');
     return b;
 }
@@ -347,10 +352,21 @@ TEST_F(CreateTest, ImageAtAPointCoversItsPixelSizeOnScreen) {
     kelvo_device_point b{0, 0};
     Kelvo_world_to_view(ws->element.points[0].x, ws->element.points[0].y, &a, &s);
     Kelvo_world_to_view(ws->element.points[2].x, ws->element.points[2].y, &b, &s);
-    EXPECT_EQ(std::abs(b.x - a.x), 40);
-    EXPECT_EQ(std::abs(b.y - a.y), 30);
+    EXPECT_EQ(std::abs(b.x - a.x), 39);
+    EXPECT_EQ(std::abs(b.y - a.y), 29);
     EXPECT_EQ(std::min(a.x, b.x), at.x);
     EXPECT_EQ(std::min(a.y, b.y), at.y);
+    // The image fills the box of 40 x 30 pixels below and right of the point, under the frame
+    // that the line object draws along its border; no red pixel lies outside it.
+    const QRect box(at.x, at.y, 40, 30);
+    for (int y = 0; y < window->surface().height(); ++y) {
+        for (int x = 0; x < window->surface().width(); ++x) {
+            const bool inside = box.adjusted(1, 1, -1, -1).contains(x, y);
+            if (inside || !box.contains(x, y)) {
+                ASSERT_EQ(pixel(x, y) == 0xff0000u, inside) << x << ", " << y;
+            }
+        }
+    }
 }
 
 TEST_F(CreateTest, DeleteAndRestackTheSelection) {

@@ -168,8 +168,8 @@ TEST_F(Piximage, DeepZoomMakesOnlyTheClientArea) {
     ASSERT_NE(dot, nullptr);
     map(4.0, 200, 150);
     paint(dot.get());
-    // One source pixel maps onto one device pixel above corner 1 (180, 170).
-    EXPECT_EQ(at(180, 169), color(BLUE));
+    // One source pixel maps onto the device pixel of corner 1 (180, 170), where its frame is.
+    EXPECT_EQ(at(180, 170), color(BLUE));
     EXPECT_EQ(inked(0, 0, 400, 300), 1);
     element_ptr flat = image("marked.bmp", {{0, -5}, {0, 5}}, 1);
     ASSERT_NE(flat, nullptr);
