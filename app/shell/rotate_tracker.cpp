@@ -1,0 +1,69 @@
+#include "app/shell/rotate_tracker.h"
+
+#include "app/model/drawing_workspace.h"
+#include "app/model/plane_geometry.h"
+#include "app/shell/velmar_view.h"
+#include "app/shell/view_engine_call.h"
+
+#include <cmath>
+#include <optional>
+
+namespace velmar {
+
+namespace {
+
+// A turn by the difference of two angles, kept within one turn either way (the engine refuses
+// larger ones); the orientation it gives is the same.
+double turn_of(double to, double from) {
+    return std::fmod(to - from, 360.0);
+}
+
+// Turns the selection about the centre by the degrees and draws it; hidden, it stays out of the
+// drawing and is only drawn as the moving image. True when the engine turned it.
+bool turn_and_draw(CVelmarView* view, CDrawingWorkspace& ws, double cx, double cy, double degrees,
+                   bool hidden) {
+    std::optional<EngineCall> call;
+    if (view != nullptr)
+        call.emplace(*view);
+    Kelvo_pick_rotate(cx, cy, geometry::DegToRad(degrees), &ws.last_status);
+    const bool turned = ws.last_status == 0;
+    ws.ShowPicked();
+    Kelvo_pick_draw(&ws.last_status);
+    if (hidden)
+        ws.HidePicked();
+    return turned;
+}
+
+} // namespace
+
+void CRotateTracker::Attach(CVelmarView* view, CDrawingWorkspace* workspace) {
+    view_ = view;
+    workspace_ = workspace;
+}
+
+void CRotateTracker::Begin(double x, double y) {
+    center_x_ = x;
+    center_y_ = y;
+    angle_ = start_angle_ = workspace_ != nullptr ? workspace_->GetPickedAngle() : 0.0;
+}
+
+void CRotateTracker::Track(int x, int y) {
+    if (workspace_ == nullptr)
+        return;
+    kelvo_point at{0.0, 0.0};
+    Kelvo_view_to_world(x, y, &at, &workspace_->last_status);
+    const double a = geometry::DirectionAngle(center_x_, center_y_, at.x, at.y);
+    // A refused turn left the selection as it was: the angle stays with it.
+    if (turn_and_draw(view_, *workspace_, center_x_, center_y_, turn_of(a, angle_), true))
+        angle_ = a;
+}
+
+void CRotateTracker::End() {
+    if (workspace_ == nullptr)
+        return;
+    if (turn_and_draw(view_, *workspace_, center_x_, center_y_, turn_of(start_angle_, angle_),
+                      false))
+        angle_ = start_angle_;
+}
+
+} // namespace velmar
