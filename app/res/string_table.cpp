@@ -75,6 +75,9 @@ constexpr platform::appkit::StringResource kStrings[] = {
     {IDS_COORD_POLAR, "Koordinaten (polar)"},
     {IDS_COORD_ANGLE, "Winkel :"},
     {IDS_COORD_LENGTH, "Länge :"},
+    {IDS_LINE_PROMPT, "Linie antippen"},
+    {IDS_HORIZONTAL_LENGTH, "Horizontallänge :"},
+    {IDS_VERTICAL_LENGTH, "Vertikallänge :"},
 };
 
 } // namespace
