@@ -78,6 +78,7 @@ constexpr platform::appkit::StringResource kStrings[] = {
     {IDS_LINE_PROMPT, "Linie antippen"},
     {IDS_HORIZONTAL_LENGTH, "Horizontallänge :"},
     {IDS_VERTICAL_LENGTH, "Vertikallänge :"},
+    {IDS_PICK_NO_LINE, "Keine Strecke gefunden !"},
 };
 
 } // namespace
