@@ -84,10 +84,9 @@ kelvo_device_point window_point(kelvo_point world) {
 // Hands the typed point member to the running state's routine: phase 5 a point, phase 4 an
 // offset from the start point (the routine gets the window point it leads to).
 void send_typed(CVelmarView& view, int phase) {
-    const kelvo_point target =
-        phase == 4 ? kelvo_point{view.start_point.x + view.typed_point.x,
-                                 view.start_point.y + view.typed_point.y}
-                   : view.typed_point;
+    const kelvo_point target = phase == 4 ? kelvo_point{view.start_point.x + view.typed_point.x,
+                                                        view.start_point.y + view.typed_point.y}
+                                          : view.typed_point;
     const kelvo_device_point p = window_point(target);
     view.RunStateRoutine(phase, p.x, p.y);
 }
