@@ -89,6 +89,7 @@ constexpr platform::appkit::StringResource kStrings[] = {
     {IDS_COORD_POLAR, "Koordinaten (polar)"},
     {IDS_COORD_ANGLE, "Winkel :"},
     {IDS_COORD_LENGTH, "Länge :"},
+    {IDS_PICK_NO_LINE, "Keine Strecke gefunden !"},
 };
 
 } // namespace
