@@ -75,6 +75,10 @@ constexpr platform::appkit::StringResource kStrings[] = {
     {IDS_COORD_POLAR, "Koordinaten (polar)"},
     {IDS_COORD_ANGLE, "Winkel :"},
     {IDS_COORD_LENGTH, "Länge :"},
+    {IDS_MAX_POINTS, "Maximale Punktanzahl erreicht !"},
+    {IDS_START_POINT_PROMPT, "Startpunkt bestimmen"},
+    {IDS_END_POINT_PROMPT, "Endpunkt bestimmen"},
+    {IDS_POINT_PROMPT, "Punkt bestimmen"},
 };
 
 } // namespace
