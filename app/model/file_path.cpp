@@ -96,6 +96,20 @@ int SplitPath(const char* path, std::string* dir, std::string* name, std::string
     return 0;
 }
 
+std::string FileTitleOf(const std::string& path) {
+    std::size_t start = 0;
+    // A drive letter ("C:name.sym") belongs to no name.
+    if (path.size() >= 2 && path[1] == ':')
+        start = 2;
+    for (std::size_t i = path.size(); i > start; --i)
+        if (is_separator(path[i - 1])) {
+            start = i;
+            break;
+        }
+    const std::string_view file = std::string_view(path).substr(start);
+    return std::string(file.substr(0, file.rfind('.')));
+}
+
 int ComposePath(std::string* full, const char* dir, const char* name, const char* ext) {
     if (full == nullptr)
         return 1;

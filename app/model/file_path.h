@@ -43,6 +43,9 @@ private:
 // The name starts after the last separator; its first dot splits off the extension; the
 // directory keeps its trailing separator.
 int SplitPath(const char* path, std::string* dir, std::string* name, std::string* ext);
+// The file's name without folder, drive and extension; the extension starts at the name's last
+// dot ("plan.alt.sym" is "plan.alt").
+std::string FileTitleOf(const std::string& path);
 // Directory (normalised), name and "." extension, each only when not empty.
 int ComposePath(std::string* full, const char* dir, const char* name, const char* ext);
 // "." becomes the start directory; any other directory gets a trailing separator (the one the

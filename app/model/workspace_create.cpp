@@ -41,13 +41,6 @@ QString from_cp1252(const std::string& bytes) {
     return QString::fromStdString(platform::cp1252_to_utf8(bytes));
 }
 
-// The name of the file without folder and extension.
-std::string file_title_of(const std::string& path) {
-    std::string name;
-    SplitPath(path.c_str(), nullptr, &name, nullptr);
-    return name;
-}
-
 } // namespace
 
 namespace {
@@ -304,7 +297,7 @@ int CDrawingWorkspace::PlaceSymbol(double x, double y, const std::string& path, 
     if (angle != 0.0)
         Kelvo_pick_rotate(x, y, geometry::DegToRad(angle), &last_status);
     draw_if_wanted(*this);
-    const std::string title = file_title_of(path);
+    const std::string title = FileTitleOf(path);
     Kelvo_pick_set_assoz(kSymbolTitle, 0, title.data(), static_cast<int32_t>(title.size()),
                          &last_status);
     finish(*this, clear);

@@ -304,6 +304,9 @@ enum PointEntryId : int {
     ID_SELECT_AUSSCHNITT = 32959,
     ID_SELECT_OBJEKTNAME = 32998,
     ID_SELECT_V_PUNKT = 33003,
+
+    // Interactive picks of one element kind.
+    IDS_PICK_NO_LINE = 59002, // "Keine Strecke gefunden !"
 };
 
 } // namespace velmar::res

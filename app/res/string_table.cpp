@@ -79,6 +79,7 @@ constexpr platform::appkit::StringResource kStrings[] = {
     {IDS_START_POINT_PROMPT, "Startpunkt bestimmen"},
     {IDS_END_POINT_PROMPT, "Endpunkt bestimmen"},
     {IDS_POINT_PROMPT, "Punkt bestimmen"},
+    {IDS_PICK_NO_LINE, "Keine Strecke gefunden !"},
 };
 
 } // namespace

@@ -1,0 +1,162 @@
+// The interactive line pick, blinking, showing and hiding the selection, the angle of the picked
+// element, the inverting point markers and the snap along the reference line.
+#include "app/model/drawing_workspace.h"
+
+#include "app/model/feedback_overlay.h"
+#include "app/model/plane_geometry.h"
+#include "app/res/resource_ids.h"
+#include "platform/appkit/message_box.h"
+#include "platform/appkit/modal_loop.h"
+#include "platform/appkit/resources.h"
+#include "platform/appkit/sound.h"
+
+#include <QPointer>
+#include <QStatusBar>
+#include <QWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace velmar {
+
+namespace {
+
+// The association that marks an element as a member of a multiline.
+constexpr int kMultilineAssociation = 6;
+
+void wait_ms(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+} // namespace
+
+// ---- Line pick ----
+
+int CDrawingWorkspace::PickLineInteractive(QWidget* view, const QString& prompt,
+                                           QStatusBar* status_bar, int full) {
+    if (view == nullptr)
+        return 0;
+    RestrictPickToType(KELVO_LINE);
+    Kelvo_pick_clear(&last_status);
+    const auto show_prompt = [&] {
+        if (status_bar != nullptr)
+            status_bar->showMessage(prompt);
+    };
+    show_prompt();
+
+    // The view owns the workspace: once the view is gone, so is this object.
+    const QPointer<QWidget> alive(view);
+    platform::appkit::ModalLoop loop(view, platform::appkit::load_cursor(res::IDC_SELECT_LINE));
+    const int result =
+        loop.exec([&](platform::appkit::ModalLoop& l, const platform::appkit::LoopInput& in) {
+            // Keys and commands are not carried out while the pick runs: they would start another
+            // operation inside it. Moves still reach the view.
+            if (in.kind != platform::appkit::LoopInputKind::mouse_press) {
+                if (in.kind == platform::appkit::LoopInputKind::mouse_move)
+                    show_prompt();
+                return;
+            }
+            if (in.button == Qt::RightButton) {
+                l.exit(0);
+                return;
+            }
+            if (in.button != Qt::LeftButton)
+                return;
+            if (!view->rect().contains(in.pos)) {
+                platform::appkit::beep();
+                l.exit(0);
+                return;
+            }
+            Kelvo_view_to_world(in.pos.x(), in.pos.y(), &last_pick_point, &last_status);
+            Kelvo_pick_next_element(in.pos.x(), in.pos.y(), &last_status);
+            if (last_status == 0) {
+                std::string name;
+                if (GetObjectAssociation(name, kMultilineAssociation) == 0) {
+                    BlinkPicked();
+                    InquirePicked(full);
+                    l.exit(1);
+                    return;
+                }
+                // A member of a multiline is no line of its own; it must not stay selected, or
+                // the next hit would be read behind it.
+                Kelvo_pick_clear(&last_status);
+            }
+            platform::appkit::message_box(res::IDS_PICK_NO_LINE);
+            if (alive)
+                show_prompt();
+        });
+    if (alive.isNull())
+        return 0;
+    AllowPickAll();
+    return result == 1 ? 1 : 0;
+}
+
+// ---- The selection on the screen ----
+
+void CDrawingWorkspace::BlinkPicked() {
+    // The engine draws on the window: the inverting figures leave it meanwhile.
+    const OverlayPause pause(view_window);
+    Kelvo_pick_undraw(&last_status);
+    wait_ms(3);
+    Kelvo_pick_draw(&last_status);
+    wait_ms(5);
+    Kelvo_pick_undraw(&last_status);
+    wait_ms(3);
+    Kelvo_pick_draw(&last_status);
+}
+
+int CDrawingWorkspace::ShowPicked() {
+    Kelvo_pick_set_visible(1, &last_status);
+    return last_status;
+}
+
+int CDrawingWorkspace::HidePicked() {
+    Kelvo_pick_set_visible(-1, &last_status);
+    return last_status;
+}
+
+double CDrawingWorkspace::GetPickedAngle() {
+    InquirePicked(0);
+    if (last_status != 0)
+        return 0.0;
+    const int count = std::min(element.point_count, static_cast<int>(element.points.size()));
+    if (element.kind == KELVO_LINE && count >= 2)
+        return geometry::DirectionAngle(element.points[0].x, element.points[0].y,
+                                        element.points[1].x, element.points[1].y);
+    // A text's second point holds its angle in radians.
+    if (element.kind == KELVO_TEXT && count >= 2)
+        return geometry::RadToDeg(element.points[1].x);
+    return 0.0;
+}
+
+// ---- Markers and the snap along a line ----
+
+void CDrawingWorkspace::DrawMarker(int x, int y) {
+    FeedbackOverlay* overlay = FeedbackOverlay::Of(view_window);
+    if (overlay == nullptr)
+        return;
+    // Inverting: a marker drawn again at its place goes away.
+    const Figure marker{FigureShape::marker, x, y, x, y};
+    if (overlay->IsShown(kSlotMarker) && overlay->Shown(kSlotMarker) == marker)
+        overlay->Hide(kSlotMarker);
+    else
+        overlay->Show(kSlotMarker, marker);
+}
+
+void CDrawingWorkspace::DrawWorldMarker(double x, double y, int /*unused*/) {
+    kelvo_device_point at{0, 0};
+    Kelvo_world_to_view(x, y, &at, &last_status);
+    DrawMarker(at.x, at.y);
+}
+
+void CDrawingWorkspace::SnapAlongLine(int x, int y, kelvo_device_point& point) {
+    kelvo_point q{0.0, 0.0};
+    Kelvo_view_to_world(x, y, &q, &last_status);
+    kelvo_point foot{0.0, 0.0};
+    FootOfPerpendicular({reference_line[0], reference_line[1]},
+                        {reference_line[2], reference_line[3]}, q, foot);
+    Kelvo_world_to_view(foot.x, foot.y, &point, &last_status);
+}
+
+} // namespace velmar

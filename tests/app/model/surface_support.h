@@ -1,0 +1,108 @@
+// A started workspace on a shown 640 x 480 surface widget (the view's kind of window), for the
+// tests of what is drawn on the window and of the workspace's loops on it; mouse input sent to
+// the widget as the toolkit sends it.
+#pragma once
+
+#include "workspace_support.h"
+
+#include "app/model/feedback_overlay.h"
+#include "platform/window/surface_widget.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace model_test {
+
+class SurfaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        velmar::res::install_resources();
+        copy_workspace_fixture(start.dir.path());
+        view = std::make_unique<platform::wnd::SurfaceWidget>();
+        view->resize(640, 480);
+        view->show();
+        QApplication::processEvents();
+        ws = std::make_unique<velmar::CDrawingWorkspace>();
+        ASSERT_EQ(ws->InitEngine(reinterpret_cast<kelvo_window>(view->record()), view.get()), 1);
+        ASSERT_EQ(ws->UpdateView(), 1);
+    }
+    void TearDown() override {
+        overlay().HideAll();
+        if (ws != nullptr && ws->engine_started != 0)
+            ws->ExitEngine();
+        ws.reset();
+        view.reset();
+    }
+
+    velmar::FeedbackOverlay& overlay() const { return *velmar::FeedbackOverlay::Of(view.get()); }
+    QImage surface() const { return view->record()->surface().copy(); }
+    std::uint32_t pixel(int x, int y) const {
+        return view->record()->surface().pixel(x, y) & 0xffffffu;
+    }
+    // A line of the current drawing, drawn; nothing stays selected.
+    static void add_line(double x1, double y1, double x2, double y2, uint32_t id) {
+        const kelvo_point points[2] = {{x1, y1}, {x2, y2}};
+        int32_t s = -1;
+        ASSERT_EQ(Kelvo_element_new(KELVO_LINE, 2, points, 0, nullptr, &id, &s), 0);
+        Kelvo_pick_clear(&s);
+        ASSERT_EQ(Kelvo_pick_id(id, 0, &s), 0);
+        Kelvo_pick_draw(&s);
+        Kelvo_pick_clear(&s);
+    }
+    static kelvo_device_point device(double x, double y) {
+        kelvo_device_point p{0, 0};
+        int32_t s = -1;
+        Kelvo_world_to_view(x, y, &p, &s);
+        return p;
+    }
+    static kelvo_point world(int x, int y) {
+        kelvo_point w{0.0, 0.0};
+        int32_t s = -1;
+        Kelvo_view_to_world(x, y, &w, &s);
+        return w;
+    }
+    // A press (and its release) or a move at the widget-local point, as the toolkit sends it.
+    void send_mouse(QEvent::Type type, Qt::MouseButton button, QPoint at) const {
+        const QPointF local(at);
+        const QPointF global(view->mapToGlobal(at));
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::MouseButtons();
+        QMouseEvent event(type, local, global, button, held, Qt::NoModifier);
+        QApplication::sendEvent(view.get(), &event);
+    }
+    void click(Qt::MouseButton button, QPoint at) const {
+        send_mouse(QEvent::MouseButtonPress, button, at);
+        send_mouse(QEvent::MouseButtonRelease, button, at);
+    }
+    void move(QPoint at) const { send_mouse(QEvent::MouseMove, Qt::NoButton, at); }
+    // Runs the steps one after the other from the event loop, each once the previous returned
+    // (a step may open a message box, whose hook answers at once).
+    void script(std::vector<std::function<void()>> steps) {
+        steps_ = std::move(steps);
+        next_ = 0;
+        QTimer::singleShot(0, [this] { run_next(); });
+    }
+
+    Messages messages;
+    StartDir start;
+    std::unique_ptr<platform::wnd::SurfaceWidget> view;
+    std::unique_ptr<velmar::CDrawingWorkspace> ws;
+
+private:
+    void run_next() {
+        if (next_ >= steps_.size())
+            return;
+        steps_[next_++]();
+        QTimer::singleShot(0, [this] { run_next(); });
+    }
+    std::vector<std::function<void()>> steps_;
+    std::size_t next_ = 0;
+};
+
+} // namespace model_test
