@@ -266,6 +266,9 @@ enum PointEntryId : int {
     IDS_COORD_POLAR = 59084,    // "Koordinaten (polar)"
     IDS_COORD_ANGLE = 59085,    // "Winkel :"
     IDS_COORD_LENGTH = 59086,   // "Länge :"
+    IDS_LINE_PROMPT = 59065,       // "Linie antippen"
+    IDS_HORIZONTAL_LENGTH = 59068, // "Horizontallänge :"
+    IDS_VERTICAL_LENGTH = 59069,   // "Vertikallänge :"
 
     // Menu 145.
     ID_POPUP_CURSOR = 32829,

@@ -79,6 +79,9 @@ constexpr platform::appkit::StringResource kStrings[] = {
     {IDS_START_POINT_PROMPT, "Startpunkt bestimmen"},
     {IDS_END_POINT_PROMPT, "Endpunkt bestimmen"},
     {IDS_POINT_PROMPT, "Punkt bestimmen"},
+    {IDS_LINE_PROMPT, "Linie antippen"},
+    {IDS_HORIZONTAL_LENGTH, "Horizontallänge :"},
+    {IDS_VERTICAL_LENGTH, "Vertikallänge :"},
     {IDS_PICK_NO_LINE, "Keine Strecke gefunden !"},
 };
 

@@ -28,6 +28,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <utility>
 
 class QComboBox;
@@ -171,6 +172,13 @@ public:
     // A key press read as its key-down (key()) and as its character (text()).
     void OnKeyDown(int key);
     void OnChar(const QString& text);
+    // Update handlers of menu 145: the current snap mode checked; a typed entry enabled only
+    // where a routine takes its point (and, for relative, polar and lengths, after a first one).
+    void OnUpdatePopupSnapMode(platform::appkit::CmdUI& ui);
+    void OnUpdatePopupAbsolut(platform::appkit::CmdUI& ui);
+    void OnUpdatePopupRelativ(platform::appkit::CmdUI& ui);
+    void OnUpdatePopupPolar(platform::appkit::CmdUI& ui);
+    void OnUpdatePopupLaenge(platform::appkit::CmdUI& ui);
 
     // ---- Creation commands and the zoom window.
     void OnErzeugenStrecke();        // 32771
@@ -180,6 +188,9 @@ public:
     void OnErzeugenFlaeche();        // 32783
     void OnZoomenAusschnitt();       // 32819
     void OnZeichnungZentrieren();    // 32881
+    // The command rows of the interaction (creation, zoom window, centring, menu 145), which
+    // OnCmdMsg consults after the file and zoom commands.
+    static std::span<const platform::appkit::CommandEntry<CVelmarView>> InteractionCommands();
 
     // ---- Hooks of later commands; empty until those commands fill them.
     std::function<void(int)> finish_join;          // state 13: 1 after a click, 0 cancelled
@@ -230,6 +241,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Hands a key press to OnKeyDown and OnChar, then to the window.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class EngineCall;

@@ -190,14 +190,20 @@ void CVelmarView::OnInitialUpdate(const QString& command_file, const ViewFramePa
 }
 
 bool CVelmarView::OnCmdMsg(int id, platform::appkit::CmdUI* ui) {
-    if (ui != nullptr)
-        return platform::appkit::dispatch_command(
-            *this, std::span<const CommandEntry<CVelmarView>>(kViewCommands), id, ui);
-    for (const CommandEntry<CVelmarView>& entry : kViewCommands) {
-        if (entry.id != id)
+    const std::span<const CommandEntry<CVelmarView>> maps[] = {kViewCommands,
+                                                               InteractionCommands()};
+    for (const auto map : maps) {
+        if (ui != nullptr) {
+            if (platform::appkit::dispatch_command(*this, map, id, ui))
+                return true;
             continue;
-        RunWhenIdle([this, handler = entry.handler] { (this->*handler)(); });
-        return true;
+        }
+        for (const CommandEntry<CVelmarView>& entry : map) {
+            if (entry.id != id || entry.handler == nullptr)
+                continue;
+            RunWhenIdle([this, handler = entry.handler] { (this->*handler)(); });
+            return true;
+        }
     }
     return false;
 }
