@@ -67,6 +67,25 @@ enum ViewInteractionStringId : int {
     IDS_POINT_PROMPT = 59062,
 };
 
+// The selection loop: the prompt and the not-found text of each selection kind, and the
+// selections by the current definitions that found nothing.
+enum SelectStringId : int {
+    IDS_SELECT_ANY_PROMPT = 59001,
+    IDS_SELECT_LINE_NONE = 59002,
+    IDS_SELECT_LINE_PROMPT = 59003,
+    IDS_SELECT_TEXT_NONE = 59004,
+    IDS_SELECT_TEXT_PROMPT = 59005,
+    IDS_SELECT_AREA_NONE = 59006,
+    IDS_SELECT_AREA_PROMPT = 59007,
+    IDS_SELECT_SYMBOL_NONE = 59008,
+    IDS_SELECT_SYMBOL_PROMPT = 59009,
+    IDS_SELECT_CIRCLE_NONE = 59010,
+    IDS_SELECT_CIRCLE_PROMPT = 59011,
+    IDS_SELECT_WINDOW_NONE = 59012,
+    IDS_SELECT_WINDOW_PROMPT = 59013,
+    IDS_SELECT_NO_OBJECTS = 59022,
+};
+
 // Tip of the day and about box: dialogs, pictures, controls and texts.
 enum TipAboutId : int {
     IDD_INFO = 100,            // about box "Info über Quendal-CAD  Version 1.0"
