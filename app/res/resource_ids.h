@@ -59,6 +59,14 @@ enum CreateStringId : int {
     IDS_WS_COLLINEAR = 59014,
 };
 
+// The view's interaction: prompts in status pane 0 and the polygon's limit.
+enum ViewInteractionStringId : int {
+    IDS_MAX_POINTS = 59024,
+    IDS_START_POINT_PROMPT = 59060,
+    IDS_END_POINT_PROMPT = 59061,
+    IDS_POINT_PROMPT = 59062,
+};
+
 // The selection loop: the prompt and the not-found text of each selection kind, and the
 // selections by the current definitions that found nothing.
 enum SelectStringId : int {
