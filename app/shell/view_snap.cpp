@@ -196,7 +196,7 @@ void CVelmarView::OnPopupEntlangEinerLinie() {
     if (self == nullptr)
         return;
     const CElementInfo& line = workspace_->element;
-    if (picked != 0 && line.points.size() >= 2) {
+    if (picked != 0 && line.point_count >= 2 && line.points.size() >= 2) {
         workspace_->reference_line = {line.points[0].x, line.points[0].y, line.points[1].x,
                                       line.points[1].y};
         choose_snap_mode(*this, res::ID_POPUP_ENTLANG_EINER_LINIE);

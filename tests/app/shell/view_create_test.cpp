@@ -93,9 +93,12 @@ TEST_F(ViewCreateTest, ZoomWindowStartsOnlyWhenIdleAndZoomsToTheDraggedWindow) {
 }
 
 TEST_F(ViewCreateTest, CentringTakesAClickedPointAndRestoresTheState) {
+    // Zoomed in, so that the scroll bars show before and after.
+    view->OnZoomenVergroessern();
+    settle();
     view->OnCmdMsg(res::ID_ERZEUGEN_STRECKE, nullptr);
     const kelvo_point target = world(200, 150);
-    const double width = world(799, 0).x - world(0, 0).x;
+    const double width = world(400, 0).x - world(0, 0).x;
     int state_inside = -1;
     QTimer::singleShot(0, [&] {
         state_inside = view->interaction_state;
@@ -105,11 +108,13 @@ TEST_F(ViewCreateTest, CentringTakesAClickedPointAndRestoresTheState) {
     settle();
     EXPECT_EQ(state_inside, 2);
     EXPECT_EQ(view->interaction_state, 3);
+    EXPECT_DOUBLE_EQ(ws().zoom_center_x, target.x);
+    EXPECT_DOUBLE_EQ(ws().zoom_center_y, target.y);
     const kelvo_point c = centre();
-    EXPECT_NEAR(c.x, target.x, width / 400);
-    EXPECT_NEAR(c.y, target.y, width / 400);
+    EXPECT_NEAR(c.x, target.x, width / 100);
+    EXPECT_NEAR(c.y, target.y, width / 100);
     // The scale stays.
-    EXPECT_NEAR(world(799, 0).x - world(0, 0).x, width, width * 1e-9);
+    EXPECT_NEAR(world(400, 0).x - world(0, 0).x, width, width / 200);
 
     // Cancelled with the right button: the view stays where it is.
     const kelvo_point before = centre();

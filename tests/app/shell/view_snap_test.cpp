@@ -130,7 +130,9 @@ protected:
         Kelvo_pick_all(1, &status);
         ws().InquirePicked(0);
         Kelvo_pick_clear(&status);
-        return ws().element.points;
+        std::vector<kelvo_point> points = ws().element.points;
+        points.resize(static_cast<std::size_t>(ws().element.point_count));
+        return points;
     }
     static void expect_points(const std::vector<kelvo_point>& got,
                               std::vector<kelvo_point> expected) {
@@ -434,7 +436,7 @@ TEST_F(ViewSnapTest, AlongALinePicksTheReferenceLineAndKeepsTheSelection) {
     Kelvo_pick_get_count(&count, &status);
     EXPECT_EQ(count, 1);
     ws().InquirePicked(0);
-    ASSERT_EQ(ws().element.points.size(), 2u);
+    ASSERT_EQ(ws().element.point_count, 2);
     EXPECT_DOUBLE_EQ(ws().element.points[1].y, -50.0);
     Kelvo_pick_clear(&status);
 
