@@ -415,6 +415,46 @@ TEST_F(ViewSnapTest, TypedPointsReachTheLineRoutine) {
     EXPECT_EQ(value.prompts, (std::vector<std::string>{"Horizontallänge :", "Vertikallänge :"}));
 }
 
+TEST_F(ViewSnapTest, TypedPointsReachEachStatesRoutine) {
+    // An absolute first point, then relative points: what each state makes of them.
+    struct Case {
+        int state;
+        int relative_points;
+        int elements; // created
+        int state_after;
+    };
+    const Case cases[] = {
+        {4, 1, 1, 4}, // circle
+        {6, 1, 1, 6}, // rectangle
+        {7, 2, 2, 7}, // polygon: a line per segment, going on
+        {1, 1, 0, 0}, // zoom window
+        {8, 2, 0, 8}, // area: nothing before the end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state);
+        clear_drawing();
+        view->SetInteractionState(c.state);
+        DialogSeen seen;
+        answer_point_dialog(seen, "10", "20");
+        view->OnPopupPunkteingabeAbsolut();
+        ASSERT_TRUE(seen.shown);
+        EXPECT_EQ(view->last_point, 1);
+        for (int i = 0; i < c.relative_points; ++i) {
+            seen = {};
+            answer_point_dialog(seen, "30", "40");
+            view->OnPopupPunkteingabeRelativ();
+            EXPECT_TRUE(seen.shown) << i;
+        }
+        settle();
+        EXPECT_EQ(element_count(), c.elements);
+        EXPECT_EQ(view->interaction_state, c.state_after);
+    }
+    // The area (the last case) closes with the right button over its three vertices.
+    view->RunStateRoutine(3, 0, 0);
+    EXPECT_EQ(element_count(), 1);
+    EXPECT_EQ(view->interaction_state, 0);
+}
+
 TEST_F(ViewSnapTest, AlongALinePicksTheReferenceLineAndKeepsTheSelection) {
     view->SetInteractionState(3);
     view->snap_mode = 4;
