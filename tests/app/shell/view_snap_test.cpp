@@ -480,6 +480,15 @@ TEST_F(ViewSnapTest, AlongALinePicksTheReferenceLineAndKeepsTheSelection) {
     EXPECT_DOUBLE_EQ(ws().element.points[1].y, -50.0);
     Kelvo_pick_clear(&status);
 
+    // Without a selection before, the picked line does not stay selected.
+    QTimer::singleShot(
+        0, [&] { QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(on_line.x, on_line.y)); });
+    view->OnPopupEntlangEinerLinie();
+    EXPECT_EQ(view->snap_mode, 10);
+    count = -1;
+    Kelvo_pick_get_count(&count, &status);
+    EXPECT_EQ(count, 0);
+
     // A pick ended with the right button keeps the mode and the line; nothing stays selected.
     view->snap_mode = 4;
     ws().reference_line = {1.0, 2.0, 3.0, 4.0};
