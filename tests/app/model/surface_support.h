@@ -6,6 +6,7 @@
 #include "workspace_support.h"
 
 #include "app/model/feedback_overlay.h"
+#include "platform/appkit/resources.h"
 #include "platform/window/surface_widget.h"
 
 #include <QApplication>
@@ -38,6 +39,8 @@ protected:
             ws->ExitEngine();
         ws.reset();
         view.reset();
+        // The cursors the loops loaded go with their table.
+        platform::appkit::set_cursor_table({});
     }
 
     velmar::FeedbackOverlay& overlay() const { return *velmar::FeedbackOverlay::Of(view.get()); }
@@ -67,6 +70,12 @@ protected:
         Kelvo_view_to_world(x, y, &w, &s);
         return w;
     }
+    static int selected_count() {
+        int32_t count = 0;
+        int32_t s = -1;
+        Kelvo_pick_get_count(&count, &s);
+        return s == 0 ? count : 0;
+    }
     // A press (and its release) or a move at the widget-local point, as the toolkit sends it.
     void send_mouse(QEvent::Type type, Qt::MouseButton button, QPoint at) const {
         const QPointF local(at);
@@ -86,7 +95,7 @@ protected:
     void script(std::vector<std::function<void()>> steps) {
         steps_ = std::move(steps);
         next_ = 0;
-        QTimer::singleShot(0, [this] { run_next(); });
+        QTimer::singleShot(0, &context_, [this] { run_next(); });
     }
 
     Messages messages;
@@ -99,8 +108,10 @@ private:
         if (next_ >= steps_.size())
             return;
         steps_[next_++]();
-        QTimer::singleShot(0, [this] { run_next(); });
+        if (next_ < steps_.size())
+            QTimer::singleShot(0, &context_, [this] { run_next(); });
     }
+    QObject context_; // the steps' timers end with the test
     std::vector<std::function<void()>> steps_;
     std::size_t next_ = 0;
 };
