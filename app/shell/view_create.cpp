@@ -29,21 +29,17 @@ constexpr CommandEntry<CVelmarView> kInteractionCommands[] = {
     {res::ID_POPUP_ENDPUNKT, &V::OnPopupEndpunkt, &V::OnUpdatePopupSnapMode},
     {res::ID_POPUP_MITTE, &V::OnPopupMitte, &V::OnUpdatePopupSnapMode},
     {res::ID_SNAP_MODE3, &V::OnSetSnapMode3, nullptr},
-    {res::ID_POPUP_REFERENZPUNKT_SYMBOL, &V::OnPopupReferenzpunktSymbol,
-     &V::OnUpdatePopupSnapMode},
+    {res::ID_POPUP_REFERENZPUNKT_SYMBOL, &V::OnPopupReferenzpunktSymbol, &V::OnUpdatePopupSnapMode},
     {res::ID_POPUP_REFERENZPUNKT_TEXT, &V::OnPopupReferenzpunktText, &V::OnUpdatePopupSnapMode},
     {res::ID_POPUP_SCHNITTPUNKT, &V::OnPopupSchnittpunkt, &V::OnUpdatePopupSnapMode},
     {res::ID_POPUP_MITTELPUNKT, &V::OnPopupMittelpunkt, &V::OnUpdatePopupSnapMode},
     {res::ID_POPUP_ENTLANG_EINER_LINIE, &V::OnPopupEntlangEinerLinie, &V::OnUpdatePopupSnapMode},
     {res::ID_POPUP_HORIZONTAL, &V::OnPopupHorizontal, nullptr},
     {res::ID_POPUP_VERTIKAL, &V::OnPopupVertikal, nullptr},
-    {res::ID_POPUP_PUNKTEINGABE_ABSOLUT, &V::OnPopupPunkteingabeAbsolut,
-     &V::OnUpdatePopupAbsolut},
-    {res::ID_POPUP_PUNKTEINGABE_RELATIV, &V::OnPopupPunkteingabeRelativ,
-     &V::OnUpdatePopupRelativ},
+    {res::ID_POPUP_PUNKTEINGABE_ABSOLUT, &V::OnPopupPunkteingabeAbsolut, &V::OnUpdatePopupAbsolut},
+    {res::ID_POPUP_PUNKTEINGABE_RELATIV, &V::OnPopupPunkteingabeRelativ, &V::OnUpdatePopupRelativ},
     {res::ID_POPUP_PUNKTEINGABE_POLAR, &V::OnPopupPunkteingabePolar, &V::OnUpdatePopupPolar},
-    {res::ID_POPUP_LAENGE_HORIZONTAL, &V::OnPopupLaengeEingebenHorizontal,
-     &V::OnUpdatePopupLaenge},
+    {res::ID_POPUP_LAENGE_HORIZONTAL, &V::OnPopupLaengeEingebenHorizontal, &V::OnUpdatePopupLaenge},
     {res::ID_POPUP_LAENGE_VERTIKAL, &V::OnPopupLaengeEingebenVertikal, &V::OnUpdatePopupLaenge},
 };
 
@@ -90,8 +86,8 @@ void CVelmarView::OnZeichnungZentrieren() {
     kelvo_point centre{0.0, 0.0};
     QPointer<CVelmarView> self(this);
     const int given =
-        workspace_->InputPoint(centre, platform::appkit::load_string(res::IDS_CENTRE_PROMPT),
-                               this, status_bar, &snap_mode);
+        workspace_->InputPoint(centre, platform::appkit::load_string(res::IDS_CENTRE_PROMPT), this,
+                               status_bar, &snap_mode);
     if (self == nullptr)
         return;
     if (given != 0) {

@@ -84,10 +84,9 @@ kelvo_device_point window_point(kelvo_point world) {
 // Hands the typed point member to the running state's routine: phase 5 a point, phase 4 an
 // offset from the start point (the routine gets the window point it leads to).
 void send_typed(CVelmarView& view, int phase) {
-    const kelvo_point target =
-        phase == 4 ? kelvo_point{view.start_point.x + view.typed_point.x,
-                                 view.start_point.y + view.typed_point.y}
-                   : view.typed_point;
+    const kelvo_point target = phase == 4 ? kelvo_point{view.start_point.x + view.typed_point.x,
+                                                        view.start_point.y + view.typed_point.y}
+                                          : view.typed_point;
     const kelvo_device_point p = window_point(target);
     view.RunStateRoutine(phase, p.x, p.y);
 }
@@ -197,7 +196,7 @@ void CVelmarView::OnPopupEntlangEinerLinie() {
     if (self == nullptr)
         return;
     const CElementInfo& line = workspace_->element;
-    if (picked != 0 && line.points.size() >= 2) {
+    if (picked != 0 && line.point_count >= 2 && line.points.size() >= 2) {
         workspace_->reference_line = {line.points[0].x, line.points[0].y, line.points[1].x,
                                       line.points[1].y};
         choose_snap_mode(*this, res::ID_POPUP_ENTLANG_EINER_LINIE);

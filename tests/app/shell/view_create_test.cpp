@@ -1,0 +1,130 @@
+// The creation commands that set an interaction state, the zoom window and the centring on a
+// clicked point: which commands are enabled, the state each sets, and what the zoom commands do.
+#include "view_support.h"
+
+#include <QTimer>
+#include <QtTest/QTest>
+
+namespace shell_test {
+namespace {
+
+using platform::appkit::CmdUI;
+using velmar::CVelmarView;
+namespace res = velmar::res;
+
+class ViewCreateTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        start_view();
+        add_plan(10, 400.0, 300.0);
+        settle();
+    }
+    bool enabled(int id) {
+        CmdUI ui(id);
+        return view->OnCmdMsg(id, &ui) && ui.enabled;
+    }
+    // The world point in the middle of the view.
+    kelvo_point centre() {
+        const platform::wnd::Rect client = view->record()->client_rect();
+        return world(client.right / 2, client.bottom / 2);
+    }
+    // A running input: a band from a first point, the last-point flag and polygon vertices.
+    void start_stale_input() {
+        view->SetInteractionState(7);
+        view->rubber_band = 1;
+        view->last_point = 1;
+        view->point_count = 5;
+    }
+};
+
+TEST_F(ViewCreateTest, TheInteractionCommandsAreEnabledAndTheLaterOnesNot) {
+    for (const int id : {32771, 32772, 32774, 32813, 32783, 32819, 32881})
+        EXPECT_TRUE(enabled(id)) << id;
+    for (const int id : {32775, 32776, 32873, 32875, 32779, 32780, 32969, 32781, 32814, 32815,
+                         32816, 32817, 32925, 32993, 32994, 32778, 32784, 32850, 32997})
+        EXPECT_FALSE(enabled(id)) << id;
+}
+
+TEST_F(ViewCreateTest, EachCreationCommandStartsItsStateFromNothing) {
+    const std::pair<int, int> cases[] = {
+        {res::ID_ERZEUGEN_STRECKE, 3},   {res::ID_ERZEUGEN_POLYGON, 7},
+        {res::ID_ERZEUGEN_VOLLKREIS, 4}, {res::ID_ERZEUGEN_RECHTECK, 6},
+        {res::ID_ERZEUGEN_FLAECHE, 8},
+    };
+    for (const auto& [id, state] : cases) {
+        SCOPED_TRACE(id);
+        start_stale_input();
+        ASSERT_TRUE(view->OnCmdMsg(id, nullptr));
+        EXPECT_EQ(view->interaction_state, state);
+        EXPECT_EQ(view->rubber_band, 0);
+        EXPECT_EQ(view->last_point, 0);
+        EXPECT_EQ(view->point_count, 0);
+        CmdUI ui(res::ID_ERZEUGEN_STRECKE);
+        view->OnCmdMsg(res::ID_ERZEUGEN_STRECKE, &ui);
+        EXPECT_EQ(ui.checked, state == 3);
+    }
+}
+
+TEST_F(ViewCreateTest, ZoomWindowStartsOnlyWhenIdleAndZoomsToTheDraggedWindow) {
+    view->SetInteractionState(3);
+    view->snap_mode = 4;
+    view->OnZoomenAusschnitt();
+    EXPECT_EQ(view->interaction_state, 3);
+    EXPECT_EQ(view->snap_mode, 4);
+
+    view->SetInteractionState(0);
+    view->OnCmdMsg(res::ID_ZOOMEN_AUSSCHNITT, nullptr);
+    EXPECT_EQ(view->interaction_state, 1);
+    EXPECT_EQ(view->snap_mode, 1);
+
+    const kelvo_point a = world(100, 100);
+    const kelvo_point b = world(300, 250);
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(view, QPoint(300, 250));
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(300, 250));
+    settle();
+    EXPECT_EQ(view->interaction_state, 0);
+    // The window's middle is the view's middle now, and the window fills the view.
+    const kelvo_point c = centre();
+    EXPECT_NEAR(c.x, (a.x + b.x) / 2, (b.x - a.x) / 100);
+    EXPECT_NEAR(c.y, (a.y + b.y) / 2, (a.y - b.y) / 100);
+    EXPECT_LT(world(799, 0).x - world(0, 0).x, (b.x - a.x) * 800 / 200 * 1.01);
+}
+
+TEST_F(ViewCreateTest, CentringTakesAClickedPointAndRestoresTheState) {
+    // Zoomed in, so that the scroll bars show before and after.
+    view->OnZoomenVergroessern();
+    settle();
+    view->OnCmdMsg(res::ID_ERZEUGEN_STRECKE, nullptr);
+    const kelvo_point target = world(200, 150);
+    const double width = world(400, 0).x - world(0, 0).x;
+    int state_inside = -1;
+    QTimer::singleShot(0, [&] {
+        state_inside = view->interaction_state;
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(200, 150));
+    });
+    view->OnCmdMsg(res::ID_ZEICHNUNG_ZENTRIEREN, nullptr);
+    settle();
+    EXPECT_EQ(state_inside, 2);
+    EXPECT_EQ(view->interaction_state, 3);
+    EXPECT_DOUBLE_EQ(ws().zoom_center_x, target.x);
+    EXPECT_DOUBLE_EQ(ws().zoom_center_y, target.y);
+    const kelvo_point c = centre();
+    EXPECT_NEAR(c.x, target.x, width / 100);
+    EXPECT_NEAR(c.y, target.y, width / 100);
+    // The scale stays.
+    EXPECT_NEAR(world(400, 0).x - world(0, 0).x, width, width / 200);
+
+    // Cancelled with the right button: the view stays where it is.
+    const kelvo_point before = centre();
+    QTimer::singleShot(0, [&] { QTest::mouseClick(view, Qt::RightButton, {}, QPoint(20, 20)); });
+    view->OnZeichnungZentrieren();
+    settle();
+    EXPECT_EQ(view->interaction_state, 3);
+    EXPECT_DOUBLE_EQ(centre().x, before.x);
+    EXPECT_DOUBLE_EQ(centre().y, before.y);
+}
+
+} // namespace
+} // namespace shell_test
