@@ -178,7 +178,6 @@ void CVelmarView::OnInitialUpdate(const QString& command_file, const ViewFramePa
             LoadFile(QDir::current().absoluteFilePath(command_file));
         workspace_->AdaptView();
         UpdateSnapDistance();
-        rotate_tracker.Attach(this, workspace_.get());
         busy = 0;
         new_symbol = 0;
         int32_t status = 0;
