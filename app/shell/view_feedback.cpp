@@ -393,6 +393,7 @@ void CVelmarView::TrackDrag(int phase, int x, int y) {
             Kelvo_pick_translate(end_point.x - start_point.x, end_point.y - start_point.y, &status);
             RestoreBackground();
             workspace_->ShowPicked();
+            Kelvo_pick_draw(&status);
             workspace_->HidePicked();
             start_point = end_point;
             band_start = {x, y};
