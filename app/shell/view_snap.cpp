@@ -82,11 +82,14 @@ kelvo_device_point window_point(kelvo_point world) {
 }
 
 // Hands the typed point member to the running state's routine: phase 5 a point, phase 4 an
-// offset from the start point (the routine gets the window point it leads to).
+// offset from the start point (the routine gets the window point it leads to). A point beyond
+// the numbers' range goes nowhere.
 void send_typed(CVelmarView& view, int phase) {
     const kelvo_point target = phase == 4 ? kelvo_point{view.start_point.x + view.typed_point.x,
                                                         view.start_point.y + view.typed_point.y}
                                           : view.typed_point;
+    if (!std::isfinite(target.x) || !std::isfinite(target.y))
+        return;
     const kelvo_device_point p = window_point(target);
     view.RunStateRoutine(phase, p.x, p.y);
 }
