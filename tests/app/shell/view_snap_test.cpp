@@ -413,6 +413,15 @@ TEST_F(ViewSnapTest, TypedPointsReachTheLineRoutine) {
                       {{1.0, 1.0}, horizontal ? kelvo_point{8.0, 1.0} : kelvo_point{1.0, 8.0}});
     }
     EXPECT_EQ(value.prompts, (std::vector<std::string>{"Horizontallänge :", "Vertikallänge :"}));
+
+    // An offset that leads beyond the numbers' range makes no line.
+    clear_drawing();
+    answer_point_dialog(seen, "1e308", "0");
+    view->OnPopupPunkteingabeAbsolut();
+    answer_point_dialog(seen, "1e308", "0");
+    view->OnPopupPunkteingabeRelativ();
+    EXPECT_EQ(element_count(), 0);
+    EXPECT_EQ(view->rubber_band, 1);
 }
 
 TEST_F(ViewSnapTest, TypedPointsReachEachStatesRoutine) {
