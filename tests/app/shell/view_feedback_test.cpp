@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <clocale>
 #include <cmath>
@@ -341,6 +342,45 @@ TEST_F(ViewFeedbackTest, DoubleClickOnlyWithThePropertiesCommand) {
     QApplication::sendEvent(view, &dbl2);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(ws().element.kind, KELVO_LINE);
+}
+
+TEST_F(ViewFeedbackTest, MoveAndCopyByAVectorSelectUntilCancelled) {
+    int32_t status = 0;
+    for (const int state : {9, 10}) {
+        SCOPED_TRACE(state);
+        const int elements = element_count();
+        // The line at y = 0 as it stands now.
+        kelvo_device_point on_line{};
+        Kelvo_world_to_view(50.0, 0.0, &on_line, &status);
+        view->SetInteractionState(state);
+        click({300, 300});
+        move({340, 320});
+        // The selection loops run on the second click: the line is chosen, then the second
+        // loop is cancelled.
+        QTimer::singleShot(0, [&] {
+            click({on_line.x, on_line.y});
+            QTimer::singleShot(0, [&] { click({10, 10}, Qt::RightButton); });
+        });
+        click({340, 320});
+        EXPECT_EQ(view->interaction_state, 0);
+        const kelvo_point a = world(300, 300), b = world(340, 320);
+        EXPECT_EQ(element_count(), elements + (state == 10 ? 1 : 0));
+        kelvo_device_point moved{};
+        Kelvo_world_to_view(50.0 + b.x - a.x, b.y - a.y, &moved, &status);
+        EXPECT_EQ(Kelvo_pick_next_element(moved.x, moved.y, &status), 0);
+        const std::vector<kelvo_point> pts = picked_points();
+        ASSERT_EQ(pts.size(), 2u);
+        EXPECT_NEAR(pts[0].x, b.x - a.x, 1e-9);
+        EXPECT_NEAR(pts[0].y, b.y - a.y, 1e-9);
+        Kelvo_pick_clear(&status);
+        EXPECT_EQ(surface(), redrawn());
+        // Moved back for the copy.
+        if (state == 9) {
+            Kelvo_pick_next_element(moved.x, moved.y, &status);
+            Kelvo_pick_translate(a.x - b.x, a.y - b.y, &status);
+            Kelvo_pick_clear(&status);
+        }
+    }
 }
 
 // A line selected and hidden, the picture saved: as the move and rotation commands begin.
