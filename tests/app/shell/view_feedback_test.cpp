@@ -4,6 +4,7 @@
 
 #include "app/model/feedback_overlay.h"
 
+#include <QDialog>
 #include <QImage>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -77,9 +78,10 @@ struct CancelCase {
 
 TEST_F(ViewFeedbackTest, CancelLeavesTheWindowAsAFullRedrawLeavesIt) {
     const CancelCase cases[] = {
-        {1, 1, ""},      {3, 1, ""},      {4, 1, ""},       {6, 1, ""},       {7, 1, ""},
-        {8, 2, ""},      {3, 1, "paint"}, {4, 1, "resize"}, {6, 1, "zoom"},   {8, 2, "scroll"},
-        {3, 1, "state"}, {7, 1, "paint"}, {1, 1, "resize"}, {4, 1, "scroll"},
+        {1, 1, ""},       {3, 1, ""},       {4, 1, ""},       {6, 1, ""},
+        {7, 1, ""},       {8, 2, ""},       {3, 1, "paint"},  {4, 1, "resize"},
+        {6, 1, "zoom"},   {8, 2, "scroll"}, {3, 1, "state"},  {7, 1, "paint"},
+        {1, 1, "resize"}, {4, 1, "scroll"}, {3, 1, "dialog"}, {8, 2, "popup"},
     };
     for (const CancelCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << c.state << " " << c.between);
@@ -105,6 +107,21 @@ TEST_F(ViewFeedbackTest, CancelLeavesTheWindowAsAFullRedrawLeavesIt) {
             view->OnZoomenVergroessern();
             view->OnHScroll(velmar::kScrollLineDown, 0);
             settle();
+        } else if (between == "dialog") {
+            // The coordinate dialog shows over the band and is cancelled.
+            QTimer::singleShot(0, [] {
+                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    dialog->reject();
+            });
+            view->OnPopupPunkteingabeAbsolut();
+            EXPECT_EQ(view->rubber_band, 1);
+        } else if (between == "popup") {
+            QTimer::singleShot(0, [] {
+                if (QWidget* menu = QApplication::activePopupWidget())
+                    menu->close();
+            });
+            view->ShowSnapPopup({260, 220});
+            EXPECT_EQ(view->busy, 0);
         } else if (between == "state") {
             view->SetInteractionState(c.state == 3 ? 6 : 3);
             EXPECT_EQ(surface(), before) << "a new state ends the old band";
