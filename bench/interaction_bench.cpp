@@ -68,7 +68,8 @@ public:
         velmar::CDrawingWorkspace& ws = view_->Workspace();
         if (n > 0)
             ws.FitDrawingBounds();
-        ws.ZoomAll(1);
+        // The whole drawing, and the snap distance of 8 pixels at that scale.
+        view_->OnZoomenOriginal();
         lines_ = n;
     }
 

@@ -162,7 +162,9 @@ void CVelmarView::OnMouseMove(int /*flags*/, QPoint pos) {
             geometry::DirectionAngle(start_point.x, start_point.y, world.x, world.y);
         ShowPane(2, QString::fromStdString(platform::format("L: %.2lf W: %.2lf", length, angle)));
     }
-    ShowPane(0, platform::appkit::load_string(res::IDS_POINT_PROMPT));
+    // A command's own point input shows its own prompt there.
+    if (interaction_state != 2)
+        ShowPane(0, platform::appkit::load_string(res::IDS_POINT_PROMPT));
 
     if (interaction_state == 14) {
         EngineCall call(*this);

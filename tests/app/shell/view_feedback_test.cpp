@@ -4,9 +4,11 @@
 
 #include "app/model/feedback_overlay.h"
 
+#include <QDialog>
 #include <QImage>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <clocale>
 #include <cmath>
@@ -76,9 +78,10 @@ struct CancelCase {
 
 TEST_F(ViewFeedbackTest, CancelLeavesTheWindowAsAFullRedrawLeavesIt) {
     const CancelCase cases[] = {
-        {1, 1, ""},      {3, 1, ""},      {4, 1, ""},       {6, 1, ""},       {7, 1, ""},
-        {8, 2, ""},      {3, 1, "paint"}, {4, 1, "resize"}, {6, 1, "zoom"},   {8, 2, "scroll"},
-        {3, 1, "state"}, {7, 1, "paint"}, {1, 1, "resize"}, {4, 1, "scroll"},
+        {1, 1, ""},       {3, 1, ""},       {4, 1, ""},       {6, 1, ""},
+        {7, 1, ""},       {8, 2, ""},       {3, 1, "paint"},  {4, 1, "resize"},
+        {6, 1, "zoom"},   {8, 2, "scroll"}, {3, 1, "state"},  {7, 1, "paint"},
+        {1, 1, "resize"}, {4, 1, "scroll"}, {3, 1, "dialog"}, {8, 2, "popup"},
     };
     for (const CancelCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << c.state << " " << c.between);
@@ -104,6 +107,21 @@ TEST_F(ViewFeedbackTest, CancelLeavesTheWindowAsAFullRedrawLeavesIt) {
             view->OnZoomenVergroessern();
             view->OnHScroll(velmar::kScrollLineDown, 0);
             settle();
+        } else if (between == "dialog") {
+            // The coordinate dialog shows over the band and is cancelled.
+            QTimer::singleShot(0, [] {
+                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    dialog->reject();
+            });
+            view->OnPopupPunkteingabeAbsolut();
+            EXPECT_EQ(view->rubber_band, 1);
+        } else if (between == "popup") {
+            QTimer::singleShot(0, [] {
+                if (QWidget* menu = QApplication::activePopupWidget())
+                    menu->close();
+            });
+            view->ShowSnapPopup({260, 220});
+            EXPECT_EQ(view->busy, 0);
         } else if (between == "state") {
             view->SetInteractionState(c.state == 3 ? 6 : 3);
             EXPECT_EQ(surface(), before) << "a new state ends the old band";
@@ -341,6 +359,45 @@ TEST_F(ViewFeedbackTest, DoubleClickOnlyWithThePropertiesCommand) {
     QApplication::sendEvent(view, &dbl2);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(ws().element.kind, KELVO_LINE);
+}
+
+TEST_F(ViewFeedbackTest, MoveAndCopyByAVectorSelectUntilCancelled) {
+    int32_t status = 0;
+    for (const int state : {9, 10}) {
+        SCOPED_TRACE(state);
+        const int elements = element_count();
+        // The line at y = 0 as it stands now.
+        kelvo_device_point on_line{};
+        Kelvo_world_to_view(50.0, 0.0, &on_line, &status);
+        view->SetInteractionState(state);
+        click({300, 300});
+        move({340, 320});
+        // The selection loops run on the second click: the line is chosen, then the second
+        // loop is cancelled.
+        QTimer::singleShot(0, [&] {
+            click({on_line.x, on_line.y});
+            QTimer::singleShot(0, [&] { click({10, 10}, Qt::RightButton); });
+        });
+        click({340, 320});
+        EXPECT_EQ(view->interaction_state, 0);
+        const kelvo_point a = world(300, 300), b = world(340, 320);
+        EXPECT_EQ(element_count(), elements + (state == 10 ? 1 : 0));
+        kelvo_device_point moved{};
+        Kelvo_world_to_view(50.0 + b.x - a.x, b.y - a.y, &moved, &status);
+        EXPECT_EQ(Kelvo_pick_next_element(moved.x, moved.y, &status), 0);
+        const std::vector<kelvo_point> pts = picked_points();
+        ASSERT_EQ(pts.size(), 2u);
+        EXPECT_NEAR(pts[0].x, b.x - a.x, 1e-9);
+        EXPECT_NEAR(pts[0].y, b.y - a.y, 1e-9);
+        Kelvo_pick_clear(&status);
+        EXPECT_EQ(surface(), redrawn());
+        // Moved back for the copy.
+        if (state == 9) {
+            Kelvo_pick_next_element(moved.x, moved.y, &status);
+            Kelvo_pick_translate(a.x - b.x, a.y - b.y, &status);
+            Kelvo_pick_clear(&status);
+        }
+    }
 }
 
 // A line selected and hidden, the picture saved: as the move and rotation commands begin.
