@@ -68,16 +68,29 @@ void FeedbackOverlay::Draw(const Figure& f) const {
     gdi::set_rop2(dc, old_rop);
 }
 
+void FeedbackOverlay::Draw(const std::vector<Figure>& figures) const {
+    for (const Figure& f : figures)
+        Draw(f);
+}
+
 void FeedbackOverlay::Show(int slot, const Figure& figure) {
+    Show(slot, std::vector<Figure>{figure});
+}
+
+void FeedbackOverlay::Show(int slot, std::vector<Figure> figures) {
     if (slot < 0 || slot >= kSlotCount)
         return;
+    if (figures.empty()) {
+        Hide(slot);
+        return;
+    }
     Entry& e = slots_[static_cast<std::size_t>(slot)];
     if (pauses_ == 0) {
         if (e.shown)
-            Draw(e.figure);
-        Draw(figure);
+            Draw(e.figures);
+        Draw(figures);
     }
-    e.figure = figure;
+    e.figures = std::move(figures);
     e.shown = true;
 }
 
@@ -88,7 +101,7 @@ void FeedbackOverlay::Hide(int slot) {
     if (!e.shown)
         return;
     if (pauses_ == 0)
-        Draw(e.figure);
+        Draw(e.figures);
     e.shown = false;
 }
 
@@ -97,7 +110,9 @@ bool FeedbackOverlay::IsShown(int slot) const {
 }
 
 const Figure& FeedbackOverlay::Shown(int slot) const {
-    return slots_[static_cast<std::size_t>(std::clamp(slot, 0, kSlotCount - 1))].figure;
+    static const Figure kNone;
+    const Entry& e = slots_[static_cast<std::size_t>(std::clamp(slot, 0, kSlotCount - 1))];
+    return e.figures.empty() ? kNone : e.figures.front();
 }
 
 void FeedbackOverlay::HideAll() {
@@ -126,7 +141,7 @@ void FeedbackOverlay::Pause() {
         return;
     for (const Entry& e : slots_) {
         if (e.shown)
-            Draw(e.figure);
+            Draw(e.figures);
     }
 }
 
@@ -135,7 +150,7 @@ void FeedbackOverlay::Resume() {
         return;
     for (const Entry& e : slots_) {
         if (e.shown)
-            Draw(e.figure);
+            Draw(e.figures);
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -63,10 +64,12 @@ public:
 
     // Erases the slot's shown figure and draws the new one (at the end of a running pause).
     void Show(int slot, const Figure& figure);
+    // The same for a figure made of several shapes (an empty list hides the slot).
+    void Show(int slot, std::vector<Figure> figures);
     // Erases the slot's figure when one is shown.
     void Hide(int slot);
     bool IsShown(int slot) const;
-    // The slot's shown figure; meaningful only while IsShown.
+    // The slot's shown figure (the first shape of several); meaningful only while IsShown.
     const Figure& Shown(int slot) const;
     // Erases every shown figure.
     void HideAll();
@@ -82,11 +85,12 @@ private:
     friend class OverlayPause;
     explicit FeedbackOverlay(platform::wnd::Window* window) : window_(window) {}
     void Draw(const Figure& figure) const;
+    void Draw(const std::vector<Figure>& figures) const;
     void Pause();
     void Resume();
 
     struct Entry {
-        Figure figure;
+        std::vector<Figure> figures;
         bool shown = false;
         std::function<void()> on_forget;
     };

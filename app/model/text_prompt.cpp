@@ -21,4 +21,8 @@ bool RunTextPrompt(const QString& prompt, std::string& name) {
     return prompt_store() ? prompt_store()(prompt, name) : false;
 }
 
+bool HasTextPrompt() {
+    return static_cast<bool>(prompt_store());
+}
+
 } // namespace velmar

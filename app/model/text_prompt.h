@@ -15,5 +15,7 @@ using TextPrompt = std::function<bool(const QString& prompt, std::string& name)>
 // Installs a prompt (an empty one removes it); answers the previous one.
 TextPrompt SetTextPrompt(TextPrompt prompt);
 bool RunTextPrompt(const QString& prompt, std::string& name);
+// True while a prompt is installed: the commands that need one are enabled.
+bool HasTextPrompt();
 
 } // namespace velmar

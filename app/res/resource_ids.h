@@ -59,6 +59,33 @@ enum CreateStringId : int {
     IDS_WS_COLLINEAR = 59014,
 };
 
+// The view's interaction: prompts in status pane 0 and the polygon's limit.
+enum ViewInteractionStringId : int {
+    IDS_MAX_POINTS = 59024,
+    IDS_START_POINT_PROMPT = 59060,
+    IDS_END_POINT_PROMPT = 59061,
+    IDS_POINT_PROMPT = 59062,
+};
+
+// The selection loop: the prompt and the not-found text of each selection kind, and the
+// selections by the current definitions that found nothing.
+enum SelectStringId : int {
+    IDS_SELECT_ANY_PROMPT = 59001,
+    IDS_SELECT_LINE_NONE = 59002,
+    IDS_SELECT_LINE_PROMPT = 59003,
+    IDS_SELECT_TEXT_NONE = 59004,
+    IDS_SELECT_TEXT_PROMPT = 59005,
+    IDS_SELECT_AREA_NONE = 59006,
+    IDS_SELECT_AREA_PROMPT = 59007,
+    IDS_SELECT_SYMBOL_NONE = 59008,
+    IDS_SELECT_SYMBOL_PROMPT = 59009,
+    IDS_SELECT_CIRCLE_NONE = 59010,
+    IDS_SELECT_CIRCLE_PROMPT = 59011,
+    IDS_SELECT_WINDOW_NONE = 59012,
+    IDS_SELECT_WINDOW_PROMPT = 59013,
+    IDS_SELECT_NO_OBJECTS = 59022,
+};
+
 // Tip of the day and about box: dialogs, pictures, controls and texts.
 enum TipAboutId : int {
     IDD_INFO = 100,            // about box "Info über Quendal-CAD  Version 1.0"
@@ -258,6 +285,9 @@ enum PointEntryId : int {
     IDS_COORD_POLAR = 59084,    // "Koordinaten (polar)"
     IDS_COORD_ANGLE = 59085,    // "Winkel :"
     IDS_COORD_LENGTH = 59086,   // "Länge :"
+    IDS_LINE_PROMPT = 59065,       // "Linie antippen"
+    IDS_HORIZONTAL_LENGTH = 59068, // "Horizontallänge :"
+    IDS_VERTICAL_LENGTH = 59069,   // "Vertikallänge :"
 
     // Menu 145.
     ID_POPUP_CURSOR = 32829,

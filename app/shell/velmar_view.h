@@ -19,6 +19,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <utility>
 
 class QComboBox;
@@ -170,6 +172,13 @@ public:
     // A key press read as its key-down (key()) and as its character (text()).
     void OnKeyDown(int key);
     void OnChar(const QString& text);
+    // Update handlers of menu 145: the current snap mode checked; a typed entry enabled only
+    // where a routine takes its point (and, for relative, polar and lengths, after a first one).
+    void OnUpdatePopupSnapMode(platform::appkit::CmdUI& ui);
+    void OnUpdatePopupAbsolut(platform::appkit::CmdUI& ui);
+    void OnUpdatePopupRelativ(platform::appkit::CmdUI& ui);
+    void OnUpdatePopupPolar(platform::appkit::CmdUI& ui);
+    void OnUpdatePopupLaenge(platform::appkit::CmdUI& ui);
 
     // ---- Creation commands and the zoom window.
     void OnErzeugenStrecke();        // 32771
@@ -179,12 +188,19 @@ public:
     void OnErzeugenFlaeche();        // 32783
     void OnZoomenAusschnitt();       // 32819
     void OnZeichnungZentrieren();    // 32881
+    // The command rows of the interaction (creation, zoom window, centring, menu 145), which
+    // OnCmdMsg consults after the file and zoom commands.
+    static std::span<const platform::appkit::CommandEntry<CVelmarView>> InteractionCommands();
 
     // ---- Hooks of later commands; empty until those commands fill them.
     std::function<void(int)> finish_join;          // state 13: 1 after a click, 0 cancelled
     std::function<void()> show_element_properties; // the double click in state 0
     std::function<void()> turn_3d_vertical;        // Q, q, x
     std::function<void()> turn_3d_horizontal;      // W, w, y
+    // State 12 (multiline): the preview after a new vertex and the finished multiline (points,
+    // count); state 12 is never entered while they are empty.
+    std::function<void(const kelvo_point*, int)> multiline_preview;
+    std::function<void(const kelvo_point*, int)> multiline_finish;
 
     // ---- State (read by the later commands and the tests).
     int first_paint = 0; // 0: the next requested redraw draws nothing
@@ -221,6 +237,12 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The mouse: the record gets every event as before, then the interaction handlers.
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Hands a key press to OnKeyDown and OnChar, then to the window.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class EngineCall;
@@ -261,6 +283,33 @@ private:
     platform::gdi::Dc* background_dc_ = nullptr;
     platform::gdi::Bitmap* background_bitmap_ = nullptr;
     int window_width_ = 0, window_height_ = 0;
+
+    // ---- Interaction.
+    // Status pane 0 (the status bar's message) and the two panes the view took over.
+    void ShowPane(int pane, const QString& text);
+    // The cursor of the snap mode (the arrow for 0; others leave the cursor as it is).
+    void SetSnapCursor();
+    // The locks on a window point: the y-lock keeps the lock point's y, the x-lock its x.
+    void ApplyLocks(kelvo_device_point& point) const;
+    // The along-a-line snap of the rectangle, vector, drag and polygon routines: the point moves
+    // onto the reference line, marked there while it moves.
+    void SnapToReferenceLine(int phase, int& x, int& y);
+    // The rubber band from the band start to the band current point in the state's shape.
+    void ShowBand();
+    void HideBand();
+    // The ends of a routine's input: the rectangle's, the vector's and the polygon's.
+    void CompleteRectangle();
+    void CompleteVector();
+    void CompleteCircle();
+    void AddPolygonVertex(int phase, int x, int y);
+    void FinishPolygon();
+    void EndDrag();
+    // The element information of hidden mode at a window point.
+    void ShowHiddenInfo(QPoint point);
+
+    std::array<QPointer<QLabel>, 2> panes_{};
+    QPointer<QWidget> object_bar_;
+    kelvo_point drag_origin_{0.0, 0.0}; // where the dragged elements stood when the drag began
 };
 
 } // namespace velmar

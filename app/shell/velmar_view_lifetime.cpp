@@ -88,6 +88,10 @@ CVelmarView::CVelmarView(CVelmarDoc& doc, QWidget* parent)
 }
 
 CVelmarView::~CVelmarView() {
+    // No inverting figure stays behind on the window.
+    if (FeedbackOverlay* overlay = FeedbackOverlay::Of(this))
+        overlay->HideAll();
+    FreeBackgroundBuffer();
     workspace_->ExitEngine();
     platform::appkit::play_sound("WAV\\GOODBYE.WAV");
     // The workspace goes last: its tables write their files as it is destroyed.
@@ -120,6 +124,7 @@ void CVelmarView::OnInitialUpdate(const QString& command_file, const ViewFramePa
     status_bar = frame.status_bar;
     for (std::size_t i = 0; i < frame.panes.size(); ++i) {
         QLabel* pane = frame.panes[i];
+        panes_[i] = pane;
         if (pane == nullptr)
             continue;
         pane->setObjectName(QString::number(i + 1));
@@ -138,6 +143,7 @@ void CVelmarView::OnInitialUpdate(const QString& command_file, const ViewFramePa
     rubber_band = 0;
     interaction_state = 0;
 
+    object_bar_ = frame.object_bar;
     if (frame.object_bar != nullptr) {
         const CDrawingWorkspace& ws = *workspace_;
         const CObjDefTable* tables[6] = {&ws.line_objects,      &ws.area_objects,
@@ -185,14 +191,20 @@ void CVelmarView::OnInitialUpdate(const QString& command_file, const ViewFramePa
 }
 
 bool CVelmarView::OnCmdMsg(int id, platform::appkit::CmdUI* ui) {
-    if (ui != nullptr)
-        return platform::appkit::dispatch_command(
-            *this, std::span<const CommandEntry<CVelmarView>>(kViewCommands), id, ui);
-    for (const CommandEntry<CVelmarView>& entry : kViewCommands) {
-        if (entry.id != id)
+    const std::span<const CommandEntry<CVelmarView>> maps[] = {kViewCommands,
+                                                               InteractionCommands()};
+    for (const auto map : maps) {
+        if (ui != nullptr) {
+            if (platform::appkit::dispatch_command(*this, map, id, ui))
+                return true;
             continue;
-        RunWhenIdle([this, handler = entry.handler] { (this->*handler)(); });
-        return true;
+        }
+        for (const CommandEntry<CVelmarView>& entry : map) {
+            if (entry.id != id || entry.handler == nullptr)
+                continue;
+            RunWhenIdle([this, handler = entry.handler] { (this->*handler)(); });
+            return true;
+        }
     }
     return false;
 }

@@ -79,6 +79,9 @@ void CVelmarView::OnSize() {
     record()->repaint_answered();
     workspace_->SelectDrawing(1);
     workspace_->AdaptView();
+    // A drag goes on over the picture of the new size.
+    if (interaction_state == 5)
+        CreateBackgroundBuffer();
 }
 
 bool CVelmarView::BreakTest() {

@@ -150,7 +150,7 @@ void CVelmarView::Scroll(bool horizontal, int code, int thumb) {
         else
             workspace_->ScrollVertical(-distance);
     }
-    UpdateSnapDistance();
+    SaveBackground();
 }
 
 void CVelmarView::UpdateSnapDistance() {
@@ -167,7 +167,7 @@ void CVelmarView::OnZoomenVergroessern() {
         workspace_->ZoomIn();
     }
     UpdateScrollBars();
-    UpdateSnapDistance();
+    SaveBackground();
 }
 
 void CVelmarView::OnZoomenVerkleinern() {
@@ -176,7 +176,7 @@ void CVelmarView::OnZoomenVerkleinern() {
         workspace_->ZoomOut();
     }
     UpdateScrollBars();
-    UpdateSnapDistance();
+    SaveBackground();
 }
 
 void CVelmarView::OnZoomenOriginal() {
@@ -185,7 +185,7 @@ void CVelmarView::OnZoomenOriginal() {
         EngineCall call(*this);
         workspace_->ZoomAll(1);
     }
-    UpdateSnapDistance();
+    SaveBackground();
 }
 
 void CVelmarView::OnBildNeuZeichnen() {

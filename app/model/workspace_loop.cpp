@@ -1,0 +1,73 @@
+#include "app/model/workspace_loop.h"
+
+#include "platform/appkit/modal_loop.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QWidget>
+
+namespace velmar {
+
+void SetStatusPane(QStatusBar* bar, int pane, const QString& text) {
+    if (bar == nullptr)
+        return;
+    if (pane == 0) {
+        bar->showMessage(text);
+        return;
+    }
+    if (auto* label = bar->findChild<QLabel*>(QString::number(pane)); label != nullptr)
+        label->setText(text);
+}
+
+bool OutsideView(const QWidget* view, QPoint pos) {
+    return pos.x() < 0 || pos.y() < 0 || pos.x() >= view->width() || pos.y() >= view->height();
+}
+
+LoopGuard::LoopGuard(QWidget* view, platform::appkit::ModalLoop& loop, int cancel_code,
+                     bool swallow_moves)
+    : view_(view), top_(view != nullptr ? view->window() : nullptr), loop_(loop),
+      cancel_code_(cancel_code), swallow_moves_(swallow_moves) {
+    if (top_ != nullptr)
+        top_->installEventFilter(this);
+    if (top_ != nullptr && top_ != view_) {
+        std::vector<QWidget*> bars;
+        for (QMenuBar* bar : top_->findChildren<QMenuBar*>())
+            bars.push_back(bar);
+        for (QToolBar* bar : top_->findChildren<QToolBar*>())
+            bars.push_back(bar);
+        for (QWidget* bar : bars) {
+            if (!bar->isEnabled())
+                continue;
+            bar->setEnabled(false);
+            disabled_.emplace_back(bar);
+        }
+    }
+    if (swallow_moves_ && view_ != nullptr)
+        view_->installEventFilter(this);
+}
+
+LoopGuard::~LoopGuard() {
+    for (const QPointer<QWidget>& bar : disabled_)
+        if (bar != nullptr)
+            bar->setEnabled(true);
+    if (close_requested_ && top_ != nullptr)
+        QMetaObject::invokeMethod(top_.data(), "close", Qt::QueuedConnection);
+}
+
+bool LoopGuard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == top_ && event->type() == QEvent::Close) {
+        event->ignore();
+        close_requested_ = true;
+        loop_.exit(cancel_code_);
+        return true;
+    }
+    if (swallow_moves_ && watched == view_ && event->type() == QEvent::MouseMove)
+        return true;
+    return false;
+}
+
+} // namespace velmar

@@ -1,0 +1,180 @@
+// The view's interaction on an offscreen 1920 x 1080 view, on drawings of 100,000 and 1,000,000
+// lines (rows of 1,000):
+// - PickElementAt: one snap of a click per snap mode 1, 2, 4, 7, 8, 9 (goal at most 16 ms on the
+//   million, linear in the drawing);
+// - State3Move: a mouse move of the line state with its band, on the million and on an empty
+//   drawing (goal at most 1 ms, both within 10 % of each other);
+// - State14Move: a mouse move of the rotation with one element selected (goal at most 5 ms);
+// - HiddenMove: a mouse move of the hidden element-information mode (measured only).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPoint>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/res/resource_ids.h"
+#include "app/shell/velmar_doc.h"
+#include "app/shell/velmar_view.h"
+#include "bench_session.h"
+#include "platform/appkit/application.h"
+#include "platform/appkit/message_box.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The run's Qt application, a start directory copied from the shell tests' one, message boxes
+// answered in their place and a started view of 1920 x 1080.
+class Session {
+public:
+    Session() {
+        app_ = velmar_bench::offscreen_app<QApplication>();
+        velmar::res::install_resources();
+        dir_ = velmar_bench::make_temp_folder("velmar-interaction-bench");
+        fs::copy(fs::path(VELMAR_FIXTURES) / "app", dir_, fs::copy_options::recursive);
+        platform::appkit::set_start_directory(dir_);
+        platform::appkit::set_message_box_hook(
+            [](const platform::appkit::MessageBoxRequest&) { return int(platform::appkit::IDOK); });
+        view_ = new velmar::CVelmarView(doc_);
+        view_->Pane()->resize(1920, 1080);
+        view_->Pane()->show();
+        QApplication::processEvents();
+        view_->OnInitialUpdate(QString(), {});
+        QApplication::processEvents();
+        if (view_->record()->client_rect().right != 1920)
+            std::abort();
+    }
+    ~Session() {
+        delete view_->Pane();
+        platform::appkit::set_message_box_hook({});
+        platform::appkit::set_start_directory({});
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    velmar::CVelmarView& view() { return *view_; }
+
+    // Drawing 1 with n lines, fitted into the window and drawn; made again only when n changes.
+    void drawing(std::int64_t n) {
+        if (n == lines_)
+            return;
+        view_->SetInteractionState(0);
+        velmar_bench::fill_with_lines(n);
+        velmar::CDrawingWorkspace& ws = view_->Workspace();
+        if (n > 0)
+            ws.FitDrawingBounds();
+        // The whole drawing, and the snap distance of 8 pixels at that scale.
+        view_->OnZoomenOriginal();
+        lines_ = n;
+    }
+
+private:
+    std::unique_ptr<QApplication> app_;
+    fs::path dir_;
+    velmar::CVelmarDoc doc_;
+    velmar::CVelmarView* view_ = nullptr;
+    std::int64_t lines_ = -1;
+};
+
+Session& session() {
+    static Session s;
+    return s;
+}
+
+// The window point of the middle of the line in row r, column c.
+QPoint line_middle(int r, int c) {
+    kelvo_device_point p{0, 0};
+    int32_t status = 0;
+    Kelvo_world_to_view(c * 10.0 + 3.5, r * 10.0 + 2.5, &p, &status);
+    return {p.x, p.y};
+}
+
+void BM_PickElementAt(benchmark::State& state) {
+    Session& s = session();
+    s.drawing(state.range(1));
+    velmar::CDrawingWorkspace& ws = s.view().Workspace();
+    const int mode = static_cast<int>(state.range(0));
+    const QPoint at = line_middle(static_cast<int>(state.range(1) / 2000), 500);
+    for (auto _ : state) {
+        kelvo_device_point point{at.x(), at.y()};
+        kelvo_point world{0.0, 0.0};
+        benchmark::DoNotOptimize(ws.PickElementAt(point, world, mode, 1));
+    }
+    state.SetLabel("mode " + std::to_string(mode) + ", " + std::to_string(state.range(1)) +
+                   " lines");
+}
+BENCHMARK(BM_PickElementAt)
+    ->ArgsProduct({{1, 2, 4, 7, 8, 9}, {100000, 1000000}})
+    ->Unit(benchmark::kMillisecond);
+
+// Moves of a running input, in a circle of 200 pixels around the window's middle.
+template <typename Move>
+void run_moves(benchmark::State& state, Move&& move) {
+    int i = 0;
+    for (auto _ : state) {
+        const double a = (i++ % 360) * 3.14159265358979 / 180.0;
+        move(QPoint(960 + static_cast<int>(std::lround(200.0 * std::cos(a))),
+                    540 - static_cast<int>(std::lround(200.0 * std::sin(a)))));
+    }
+}
+
+void BM_State3Move(benchmark::State& state) {
+    Session& s = session();
+    s.drawing(state.range(0));
+    velmar::CVelmarView& view = s.view();
+    view.snap_mode = 1;
+    view.SetInteractionState(3);
+    view.OnLButtonDown(0, QPoint(960, 540));
+    if (view.rubber_band != 1)
+        state.SkipWithError("no band");
+    run_moves(state, [&view](QPoint p) { view.OnMouseMove(0, p); });
+    view.OnRButtonDown(0, QPoint(960, 540));
+    state.SetLabel(std::to_string(state.range(0)) + " lines");
+}
+BENCHMARK(BM_State3Move)->Arg(0)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+void BM_State14Move(benchmark::State& state) {
+    Session& s = session();
+    s.drawing(state.range(0));
+    velmar::CVelmarView& view = s.view();
+    velmar::CDrawingWorkspace& ws = view.Workspace();
+    // One line selected and hidden, the picture saved, the tracker started at its middle: as
+    // the rotation command begins.
+    const QPoint at = line_middle(static_cast<int>(state.range(0) / 2000), 500);
+    int32_t status = 0;
+    Kelvo_pick_clear(&status);
+    Kelvo_pick_next_element(at.x(), at.y(), &status);
+    if (status != 0)
+        state.SkipWithError("no line picked");
+    ws.HidePicked();
+    ws.UpdateView();
+    view.CreateBackgroundBuffer();
+    kelvo_point centre{0.0, 0.0};
+    Kelvo_view_to_world(960, 540, &centre, &status);
+    view.rotate_tracker.Begin(centre.x, centre.y);
+    view.SetInteractionState(14);
+    run_moves(state, [&view](QPoint p) { view.OnMouseMove(0, p); });
+    view.OnRButtonDown(0, QPoint(960, 540));
+    Kelvo_pick_clear(&status);
+    state.SetLabel(std::to_string(state.range(0)) + " lines");
+}
+BENCHMARK(BM_State14Move)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_HiddenMove(benchmark::State& state) {
+    Session& s = session();
+    s.drawing(state.range(0));
+    velmar::CVelmarView& view = s.view();
+    view.SetInteractionState(0);
+    view.hidden_info = 1;
+    run_moves(state, [&view](QPoint p) { view.OnMouseMove(0, p); });
+    view.hidden_info = 0;
+    state.SetLabel(std::to_string(state.range(0)) + " lines");
+}
+BENCHMARK(BM_HiddenMove)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+} // namespace

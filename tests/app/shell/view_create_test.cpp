@@ -1,0 +1,230 @@
+// The creation commands that set an interaction state, the zoom window and the centring on a
+// clicked point: which commands are enabled, the state each sets, and what the zoom commands do.
+#include "view_support.h"
+
+#include "app/dialogs/punkteingabe_dlg.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <string>
+
+namespace shell_test {
+namespace {
+
+using platform::appkit::CmdUI;
+using velmar::CVelmarView;
+namespace res = velmar::res;
+
+class ViewCreateTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        start_view();
+        add_plan(10, 400.0, 300.0);
+        settle();
+    }
+    bool enabled(int id) {
+        CmdUI ui(id);
+        return view->OnCmdMsg(id, &ui) && ui.enabled;
+    }
+    // The world point in the middle of the view.
+    kelvo_point centre() {
+        const platform::wnd::Rect client = view->record()->client_rect();
+        return world(client.right / 2, client.bottom / 2);
+    }
+    // A running input: a band from a first point, the last-point flag and polygon vertices.
+    void start_stale_input() {
+        view->SetInteractionState(7);
+        view->rubber_band = 1;
+        view->last_point = 1;
+        view->point_count = 5;
+    }
+};
+
+TEST_F(ViewCreateTest, TheInteractionCommandsAreEnabledAndTheLaterOnesNot) {
+    for (const int id : {32771, 32772, 32774, 32813, 32783, 32819, 32881})
+        EXPECT_TRUE(enabled(id)) << id;
+    for (const int id : {32775, 32776, 32873, 32875, 32779, 32780, 32969, 32781, 32814, 32815,
+                         32816, 32817, 32925, 32993, 32994, 32778, 32784, 32850, 32997})
+        EXPECT_FALSE(enabled(id)) << id;
+}
+
+TEST_F(ViewCreateTest, EachCreationCommandStartsItsStateFromNothing) {
+    const std::pair<int, int> cases[] = {
+        {res::ID_ERZEUGEN_STRECKE, 3},   {res::ID_ERZEUGEN_POLYGON, 7},
+        {res::ID_ERZEUGEN_VOLLKREIS, 4}, {res::ID_ERZEUGEN_RECHTECK, 6},
+        {res::ID_ERZEUGEN_FLAECHE, 8},
+    };
+    for (const auto& [id, state] : cases) {
+        SCOPED_TRACE(id);
+        start_stale_input();
+        ASSERT_TRUE(view->OnCmdMsg(id, nullptr));
+        EXPECT_EQ(view->interaction_state, state);
+        EXPECT_EQ(view->rubber_band, 0);
+        EXPECT_EQ(view->last_point, 0);
+        EXPECT_EQ(view->point_count, 0);
+        CmdUI ui(res::ID_ERZEUGEN_STRECKE);
+        view->OnCmdMsg(res::ID_ERZEUGEN_STRECKE, &ui);
+        EXPECT_EQ(ui.checked, state == 3);
+    }
+}
+
+TEST_F(ViewCreateTest, ZoomWindowStartsOnlyWhenIdleAndZoomsToTheDraggedWindow) {
+    view->SetInteractionState(3);
+    view->snap_mode = 4;
+    view->OnZoomenAusschnitt();
+    EXPECT_EQ(view->interaction_state, 3);
+    EXPECT_EQ(view->snap_mode, 4);
+
+    view->SetInteractionState(0);
+    view->OnCmdMsg(res::ID_ZOOMEN_AUSSCHNITT, nullptr);
+    EXPECT_EQ(view->interaction_state, 1);
+    EXPECT_EQ(view->snap_mode, 1);
+
+    const kelvo_point a = world(100, 100);
+    const kelvo_point b = world(300, 250);
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(view, QPoint(300, 250));
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(300, 250));
+    settle();
+    EXPECT_EQ(view->interaction_state, 0);
+    // The window's middle is the view's middle now, and the window fills the view.
+    const kelvo_point c = centre();
+    EXPECT_NEAR(c.x, (a.x + b.x) / 2, (b.x - a.x) / 100);
+    EXPECT_NEAR(c.y, (a.y + b.y) / 2, (a.y - b.y) / 100);
+    EXPECT_LT(world(799, 0).x - world(0, 0).x, (b.x - a.x) * 800 / 200 * 1.01);
+}
+
+TEST_F(ViewCreateTest, CentringTakesAClickedPointAndRestoresTheState) {
+    // Zoomed in, so that the scroll bars show before and after.
+    view->OnZoomenVergroessern();
+    settle();
+    view->OnCmdMsg(res::ID_ERZEUGEN_STRECKE, nullptr);
+    const kelvo_point target = world(200, 150);
+    const double width = world(400, 0).x - world(0, 0).x;
+    int state_inside = -1;
+    QTimer::singleShot(0, [&] {
+        state_inside = view->interaction_state;
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(200, 150));
+    });
+    view->OnCmdMsg(res::ID_ZEICHNUNG_ZENTRIEREN, nullptr);
+    settle();
+    EXPECT_EQ(state_inside, 2);
+    EXPECT_EQ(view->interaction_state, 3);
+    EXPECT_DOUBLE_EQ(ws().zoom_center_x, target.x);
+    EXPECT_DOUBLE_EQ(ws().zoom_center_y, target.y);
+    const kelvo_point c = centre();
+    EXPECT_NEAR(c.x, target.x, width / 100);
+    EXPECT_NEAR(c.y, target.y, width / 100);
+    // The scale stays.
+    EXPECT_NEAR(world(400, 0).x - world(0, 0).x, width, width / 200);
+
+    // Cancelled with the right button: the view stays where it is.
+    const kelvo_point before = centre();
+    QTimer::singleShot(0, [&] { QTest::mouseClick(view, Qt::RightButton, {}, QPoint(20, 20)); });
+    view->OnZeichnungZentrieren();
+    settle();
+    EXPECT_EQ(view->interaction_state, 3);
+    EXPECT_DOUBLE_EQ(centre().x, before.x);
+    EXPECT_DOUBLE_EQ(centre().y, before.y);
+}
+
+// A user's first drawing: a line by two clicks, a second from its end point, a third from the
+// second's end to a typed point, the right button; saved, emptied and opened again.
+TEST_F(ViewCreateTest, ThreeLinesDrawnSnappedTypedSavedAndReloaded) {
+    int32_t status = 0;
+    Kelvo_pick_all(1, &status);
+    Kelvo_pick_delete(&status);
+    Kelvo_pick_clear(&status);
+    view->OnBildNeuZeichnen();
+    settle();
+    const auto click = [this](QPoint p) {
+        QTest::mouseMove(view, p);
+        QTest::mouseClick(view, Qt::LeftButton, {}, p);
+    };
+    const QPoint p1(100, 100), p2(300, 100), p3(300, 300);
+    const kelvo_point w1 = world(p1.x(), p1.y());
+    const kelvo_point w2 = world(p2.x(), p2.y());
+    const kelvo_point w3 = world(p3.x(), p3.y());
+
+    view->OnCmdMsg(res::ID_ERZEUGEN_STRECKE, nullptr);
+    click(p1);
+    // The band follows the mouse.
+    const std::uint32_t background = view->record()->surface().pixel(150, 150);
+    QTest::mouseMove(view, QPoint(200, 200));
+    EXPECT_NE(view->record()->surface().pixel(150, 150), background);
+    click(p2);
+    ASSERT_EQ(element_count(), 1);
+
+    // The second line starts at the first one's end point, caught near it.
+    QTest::keyClick(view, 'e');
+    EXPECT_EQ(view->snap_mode, 4);
+    click(p2 + QPoint(3, 2));
+    view->OnCmdMsg(res::ID_POPUP_CURSOR, nullptr);
+    click(p3);
+    ASSERT_EQ(element_count(), 2);
+
+    // The third one ends at a typed point.
+    QTest::keyClick(view, 'e');
+    click(p3 + QPoint(-2, 3));
+    QTimer::singleShot(0, [] {
+        auto* dlg = dynamic_cast<velmar::CPunkteingabeDlg*>(QApplication::activeModalWidget());
+        if (dlg == nullptr)
+            return;
+        qobject_cast<QLineEdit*>(dlg->GetDlgItem(res::IDC_PUNKT_FIRST_VALUE))->setText("100");
+        qobject_cast<QLineEdit*>(dlg->GetDlgItem(res::IDC_PUNKT_SECOND_VALUE))->setText("-300");
+        qobject_cast<QPushButton*>(dlg->GetDlgItem(1))->click();
+    });
+    view->OnCmdMsg(res::ID_POPUP_PUNKTEINGABE_ABSOLUT, nullptr);
+    ASSERT_EQ(element_count(), 3);
+
+    // The right button ends the command; the window is what a redraw gives.
+    QTest::mouseMove(view, QPoint(400, 350));
+    QTest::mouseClick(view, Qt::RightButton, {}, QPoint(400, 350));
+    EXPECT_EQ(view->interaction_state, 0);
+    settle();
+    const QImage shown = view->record()->surface().copy();
+    view->OnBildNeuZeichnen();
+    settle();
+    EXPECT_EQ(view->record()->surface().copy(), shown);
+
+    save_plan("walk.vlm");
+    messages.answers = {platform::appkit::IDNO};
+    view->OnFileNew();
+    ASSERT_EQ(element_count(), 0);
+    dialogs.answers = {start.q("Bilder/walk.vlm")};
+    view->OnFileOpen();
+    ASSERT_EQ(element_count(), 3);
+
+    // Each line picked at its middle: its ends, and its line object.
+    struct Line {
+        kelvo_point a, b;
+    };
+    const Line lines[] = {{w1, w2}, {w2, w3}, {w3, {100.0, -300.0}}};
+    std::string first_name;
+    for (const Line& line : lines) {
+        kelvo_device_point middle{};
+        Kelvo_world_to_view((line.a.x + line.b.x) / 2, (line.a.y + line.b.y) / 2, &middle, &status);
+        Kelvo_pick_clear(&status);
+        ASSERT_EQ(Kelvo_pick_next_element(middle.x, middle.y, &status), 0);
+        ws().InquirePicked(1);
+        ASSERT_EQ(ws().element.point_count, 2);
+        // Shared end points are exact.
+        EXPECT_EQ(ws().element.points[0].x, line.a.x);
+        EXPECT_EQ(ws().element.points[0].y, line.a.y);
+        EXPECT_EQ(ws().element.points[1].x, line.b.x);
+        EXPECT_EQ(ws().element.points[1].y, line.b.y);
+        EXPECT_FALSE(ws().element.name.empty());
+        if (first_name.empty())
+            first_name = ws().element.name;
+        EXPECT_EQ(ws().element.name, first_name);
+    }
+    Kelvo_pick_clear(&status);
+}
+
+} // namespace
+} // namespace shell_test
