@@ -327,6 +327,11 @@ TEST_F(ViewFeedbackTest, StatusPanesUseTheDecimalPoint) {
     EXPECT_TRUE(matches(R"(^L: \d+\.\d{2} W: \d+\.\d{2}$)", pane(1))) << pane(1).toStdString();
     EXPECT_EQ(status_bar->currentMessage(), QStringLiteral("Endpunkt bestimmen"));
     std::setlocale(LC_ALL, saved.c_str());
+    // While a command's own point input runs, its prompt stays.
+    view->SetInteractionState(2);
+    status_bar->showMessage(QStringLiteral("Bildzentrum bestimmen !"));
+    move({350, 280});
+    EXPECT_EQ(status_bar->currentMessage(), QStringLiteral("Bildzentrum bestimmen !"));
 }
 
 TEST_F(ViewFeedbackTest, HiddenModeNamesTheLayerUnderTheCursor) {
