@@ -34,7 +34,8 @@ protected:
         ASSERT_EQ(ws->UpdateView(), 1);
     }
     void TearDown() override {
-        overlay().HideAll();
+        if (view != nullptr)
+            overlay().HideAll();
         if (ws != nullptr && ws->engine_started != 0)
             ws->ExitEngine();
         ws.reset();

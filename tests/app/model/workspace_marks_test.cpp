@@ -196,4 +196,11 @@ TEST_F(MarksTest, LinePickEndsWithoutALineOnRightButtonAndOutsideClicks) {
     }
 }
 
+TEST_F(MarksTest, LinePickEndsWhenTheViewIsDestroyed) {
+    const QPoint empty = at(120.0, 240.0);
+    const int picked = pick({[&] { click(Qt::LeftButton, empty); }, [&] { view.reset(); }});
+    EXPECT_EQ(picked, 0);
+    EXPECT_EQ(platform::wnd::capture_window(), nullptr);
+}
+
 } // namespace
