@@ -82,11 +82,14 @@ kelvo_device_point window_point(kelvo_point world) {
 }
 
 // Hands the typed point member to the running state's routine: phase 5 a point, phase 4 an
-// offset from the start point (the routine gets the window point it leads to).
+// offset from the start point (the routine gets the window point it leads to). A point beyond
+// the numbers' range goes nowhere.
 void send_typed(CVelmarView& view, int phase) {
     const kelvo_point target = phase == 4 ? kelvo_point{view.start_point.x + view.typed_point.x,
                                                         view.start_point.y + view.typed_point.y}
                                           : view.typed_point;
+    if (!std::isfinite(target.x) || !std::isfinite(target.y))
+        return;
     const kelvo_device_point p = window_point(target);
     view.RunStateRoutine(phase, p.x, p.y);
 }
@@ -99,12 +102,28 @@ bool store_typed(CVelmarView& view, double x, double y) {
     return true;
 }
 
+// Runs a coordinate dialog of the view and answers its two values when it was accepted. The
+// dialog lives on the heap: it goes with the view should the view be destroyed meanwhile.
+bool ask_point(CVelmarView& view, CPunkteingabeDlg* dialog, double& first, double& second) {
+    const QPointer<CPunkteingabeDlg> alive(dialog);
+    const QPointer<CVelmarView> self(&view);
+    dialog->DoModal();
+    if (alive == nullptr || self == nullptr)
+        return false;
+    const bool accepted = dialog->m_accepted == 1;
+    first = dialog->m_firstValue;
+    second = dialog->m_secondValue;
+    delete dialog;
+    return accepted;
+}
+
 // The length entries: a value typed in the value prompt, added to the start point.
 void enter_length(CVelmarView& view, int prompt_id, bool horizontal) {
     if (view.last_point == 0 || !takes_polar_point(view.interaction_state) || !HasValuePrompt())
         return;
     double value = 0.0;
-    if (!RunValuePrompt(appkit::load_string(prompt_id), value))
+    const QPointer<CVelmarView> self(&view);
+    if (!RunValuePrompt(appkit::load_string(prompt_id), value) || self == nullptr)
         return;
     const kelvo_point s = view.start_point;
     if (store_typed(view, horizontal ? s.x + value : s.x, horizontal ? s.y : s.y + value))
@@ -205,8 +224,11 @@ void CVelmarView::OnPopupEntlangEinerLinie() {
             TrackDrag(1, p.x, p.y);
         }
     }
+    // Nothing was selected before: the picked line does not stay selected either.
     if (stored != -1)
         Kelvo_pick_restore(stored, &status);
+    else
+        Kelvo_pick_clear(&status);
 }
 
 void CVelmarView::OnUpdatePopupSnapMode(platform::appkit::CmdUI& ui) {
@@ -339,39 +361,35 @@ void CVelmarView::OnChar(const QString& text) {
 void CVelmarView::OnPopupPunkteingabeAbsolut() {
     if (!takes_typed_point(interaction_state))
         return;
-    CPunkteingabeDlg dlg(this);
-    QPointer<CVelmarView> self(this);
-    dlg.DoModal();
-    if (self == nullptr || dlg.m_accepted != 1)
-        return;
-    if (store_typed(*this, dlg.m_firstValue, dlg.m_secondValue))
+    double x = 0.0;
+    double y = 0.0;
+    if (ask_point(*this, new CPunkteingabeDlg(this), x, y) && store_typed(*this, x, y))
         send_typed(*this, 5);
 }
 
 void CVelmarView::OnPopupPunkteingabeRelativ() {
     if (last_point == 0 || !takes_typed_point(interaction_state))
         return;
-    CPunkteingabeDlg dlg(appkit::load_string(res::IDS_COORD_RELATIVE), QStringLiteral("X:"),
-                         QStringLiteral("Y:"), this);
-    QPointer<CVelmarView> self(this);
-    dlg.DoModal();
-    if (self == nullptr || dlg.m_accepted != 1)
-        return;
-    if (store_typed(*this, dlg.m_firstValue, dlg.m_secondValue))
+    double dx = 0.0;
+    double dy = 0.0;
+    auto* dialog = new CPunkteingabeDlg(appkit::load_string(res::IDS_COORD_RELATIVE),
+                                        QStringLiteral("X:"), QStringLiteral("Y:"), this);
+    if (ask_point(*this, dialog, dx, dy) && store_typed(*this, dx, dy))
         send_typed(*this, 4);
 }
 
 void CVelmarView::OnPopupPunkteingabePolar() {
     if (last_point == 0 || !takes_polar_point(interaction_state))
         return;
-    CPunkteingabeDlg dlg(appkit::load_string(res::IDS_COORD_POLAR),
-                         appkit::load_string(res::IDS_COORD_ANGLE),
-                         appkit::load_string(res::IDS_COORD_LENGTH), this);
-    QPointer<CVelmarView> self(this);
-    if (dlg.DoModal() != appkit::IDOK || self == nullptr)
+    double angle = 0.0;
+    double length = 0.0;
+    auto* dialog = new CPunkteingabeDlg(appkit::load_string(res::IDS_COORD_POLAR),
+                                        appkit::load_string(res::IDS_COORD_ANGLE),
+                                        appkit::load_string(res::IDS_COORD_LENGTH), this);
+    if (!ask_point(*this, dialog, angle, length))
         return;
     kelvo_point p{0.0, 0.0};
-    workspace_->PolarPoint(start_point.x, start_point.y, dlg.m_secondValue, dlg.m_firstValue, p);
+    workspace_->PolarPoint(start_point.x, start_point.y, length, angle, p);
     if (store_typed(*this, p.x, p.y))
         send_typed(*this, 5);
 }

@@ -1,12 +1,14 @@
 // The frame's menu, bars, status bar and object bar; which commands are enabled; accelerators and
 // tool-bar clicks through the routing; the bar toggles; the "&Tips" submenu; the help map.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QtTest/QTest>
 
@@ -155,6 +157,29 @@ TEST_F(FrameTest, AnAcceleratorAndAToolBarClickEachRunTheirCommandOnce) {
     EXPECT_EQ(file_dialogs.size(), 2u);
     ASSERT_FALSE(file_dialogs.empty());
     EXPECT_TRUE(file_dialogs.front().open);
+}
+
+TEST_F(FrameTest, TheLineCommandIsCheckedAndTheSnapPopupsChoiceComesThroughTheRouter) {
+    velmar::CVelmarView* view = frame().view();
+    ASSERT_NE(view, nullptr);
+    QAction* line = frame().actions().action(res::ID_ERZEUGEN_STRECKE);
+    line->trigger();
+    settle();
+    EXPECT_EQ(view->interaction_state, 3);
+    EXPECT_TRUE(line->isChecked());
+
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        for (QAction* a : menu->actions())
+            if (a->text() == "&Mitte")
+                menu->setActiveAction(a);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::mouseClick(view, Qt::MiddleButton, {}, QPoint(40, 40));
+    settle();
+    EXPECT_EQ(view->snap_mode, 2);
 }
 
 TEST_F(FrameTest, TheBarTogglesAndTheirCheckMarks) {

@@ -2,8 +2,15 @@
 // clicked point: which commands are enabled, the state each sets, and what the zoom commands do.
 #include "view_support.h"
 
+#include "app/dialogs/punkteingabe_dlg.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
+
+#include <string>
 
 namespace shell_test {
 namespace {
@@ -124,6 +131,99 @@ TEST_F(ViewCreateTest, CentringTakesAClickedPointAndRestoresTheState) {
     EXPECT_EQ(view->interaction_state, 3);
     EXPECT_DOUBLE_EQ(centre().x, before.x);
     EXPECT_DOUBLE_EQ(centre().y, before.y);
+}
+
+// A user's first drawing: a line by two clicks, a second from its end point, a third from the
+// second's end to a typed point, the right button; saved, emptied and opened again.
+TEST_F(ViewCreateTest, ThreeLinesDrawnSnappedTypedSavedAndReloaded) {
+    int32_t status = 0;
+    Kelvo_pick_all(1, &status);
+    Kelvo_pick_delete(&status);
+    Kelvo_pick_clear(&status);
+    view->OnBildNeuZeichnen();
+    settle();
+    const auto click = [this](QPoint p) {
+        QTest::mouseMove(view, p);
+        QTest::mouseClick(view, Qt::LeftButton, {}, p);
+    };
+    const QPoint p1(100, 100), p2(300, 100), p3(300, 300);
+    const kelvo_point w1 = world(p1.x(), p1.y());
+    const kelvo_point w2 = world(p2.x(), p2.y());
+    const kelvo_point w3 = world(p3.x(), p3.y());
+
+    view->OnCmdMsg(res::ID_ERZEUGEN_STRECKE, nullptr);
+    click(p1);
+    // The band follows the mouse.
+    const std::uint32_t background = view->record()->surface().pixel(150, 150);
+    QTest::mouseMove(view, QPoint(200, 200));
+    EXPECT_NE(view->record()->surface().pixel(150, 150), background);
+    click(p2);
+    ASSERT_EQ(element_count(), 1);
+
+    // The second line starts at the first one's end point, caught near it.
+    QTest::keyClick(view, 'e');
+    EXPECT_EQ(view->snap_mode, 4);
+    click(p2 + QPoint(3, 2));
+    view->OnCmdMsg(res::ID_POPUP_CURSOR, nullptr);
+    click(p3);
+    ASSERT_EQ(element_count(), 2);
+
+    // The third one ends at a typed point.
+    QTest::keyClick(view, 'e');
+    click(p3 + QPoint(-2, 3));
+    QTimer::singleShot(0, [] {
+        auto* dlg = dynamic_cast<velmar::CPunkteingabeDlg*>(QApplication::activeModalWidget());
+        if (dlg == nullptr)
+            return;
+        qobject_cast<QLineEdit*>(dlg->GetDlgItem(res::IDC_PUNKT_FIRST_VALUE))->setText("100");
+        qobject_cast<QLineEdit*>(dlg->GetDlgItem(res::IDC_PUNKT_SECOND_VALUE))->setText("-300");
+        qobject_cast<QPushButton*>(dlg->GetDlgItem(1))->click();
+    });
+    view->OnCmdMsg(res::ID_POPUP_PUNKTEINGABE_ABSOLUT, nullptr);
+    ASSERT_EQ(element_count(), 3);
+
+    // The right button ends the command; the window is what a redraw gives.
+    QTest::mouseMove(view, QPoint(400, 350));
+    QTest::mouseClick(view, Qt::RightButton, {}, QPoint(400, 350));
+    EXPECT_EQ(view->interaction_state, 0);
+    settle();
+    const QImage shown = view->record()->surface().copy();
+    view->OnBildNeuZeichnen();
+    settle();
+    EXPECT_EQ(view->record()->surface().copy(), shown);
+
+    save_plan("walk.vlm");
+    messages.answers = {platform::appkit::IDNO};
+    view->OnFileNew();
+    ASSERT_EQ(element_count(), 0);
+    dialogs.answers = {start.q("Bilder/walk.vlm")};
+    view->OnFileOpen();
+    ASSERT_EQ(element_count(), 3);
+
+    // Each line picked at its middle: its ends, and its line object.
+    struct Line {
+        kelvo_point a, b;
+    };
+    const Line lines[] = {{w1, w2}, {w2, w3}, {w3, {100.0, -300.0}}};
+    std::string first_name;
+    for (const Line& line : lines) {
+        kelvo_device_point middle{};
+        Kelvo_world_to_view((line.a.x + line.b.x) / 2, (line.a.y + line.b.y) / 2, &middle, &status);
+        Kelvo_pick_clear(&status);
+        ASSERT_EQ(Kelvo_pick_next_element(middle.x, middle.y, &status), 0);
+        ws().InquirePicked(1);
+        ASSERT_EQ(ws().element.point_count, 2);
+        // Shared end points are exact.
+        EXPECT_EQ(ws().element.points[0].x, line.a.x);
+        EXPECT_EQ(ws().element.points[0].y, line.a.y);
+        EXPECT_EQ(ws().element.points[1].x, line.b.x);
+        EXPECT_EQ(ws().element.points[1].y, line.b.y);
+        EXPECT_FALSE(ws().element.name.empty());
+        if (first_name.empty())
+            first_name = ws().element.name;
+        EXPECT_EQ(ws().element.name, first_name);
+    }
+    Kelvo_pick_clear(&status);
 }
 
 } // namespace

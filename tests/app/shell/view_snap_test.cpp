@@ -413,6 +413,15 @@ TEST_F(ViewSnapTest, TypedPointsReachTheLineRoutine) {
                       {{1.0, 1.0}, horizontal ? kelvo_point{8.0, 1.0} : kelvo_point{1.0, 8.0}});
     }
     EXPECT_EQ(value.prompts, (std::vector<std::string>{"Horizontallänge :", "Vertikallänge :"}));
+
+    // An offset that leads beyond the numbers' range makes no line.
+    clear_drawing();
+    answer_point_dialog(seen, "1e308", "0");
+    view->OnPopupPunkteingabeAbsolut();
+    answer_point_dialog(seen, "1e308", "0");
+    view->OnPopupPunkteingabeRelativ();
+    EXPECT_EQ(element_count(), 0);
+    EXPECT_EQ(view->rubber_band, 1);
 }
 
 TEST_F(ViewSnapTest, TypedPointsReachEachStatesRoutine) {
@@ -479,6 +488,15 @@ TEST_F(ViewSnapTest, AlongALinePicksTheReferenceLineAndKeepsTheSelection) {
     ASSERT_EQ(ws().element.point_count, 2);
     EXPECT_DOUBLE_EQ(ws().element.points[1].y, -50.0);
     Kelvo_pick_clear(&status);
+
+    // Without a selection before, the picked line does not stay selected.
+    QTimer::singleShot(
+        0, [&] { QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(on_line.x, on_line.y)); });
+    view->OnPopupEntlangEinerLinie();
+    EXPECT_EQ(view->snap_mode, 10);
+    count = -1;
+    Kelvo_pick_get_count(&count, &status);
+    EXPECT_EQ(count, 0);
 
     // A pick ended with the right button keeps the mode and the line; nothing stays selected.
     view->snap_mode = 4;
