@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <clocale>
 #include <cmath>
@@ -353,20 +355,28 @@ TEST_F(ViewFeedbackTest, HiddenModeNamesTheLayerUnderTheCursor) {
     EXPECT_EQ(status_bar->currentMessage(), QStringLiteral("Startpunkt bestimmen"));
 }
 
-TEST_F(ViewFeedbackTest, DoubleClickOnlyWithThePropertiesCommand) {
+TEST_F(ViewFeedbackTest, DoubleClickIsNoSecondPointAndOpensOnlyWithThePropertiesCommand) {
+    // Through the window system, which makes the double click of the second press.
+    QWindow* window = view->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const auto double_click = [&](QPoint at) {
+        QTest::mouseDClick(window, Qt::LeftButton, {}, view->mapTo(view->window(), at));
+        settle();
+    };
+    const int elements = element_count();
+    view->SetInteractionState(3);
+    double_click({200, 200});
+    EXPECT_EQ(view->rubber_band, 1);
+    EXPECT_EQ(element_count(), elements);
+    view->SetInteractionState(0);
+
     int shown = 0;
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(50, 50),
-                    view->mapToGlobal(QPointF(50, 50)), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-    QApplication::sendEvent(view, &dbl);
+    double_click({50, 50}); // no properties command: nothing
     view->show_element_properties = [&] { ++shown; };
     int32_t status = 0;
     kelvo_device_point on_line{};
     Kelvo_world_to_view(50.0, 0.0, &on_line, &status);
-    QMouseEvent dbl2(QEvent::MouseButtonDblClick, QPointF(on_line.x, on_line.y),
-                     view->mapToGlobal(QPointF(on_line.x, on_line.y)), Qt::LeftButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &dbl2);
+    double_click({on_line.x, on_line.y});
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(ws().element.kind, KELVO_LINE);
 }
