@@ -18,6 +18,22 @@ double turn_of(double to, double from) {
     return std::fmod(to - from, 360.0);
 }
 
+// Turns the selection about the centre by the degrees and draws it; hidden, it stays out of the
+// drawing and is only drawn as the moving image. True when the engine turned it.
+bool turn_and_draw(CVelmarView* view, CDrawingWorkspace& ws, double cx, double cy, double degrees,
+                   bool hidden) {
+    std::optional<EngineCall> call;
+    if (view != nullptr)
+        call.emplace(*view);
+    Kelvo_pick_rotate(cx, cy, geometry::DegToRad(degrees), &ws.last_status);
+    const bool turned = ws.last_status == 0;
+    ws.ShowPicked();
+    Kelvo_pick_draw(&ws.last_status);
+    if (hidden)
+        ws.HidePicked();
+    return turned;
+}
+
 } // namespace
 
 void CRotateTracker::Attach(CVelmarView* view, CDrawingWorkspace* workspace) {
@@ -34,35 +50,20 @@ void CRotateTracker::Begin(double x, double y) {
 void CRotateTracker::Track(int x, int y) {
     if (workspace_ == nullptr)
         return;
-    std::optional<EngineCall> call;
-    if (view_ != nullptr)
-        call.emplace(*view_);
-    int32_t& status = workspace_->last_status;
     kelvo_point at{0.0, 0.0};
-    Kelvo_view_to_world(x, y, &at, &status);
+    Kelvo_view_to_world(x, y, &at, &workspace_->last_status);
     const double a = geometry::DirectionAngle(center_x_, center_y_, at.x, at.y);
-    Kelvo_pick_rotate(center_x_, center_y_, geometry::DegToRad(turn_of(a, angle_)), &status);
     // A refused turn left the selection as it was: the angle stays with it.
-    if (status == 0)
+    if (turn_and_draw(view_, *workspace_, center_x_, center_y_, turn_of(a, angle_), true))
         angle_ = a;
-    workspace_->ShowPicked();
-    Kelvo_pick_draw(&status);
-    workspace_->HidePicked();
 }
 
 void CRotateTracker::End() {
     if (workspace_ == nullptr)
         return;
-    std::optional<EngineCall> call;
-    if (view_ != nullptr)
-        call.emplace(*view_);
-    int32_t& status = workspace_->last_status;
-    Kelvo_pick_rotate(center_x_, center_y_, geometry::DegToRad(turn_of(start_angle_, angle_)),
-                      &status);
-    if (status == 0)
+    if (turn_and_draw(view_, *workspace_, center_x_, center_y_, turn_of(start_angle_, angle_),
+                      false))
         angle_ = start_angle_;
-    workspace_->ShowPicked();
-    Kelvo_pick_draw(&status);
 }
 
 } // namespace velmar

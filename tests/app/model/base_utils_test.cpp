@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "app/model/angle.h"
 #include "app/model/file_path.h"
@@ -53,6 +54,21 @@ TEST(FilePath, SplitsComposesAndComparesExtensions) {
     p.SetName("NEU");
     p.SetExtension("");
     EXPECT_EQ(p.GetFullPath(), "D:\\DATA\\NEU");
+}
+
+TEST(FilePath, FileTitleIsTheNameWithoutFolderDriveAndLastExtension) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\SYMBOLE\\0\\MARKE.SYM", "MARKE"},
+        {"/home/user/symbole/baum.sym", "baum"},
+        {"C:baum.sym", "baum"},
+        // Only the last dot starts the extension.
+        {"a\\b/plan.alt.sym", "plan.alt"},
+        {"ohne_endung", "ohne_endung"},
+        {"ordner.neu/", ""},
+        {"", ""},
+    };
+    for (const auto& [path, title] : cases)
+        EXPECT_EQ(FileTitleOf(path), title) << path;
 }
 
 TEST(FilePath, NormalizesDirectoriesAgainstTheStartDirectory) {

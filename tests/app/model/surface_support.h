@@ -6,6 +6,7 @@
 #include "workspace_support.h"
 
 #include "app/model/feedback_overlay.h"
+#include "platform/appkit/resources.h"
 #include "platform/window/surface_widget.h"
 
 #include <QApplication>
@@ -37,11 +38,14 @@ protected:
         return std::make_unique<platform::wnd::SurfaceWidget>();
     }
     void TearDown() override {
-        overlay().HideAll();
+        if (view != nullptr)
+            overlay().HideAll();
         if (ws != nullptr && ws->engine_started != 0)
             ws->ExitEngine();
         ws.reset();
         view.reset();
+        // The cursors the loops loaded go with their table.
+        platform::appkit::set_cursor_table({});
     }
 
     velmar::FeedbackOverlay& overlay() const { return *velmar::FeedbackOverlay::Of(view.get()); }
@@ -71,6 +75,12 @@ protected:
         Kelvo_view_to_world(x, y, &w, &s);
         return w;
     }
+    static int selected_count() {
+        int32_t count = 0;
+        int32_t s = -1;
+        Kelvo_pick_get_count(&count, &s);
+        return s == 0 ? count : 0;
+    }
     // A press (and its release) or a move at the widget-local point, as the toolkit sends it.
     void send_mouse(QEvent::Type type, Qt::MouseButton button, QPoint at) const {
         const QPointF local(at);
@@ -92,7 +102,7 @@ protected:
         steps_ = std::move(steps);
         next_ = 0;
         const int run = ++script_run_;
-        QTimer::singleShot(0, &steps_alive_, [this, run] { run_next(run); });
+        QTimer::singleShot(0, &context_, [this, run] { run_next(run); });
     }
 
     Messages messages;
@@ -105,12 +115,13 @@ private:
         if (run != script_run_ || next_ >= steps_.size())
             return;
         steps_[next_++]();
-        QTimer::singleShot(0, &steps_alive_, [this, run] { run_next(run); });
+        if (next_ < steps_.size())
+            QTimer::singleShot(0, &context_, [this, run] { run_next(run); });
     }
+    QObject context_; // the steps' timers end with the test
     std::vector<std::function<void()>> steps_;
     std::size_t next_ = 0;
     int script_run_ = 0;
-    QObject steps_alive_; // the steps' timers go with the test
 };
 
 } // namespace model_test
