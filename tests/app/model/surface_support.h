@@ -102,7 +102,7 @@ protected:
         steps_ = std::move(steps);
         next_ = 0;
         const int run = ++script_run_;
-        QTimer::singleShot(0, &steps_alive_, [this, run] { run_next(run); });
+        QTimer::singleShot(0, &context_, [this, run] { run_next(run); });
     }
 
     Messages messages;
@@ -115,12 +115,13 @@ private:
         if (run != script_run_ || next_ >= steps_.size())
             return;
         steps_[next_++]();
-        QTimer::singleShot(0, &steps_alive_, [this, run] { run_next(run); });
+        if (next_ < steps_.size())
+            QTimer::singleShot(0, &context_, [this, run] { run_next(run); });
     }
+    QObject context_; // the steps' timers end with the test
     std::vector<std::function<void()>> steps_;
     std::size_t next_ = 0;
     int script_run_ = 0;
-    QObject steps_alive_; // the steps' timers go with the test
 };
 
 } // namespace model_test

@@ -230,7 +230,6 @@ TEST_F(SelectTest, ADestroyedViewEndsTheLoop) {
     EXPECT_EQ(select({[&] { view.reset(); }}), 0);
     EXPECT_EQ(wnd::capture_window(), nullptr);
     EXPECT_EQ(appkit::ModalLoop::active(), nullptr);
-    view = std::make_unique<wnd::SurfaceWidget>(); // for the fixture's end
 }
 
 TEST_F(SelectTest, ForeignCommandsAndKeysAreDroppedWhileTimersRun) {
