@@ -23,6 +23,7 @@
 #include <QWidget>
 
 #include <array>
+#include <span>
 #include <string>
 
 namespace velmar {
@@ -43,7 +44,7 @@ struct KindRow {
 constexpr std::array<KindRow, 7> kKinds{{
     {-1, res::ID_SELECT_BELIEBIG, res::IDS_SELECT_ANY_PROMPT, res::IDS_WS_NOTHING_FOUND,
      res::IDC_SELECT_ANY},
-    {2, res::ID_SELECT_STRECKE, res::IDS_SELECT_LINE_PROMPT, res::IDS_SELECT_LINE_NONE,
+    {2, res::ID_SELECT_STRECKE, res::IDS_SELECT_LINE_PROMPT, res::IDS_PICK_NO_LINE,
      res::IDC_SELECT_LINE},
     {8, res::ID_SELECT_TEXT, res::IDS_SELECT_TEXT_PROMPT, res::IDS_SELECT_TEXT_NONE,
      res::IDC_SELECT_TEXT},
@@ -88,38 +89,30 @@ bool select_item_enabled(int id) {
     }
 }
 
-bool is_select_command(int id) {
-    for (const appkit::MenuEntry& e : res::select_popup_menu())
-        if (e.id != 0 && e.id == id)
-            return true;
-    return false;
+// Fills the pick popup from menu 146. Its items belong to the menu, not to a command router, so
+// the choice is posted once the menu has gone and reaches the selection loop, which takes input
+// again by then.
+void fill_select_menu(QMenu* menu, std::span<const appkit::MenuEntry> entries, std::size_t& i,
+                      int level) {
+    while (i < entries.size() && entries[i].level == level) {
+        const appkit::MenuEntry& e = entries[i++];
+        if (e.text == nullptr) {
+            menu->addSeparator();
+        } else if (e.id == 0) {
+            fill_select_menu(menu->addMenu(QString::fromUtf8(e.text)), entries, i, level + 1);
+        } else {
+            QAction* item = menu->addAction(QString::fromUtf8(e.text));
+            item->setData(e.id);
+            item->setEnabled(select_item_enabled(e.id));
+        }
+    }
 }
 
-// The commands of the pick popup go to the running selection loop; the popup's items are enabled
-// as select_item_enabled says. Outside a loop a choice does nothing.
-class SelectMenuTarget : public appkit::CommandTarget {
-public:
-    bool OnCmdMsg(int id, appkit::CmdUI* ui) override {
-        if (!is_select_command(id))
-            return false;
-        if (ui != nullptr)
-            ui->Enable(select_item_enabled(id));
-        return true;
-    }
-};
-
-struct SelectMenu {
-    SelectMenu() : actions(router) { router.set_targets({&target}); }
-    SelectMenuTarget target;
-    appkit::CommandRouter router;
-    appkit::CommandActions actions;
-};
-
-// Made on first use and kept for the run: a choice is posted to its router, after the menu has
-// gone.
-SelectMenu& select_menu() {
-    static auto* menu = new SelectMenu;
-    return *menu;
+// The router the popup's choice is posted to; the running selection loop takes it on its way.
+// Outside a loop nobody handles it. Made on first use and kept for the run.
+appkit::CommandRouter& select_menu_router() {
+    static auto* router = new appkit::CommandRouter;
+    return *router;
 }
 
 // One run of the selection loop.
@@ -402,9 +395,9 @@ int CDrawingWorkspace::SelectLoop(QWidget* view, QStatusBar* status_bar, int ful
 }
 
 void CDrawingWorkspace::BuildObjectMenu(kelvo_device_point screen_point, QWidget* owner) {
-    SelectMenu& popup = select_menu();
     QMenu menu(owner);
-    popup.actions.build_menu(&menu, res::select_popup_menu());
+    std::size_t first = 0;
+    fill_select_menu(&menu, res::select_popup_menu(), first, 0);
     // The object items name the current definition of their table.
     const struct {
         int id;
@@ -418,10 +411,12 @@ void CDrawingWorkspace::BuildObjectMenu(kelvo_device_point screen_point, QWidget
         {res::ID_SELECT_BEMASSUNGSOBJEKT, "&B :  ", dimension_objects},
         {res::ID_SELECT_MULTILINIENOBJEKT, "&M :  ", multiline_objects},
     };
-    for (const auto& item : named)
-        popup.actions.set_item_text(item.id, QString::fromLatin1(item.key) +
-                                                 from_cp1252(item.table.GetCurrentName()));
-    appkit::track_popup_menu(&menu, QPoint(screen_point.x, screen_point.y), popup.router);
+    for (QAction* item : menu.findChildren<QAction*>()) {
+        for (const auto& n : named)
+            if (item->data().toInt() == n.id)
+                item->setText(QString::fromLatin1(n.key) + from_cp1252(n.table.GetCurrentName()));
+    }
+    appkit::track_popup_menu(&menu, QPoint(screen_point.x, screen_point.y), select_menu_router());
 }
 
 } // namespace velmar

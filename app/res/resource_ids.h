@@ -71,7 +71,7 @@ enum ViewInteractionStringId : int {
 // selections by the current definitions that found nothing.
 enum SelectStringId : int {
     IDS_SELECT_ANY_PROMPT = 59001,
-    IDS_SELECT_LINE_NONE = 59002,
+    // 59002 "Keine Strecke gefunden !": IDS_PICK_NO_LINE, shared with the line pick.
     IDS_SELECT_LINE_PROMPT = 59003,
     IDS_SELECT_TEXT_NONE = 59004,
     IDS_SELECT_TEXT_PROMPT = 59005,

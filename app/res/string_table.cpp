@@ -69,7 +69,6 @@ constexpr platform::appkit::StringResource kStrings[] = {
     {IDS_WS_TEXT_NOT_STORED, "Text konnte nicht gespeichert werden !"},
     {IDS_WS_COLLINEAR, "Punkte liegen auf einer Geraden !"},
     {IDS_SELECT_ANY_PROMPT, "Beliebiges Element antippen"},
-    {IDS_SELECT_LINE_NONE, "Keine Strecke gefunden !"},
     {IDS_SELECT_LINE_PROMPT, "Strecke antippen"},
     {IDS_SELECT_TEXT_NONE, "Kein Text gefunden !"},
     {IDS_SELECT_TEXT_PROMPT, "Text antippen"},

@@ -79,8 +79,8 @@ void CVelmarView::OnSize() {
     record()->repaint_answered();
     workspace_->SelectDrawing(1);
     workspace_->AdaptView();
-    // A drag goes on over the picture of the new size.
-    if (interaction_state == 5)
+    // A drag or a rotation goes on over the picture of the new size.
+    if (interaction_state == 5 || interaction_state == 14)
         CreateBackgroundBuffer();
 }
 

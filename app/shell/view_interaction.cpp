@@ -115,8 +115,8 @@ void CVelmarView::mousePressEvent(QMouseEvent* event) {
 }
 
 void CVelmarView::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The second press came as a press of its own already; the record sees the double click
-    // as the press it always saw.
+    // The second press of a double click comes as the double click alone: the record sees it as
+    // the press it always saw, the running input not as a further point.
     SurfaceWidget::mousePressEvent(event);
     if (!started_ || InEngineCall() || event->button() != Qt::LeftButton)
         return;

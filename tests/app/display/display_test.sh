@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # The program on a real X display: Xvfb, a temporary start directory and profile, the program
 # started with "-Automation" and a plan drawn in a colour nothing else uses. The window must
-# show up under its title, be at least 800 x 600 and show the plan; Alt+D, B ("&Datei",
-# "&Beenden") ends it with status 0, and the tables are written into the start directory.
+# show up under its title, be at least 800 x 600 and show the plan. Then a line is drawn with
+# the mouse: Erzeugen > "&Strecke" by keys, two clicks in the view, the right button; the
+# screenshot shows the line and no rubber band; Strg+S saves it under a new name, and the saved
+# drawing, loaded without a window, holds one element more than the plan. Alt+D, B ("&Datei",
+# "&Beenden") ends the program with status 0, and the tables are written into the start
+# directory.
 #
 #   display_test.sh <velmar> <velmar_display_check> <shipped start directory> <fixture folder>
+#                   <velmar_display_stroke> <velmar_display_elements>
 set -euo pipefail
 
 if ! command -v xvfb-run >/dev/null 2>&1; then
@@ -22,6 +27,8 @@ velmar=$1
 check=$2
 shipped=$3
 fixtures=$4
+stroke=$5
+elements=$6
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -38,7 +45,7 @@ printf '[Global]\nDirectory=%s/\n' "$start" >"$work/config/VELMAR/VELMAR.ini"
 cat >"$work/run.sh" <<'INNER'
 #!/usr/bin/env bash
 set -euo pipefail
-velmar=$1 check=$2 start=$3 work=$4 colour=$5 supp=$6
+velmar=$1 check=$2 start=$3 work=$4 colour=$5 supp=$6 stroke=$7
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 # The desktop's message bus library keeps a buffer to the end of the process.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$supp"
@@ -68,6 +75,51 @@ if ! "$check" "$work/shot.png" "$X" "$Y" "$WIDTH" "$HEIGHT" "$colour"; then
 fi
 # Xvfb runs no window manager: focus the window, then type as a keyboard would.
 xdotool windowfocus --sync "$window"
+# A line with the mouse: its band follows the cursor between the clicks, through a point off
+# the line's direction; after the second click the cursor moves on and the right button ends.
+xdotool key alt+e
+sleep 0.5
+xdotool key s
+sleep 0.5
+x1=$((X + 300)) y1=$((Y + 300)) x2=$((X + 600)) y2=$((Y + 450))
+bx=$((x1 + 100)) by=$((y1 - 60)) ex=$((x2 + 80)) ey=$((y2 - 100))
+xdotool mousemove "$x1" "$y1"
+sleep 0.3
+xdotool click 1
+sleep 0.3
+xdotool mousemove "$bx" "$by"
+sleep 0.3
+xdotool mousemove "$x2" "$y2"
+sleep 0.3
+xdotool click 1
+sleep 0.5
+xdotool mousemove "$ex" "$ey"
+sleep 0.3
+xdotool click 3
+sleep 0.5
+import -window root "$work/line.png"
+if ! "$stroke" "$work/line.png" "$x1" "$y1" "$x2" "$y2" "$bx" "$by" "$ex" "$ey" "$colour"; then
+    cp "$work/line.png" "${TMPDIR:-/tmp}/velmar-display-line-failed.png" || true
+    finish
+    exit 1
+fi
+# Strg+S: the save dialog opens on the pictures folder and takes the new name.
+xdotool key ctrl+s
+sleep 1
+xdotool type --delay 50 "Strecke.VLM"
+xdotool key Return
+for _ in $(seq 100); do
+    [ -f "$start/Bilder/Strecke.VLM" ] && break
+    sleep 0.1
+done
+if [ ! -f "$start/Bilder/Strecke.VLM" ]; then
+    echo "Strg+S saved no Bilder/Strecke.VLM"
+    finish
+    exit 1
+fi
+sleep 0.5
+# The dialog has gone: the keyboard goes to the window again.
+xdotool windowfocus --sync "$window"
 xdotool key alt+d
 sleep 1
 xdotool key b
@@ -79,6 +131,7 @@ for _ in $(seq 600); do
 done
 if [ -n "$state" ] && [ "${state#Z}" = "$state" ]; then
     echo "the program did not end after Alt+D, B"
+    import -window root "${TMPDIR:-/tmp}/velmar-display-end-failed.png" || true
     finish
     exit 1
 fi
@@ -92,8 +145,15 @@ fi
 INNER
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/run.sh" "$velmar" "$check" "$start" "$work" "$colour" \
-    "$(cd "$(dirname "$0")" && pwd)/display_lsan.supp"
+    "$(cd "$(dirname "$0")" && pwd)/display_lsan.supp" "$stroke"
 if [ ! -f "$start/LAYER.REM" ]; then
     echo "no LAYER.REM in the start directory"
+    exit 1
+fi
+# The saved drawing, loaded without a window: the plan's elements and the new line.
+plan_elements=$("$elements" "$start/INIT/CONFIG" "$start/Bilder/" Plan.VLM)
+saved_elements=$("$elements" "$start/INIT/CONFIG" "$start/Bilder/" Strecke.VLM)
+if [ "$saved_elements" -ne $((plan_elements + 1)) ]; then
+    echo "the saved drawing holds $saved_elements elements, the plan $plan_elements"
     exit 1
 fi

@@ -25,13 +25,17 @@ protected:
     void SetUp() override {
         velmar::res::install_resources();
         copy_workspace_fixture(start.dir.path());
-        view = std::make_unique<platform::wnd::SurfaceWidget>();
+        view = make_view();
         view->resize(640, 480);
         view->show();
         QApplication::processEvents();
         ws = std::make_unique<velmar::CDrawingWorkspace>();
         ASSERT_EQ(ws->InitEngine(reinterpret_cast<kelvo_window>(view->record()), view.get()), 1);
         ASSERT_EQ(ws->UpdateView(), 1);
+    }
+    // The widget the workspace draws on; a fixture may give a kind of its own.
+    virtual std::unique_ptr<platform::wnd::SurfaceWidget> make_view() {
+        return std::make_unique<platform::wnd::SurfaceWidget>();
     }
     void TearDown() override {
         if (view != nullptr)
@@ -92,11 +96,13 @@ protected:
     }
     void move(QPoint at) const { send_mouse(QEvent::MouseMove, Qt::NoButton, at); }
     // Runs the steps one after the other from the event loop, each once the previous returned
-    // (a step may open a message box, whose hook answers at once).
+    // (a step may open a message box, whose hook answers at once). A new script drops what is
+    // left of the previous one.
     void script(std::vector<std::function<void()>> steps) {
         steps_ = std::move(steps);
         next_ = 0;
-        QTimer::singleShot(0, &context_, [this] { run_next(); });
+        const int run = ++script_run_;
+        QTimer::singleShot(0, &context_, [this, run] { run_next(run); });
     }
 
     Messages messages;
@@ -105,16 +111,17 @@ protected:
     std::unique_ptr<velmar::CDrawingWorkspace> ws;
 
 private:
-    void run_next() {
-        if (next_ >= steps_.size())
+    void run_next(int run) {
+        if (run != script_run_ || next_ >= steps_.size())
             return;
         steps_[next_++]();
         if (next_ < steps_.size())
-            QTimer::singleShot(0, &context_, [this] { run_next(); });
+            QTimer::singleShot(0, &context_, [this, run] { run_next(run); });
     }
     QObject context_; // the steps' timers end with the test
     std::vector<std::function<void()>> steps_;
     std::size_t next_ = 0;
+    int script_run_ = 0;
 };
 
 } // namespace model_test

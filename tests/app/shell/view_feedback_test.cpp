@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <clocale>
 #include <cmath>
@@ -52,6 +54,11 @@ protected:
         view->OnBildNeuZeichnen();
         settle();
         return surface();
+    }
+    // Whether the window shows what a full redraw shows (the picture is taken first).
+    bool shows_full_redraw() {
+        const QImage shown = surface();
+        return shown == redrawn();
     }
     FeedbackOverlay& overlay() { return *FeedbackOverlay::Of(view); }
     QString pane(int i) const { return panes[i]->text(); }
@@ -193,7 +200,7 @@ TEST_F(ViewFeedbackTest, ZoomWindowZoomsAndReturnsToIdle) {
     click({300, 250});
     EXPECT_EQ(view->interaction_state, 0);
     EXPECT_NE(ws().zoom_scale, scale);
-    EXPECT_EQ(surface(), redrawn());
+    EXPECT_TRUE(shows_full_redraw());
 }
 
 TEST_F(ViewFeedbackTest, CircleBandFollowsTheLargerDifference) {
@@ -235,7 +242,7 @@ TEST_F(ViewFeedbackTest, PolygonVertices) {
     EXPECT_EQ(view->point_count, 0);
     EXPECT_EQ(element_count(), elements + 1);
     EXPECT_FALSE(overlay().IsShown(velmar::kSlotTrackBand));
-    EXPECT_EQ(surface(), redrawn());
+    EXPECT_TRUE(shows_full_redraw());
 }
 
 TEST_F(ViewFeedbackTest, RightClickWithoutAPointOnlyResets) {
@@ -322,6 +329,11 @@ TEST_F(ViewFeedbackTest, StatusPanesUseTheDecimalPoint) {
     EXPECT_TRUE(matches(R"(^L: \d+\.\d{2} W: \d+\.\d{2}$)", pane(1))) << pane(1).toStdString();
     EXPECT_EQ(status_bar->currentMessage(), QStringLiteral("Endpunkt bestimmen"));
     std::setlocale(LC_ALL, saved.c_str());
+    // While a command's own point input runs, its prompt stays.
+    view->SetInteractionState(2);
+    status_bar->showMessage(QStringLiteral("Bildzentrum bestimmen !"));
+    move({350, 280});
+    EXPECT_EQ(status_bar->currentMessage(), QStringLiteral("Bildzentrum bestimmen !"));
 }
 
 TEST_F(ViewFeedbackTest, HiddenModeNamesTheLayerUnderTheCursor) {
@@ -343,20 +355,28 @@ TEST_F(ViewFeedbackTest, HiddenModeNamesTheLayerUnderTheCursor) {
     EXPECT_EQ(status_bar->currentMessage(), QStringLiteral("Startpunkt bestimmen"));
 }
 
-TEST_F(ViewFeedbackTest, DoubleClickOnlyWithThePropertiesCommand) {
+TEST_F(ViewFeedbackTest, DoubleClickIsNoSecondPointAndOpensOnlyWithThePropertiesCommand) {
+    // Through the window system, which makes the double click of the second press.
+    QWindow* window = view->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const auto double_click = [&](QPoint at) {
+        QTest::mouseDClick(window, Qt::LeftButton, {}, view->mapTo(view->window(), at));
+        settle();
+    };
+    const int elements = element_count();
+    view->SetInteractionState(3);
+    double_click({200, 200});
+    EXPECT_EQ(view->rubber_band, 1);
+    EXPECT_EQ(element_count(), elements);
+    view->SetInteractionState(0);
+
     int shown = 0;
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(50, 50),
-                    view->mapToGlobal(QPointF(50, 50)), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-    QApplication::sendEvent(view, &dbl);
+    double_click({50, 50}); // no properties command: nothing
     view->show_element_properties = [&] { ++shown; };
     int32_t status = 0;
     kelvo_device_point on_line{};
     Kelvo_world_to_view(50.0, 0.0, &on_line, &status);
-    QMouseEvent dbl2(QEvent::MouseButtonDblClick, QPointF(on_line.x, on_line.y),
-                     view->mapToGlobal(QPointF(on_line.x, on_line.y)), Qt::LeftButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &dbl2);
+    double_click({on_line.x, on_line.y});
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(ws().element.kind, KELVO_LINE);
 }
@@ -390,7 +410,7 @@ TEST_F(ViewFeedbackTest, MoveAndCopyByAVectorSelectUntilCancelled) {
         EXPECT_NEAR(pts[0].x, b.x - a.x, 1e-9);
         EXPECT_NEAR(pts[0].y, b.y - a.y, 1e-9);
         Kelvo_pick_clear(&status);
-        EXPECT_EQ(surface(), redrawn());
+        EXPECT_TRUE(shows_full_redraw());
         // Moved back for the copy.
         if (state == 9) {
             Kelvo_pick_next_element(moved.x, moved.y, &status);
@@ -440,7 +460,7 @@ TEST_F(ViewDragTest, DragMovesByTheVectorOrReturnsOnCancel) {
     ASSERT_EQ(now.size(), 2u);
     EXPECT_NEAR(now[0].x, original[0].x, 1e-9);
     EXPECT_NEAR(now[0].y, original[0].y, 1e-9);
-    EXPECT_EQ(surface(), redrawn());
+    EXPECT_TRUE(shows_full_redraw());
 
     // Again, ended by a click: the first point lands where the click put it.
     ws().HidePicked();
@@ -456,7 +476,7 @@ TEST_F(ViewDragTest, DragMovesByTheVectorOrReturnsOnCancel) {
     EXPECT_NEAR(now[0].x, to.x, 1e-9);
     EXPECT_NEAR(now[0].y, to.y, 1e-9);
     EXPECT_NEAR(now[1].x - now[0].x, original[1].x - original[0].x, 1e-9);
-    EXPECT_EQ(surface(), redrawn());
+    EXPECT_TRUE(shows_full_redraw());
 }
 
 TEST_F(ViewDragTest, CancelledNewSymbolIsDeletedAndAPlacedOneKept) {
@@ -487,27 +507,39 @@ TEST_F(ViewDragTest, CancelledNewSymbolIsDeletedAndAPlacedOneKept) {
     click({330, 330}, Qt::RightButton);
     EXPECT_EQ(view->new_symbol, 0);
     EXPECT_EQ(count_elements(), elements - 1);
-    EXPECT_EQ(surface(), redrawn());
+    EXPECT_TRUE(shows_full_redraw());
 }
 
 TEST_F(ViewDragTest, RotationEndsWhereItBeganOnTheRightButton) {
-    const kelvo_point centre = world(300, 300);
-    view->rotate_tracker.Begin(centre.x, centre.y);
-    view->SetInteractionState(14);
-    for (int i = 0; i < 360; i += 7) {
-        const double a = i * 3.14159265358979 / 180.0;
-        move({300 + int(std::lround(80 * std::cos(a))), 300 - int(std::lround(80 * std::sin(a)))});
+    // Once as it runs, once with the window resized half-way.
+    for (const bool resize : {false, true}) {
+        SCOPED_TRACE(resize);
+        const kelvo_point centre = world(300, 300);
+        view->rotate_tracker.Begin(centre.x, centre.y);
+        view->SetInteractionState(14);
+        for (int i = 0; i < 360; i += 7) {
+            const double a = i * 3.14159265358979 / 180.0;
+            move({300 + int(std::lround(80 * std::cos(a))),
+                  300 - int(std::lround(80 * std::sin(a)))});
+            if (resize && i == 175) {
+                view->Pane()->resize(760, 560);
+                settle();
+            }
+        }
+        EXPECT_NE(surface(), background);
+        click({300, 220}, Qt::RightButton);
+        EXPECT_EQ(view->interaction_state, 0);
+        const std::vector<kelvo_point> now = picked_points();
+        ASSERT_EQ(now.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_NEAR(now[i].x, original[i].x, 1e-9);
+            EXPECT_NEAR(now[i].y, original[i].y, 1e-9);
+        }
+        EXPECT_TRUE(shows_full_redraw());
+        ws().HidePicked();
+        view->OnBildNeuZeichnen();
+        view->CreateBackgroundBuffer();
     }
-    EXPECT_NE(surface(), background);
-    click({300, 220}, Qt::RightButton);
-    EXPECT_EQ(view->interaction_state, 0);
-    const std::vector<kelvo_point> now = picked_points();
-    ASSERT_EQ(now.size(), 2u);
-    for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_NEAR(now[i].x, original[i].x, 1e-9);
-        EXPECT_NEAR(now[i].y, original[i].y, 1e-9);
-    }
-    EXPECT_EQ(surface(), redrawn());
 }
 
 TEST_F(ViewDragTest, RotationKeptByTheClick) {
@@ -520,7 +552,7 @@ TEST_F(ViewDragTest, RotationKeptByTheClick) {
     const std::vector<kelvo_point> now = picked_points();
     ASSERT_EQ(now.size(), 2u);
     EXPECT_NEAR(now[0].x, centre.x, 1e-6);
-    EXPECT_EQ(surface(), redrawn());
+    EXPECT_TRUE(shows_full_redraw());
 }
 
 } // namespace
