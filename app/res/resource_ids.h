@@ -281,10 +281,10 @@ enum PointEntryId : int {
     IDC_SELECT_CIRCLE = 162,
     IDC_SELECT_WINDOW = 163,
 
-    IDS_COORD_RELATIVE = 59082, // "Koordinaten (relativ)"
-    IDS_COORD_POLAR = 59084,    // "Koordinaten (polar)"
-    IDS_COORD_ANGLE = 59085,    // "Winkel :"
-    IDS_COORD_LENGTH = 59086,   // "Länge :"
+    IDS_COORD_RELATIVE = 59082,    // "Koordinaten (relativ)"
+    IDS_COORD_POLAR = 59084,       // "Koordinaten (polar)"
+    IDS_COORD_ANGLE = 59085,       // "Winkel :"
+    IDS_COORD_LENGTH = 59086,      // "Länge :"
     IDS_LINE_PROMPT = 59065,       // "Linie antippen"
     IDS_HORIZONTAL_LENGTH = 59068, // "Horizontallänge :"
     IDS_VERTICAL_LENGTH = 59069,   // "Vertikallänge :"
