@@ -206,6 +206,35 @@ TEST_F(InputTest, TheMiddleButtonIsTheViewsAndItsChoiceSnapsTheNextClick) {
     EXPECT_TRUE(frame.ran.empty()); // dropped, never run inside the loop
 }
 
+TEST_F(InputTest, CommandsDuringABoxWaitForTheLoop) {
+    // The frame's router reaches the view as in the program; a box of the loop stands open while
+    // a snap command and a queued "&Neu" arrive.
+    model_test::CountingTarget frame;
+    appkit::CommandRouter router;
+    router.set_targets({&snap_view(), &frame});
+    const appkit::MessageBoxHook previous =
+        appkit::set_message_box_hook([&](const appkit::MessageBoxRequest& r) {
+            messages.texts.push_back(r.text.toStdString());
+            QCoreApplication::postEvent(&router, new appkit::CommandEvent(res::ID_POPUP_MITTE));
+            QCoreApplication::postEvent(&router, new appkit::CommandEvent(57600));
+            QCoreApplication::sendPostedEvents();
+            return int(appkit::IDOK);
+        });
+    set_snap_mode(9);
+    EXPECT_EQ(input({[&] { click(Qt::LeftButton, at(280.0, 240.0)); }, [] { QTest::qWait(20); },
+                     [&] { click(Qt::LeftButton, at(250.0, 101.0)); },
+                     [&] { click(Qt::RightButton, {5, 5}); }}),
+              1);
+    appkit::set_message_box_hook(previous);
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"Kein Element gefunden !"});
+    // The snap command went to the view once, through the loop; "&Neu" was dropped.
+    EXPECT_EQ(snap_view().ran, std::vector<int>{res::ID_POPUP_MITTE});
+    EXPECT_NEAR(point.x, 200.0, 1e-9);
+    EXPECT_NEAR(point.y, 100.0, 1e-9);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(frame.ran.empty());
+}
+
 TEST_F(InputTest, TheSelectionLoopTakesTheMovesAlone) {
     script({[&] { move(at(150.0, 120.0)); }, [&] { click(Qt::RightButton, {5, 5}); }});
     EXPECT_EQ(ws->Select(view.get(), &panes.bar, 0), 0);
