@@ -181,6 +181,17 @@ TEST_F(InputTest, EveryCancelLeavesThePointUntouched) {
     EXPECT_TRUE(snap_view().ran.empty());
 }
 
+TEST_F(InputTest, ADestroyedViewEndsTheInputWithoutTouchingIt) {
+    EXPECT_EQ(input({[&] {
+                  ws->snap_mode = 10; // an end in mode 10 would reset the view's mode
+                  view.reset();
+              }}),
+              0);
+    EXPECT_EQ(wnd::capture_window(), nullptr);
+    EXPECT_EQ(appkit::ModalLoop::active(), nullptr);
+    EXPECT_EQ(point.x, -7.0);
+}
+
 TEST_F(InputTest, TheMiddleButtonIsTheViewsAndItsChoiceSnapsTheNextClick) {
     model_test::CountingTarget frame;
     appkit::CommandRouter router;
@@ -223,7 +234,9 @@ TEST_F(InputTest, CommandsDuringABoxWaitForTheLoop) {
     set_snap_mode(9);
     EXPECT_EQ(input({[&] { click(Qt::LeftButton, at(280.0, 240.0)); }, [] { QTest::qWait(20); },
                      [&] { click(Qt::LeftButton, at(250.0, 101.0)); },
-                     [&] { click(Qt::RightButton, {5, 5}); }}),
+                     [&] {
+                         click(Qt::RightButton, {5, 5});
+                     }}),
               1);
     appkit::set_message_box_hook(previous);
     EXPECT_EQ(messages.texts, std::vector<std::string>{"Kein Element gefunden !"});
