@@ -5,6 +5,8 @@
 
 #include "app/dialogs/punkteingabe_dlg.h"
 #include "app/res/resource_ids.h"
+#include "app/res/shell_resources.h"
+#include "platform/appkit/menus.h"
 #include "platform/appkit/modal_loop.h"
 #include "platform/appkit/resources.h"
 
@@ -25,7 +27,7 @@ class SnapView : public wnd::SurfaceWidget, public appkit::CommandTarget {
 public:
     bool OnCmdMsg(int id, appkit::CmdUI* ui) override {
         if (ui != nullptr)
-            return false;
+            return true; // every item enabled
         ran.push_back(id);
         if (id == res::ID_POPUP_MITTE)
             snap_mode = 2;
@@ -215,6 +217,29 @@ TEST_F(InputTest, TheMiddleButtonIsTheViewsAndItsChoiceSnapsTheNextClick) {
     EXPECT_NEAR(point.y, 100.0, 1e-9);
     QCoreApplication::sendPostedEvents(&router);
     EXPECT_TRUE(frame.ran.empty()); // dropped, never run inside the loop
+}
+
+TEST_F(InputTest, TheSnapMenuOfTheFramesActionsReachesTheLoop) {
+    // Menu 145 as the frame builds it: its items post to the frame's router, which reaches the
+    // view; the choice still goes through the loop, once.
+    appkit::CommandRouter router;
+    router.set_targets({&snap_view()});
+    appkit::CommandActions actions(router);
+    QMenu menu;
+    actions.build_menu(&menu, res::snap_popup_menu());
+    snap_view().on_middle = [&] {
+        model_test::choose_popup_item(QStringLiteral("&Mitte"));
+        appkit::track_popup_menu(&menu, view->mapToGlobal(QPoint(10, 10)), router);
+    };
+    EXPECT_EQ(input({[&] { click(Qt::MiddleButton, at(150.0, 120.0)); }, [] { QTest::qWait(20); },
+                     [&] { click(Qt::LeftButton, at(250.0, 101.0)); },
+                     [&] {
+                         click(Qt::RightButton, {5, 5});
+                     }}),
+              1);
+    EXPECT_EQ(snap_view().ran, std::vector<int>{res::ID_POPUP_MITTE});
+    EXPECT_NEAR(point.x, 200.0, 1e-9);
+    EXPECT_NEAR(point.y, 100.0, 1e-9);
 }
 
 TEST_F(InputTest, CommandsDuringABoxWaitForTheLoop) {
