@@ -1,12 +1,15 @@
 #include "app/model/workspace_loop.h"
 
+#include "platform/appkit/commands.h"
 #include "platform/appkit/modal_loop.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QWidget>
 
@@ -30,7 +33,19 @@ bool OutsideView(const QWidget* view, QPoint pos) {
 LoopGuard::LoopGuard(QWidget* view, platform::appkit::ModalLoop& loop, int cancel_code,
                      bool swallow_moves)
     : view_(view), top_(view != nullptr ? view->window() : nullptr), loop_(loop),
-      cancel_code_(cancel_code), swallow_moves_(swallow_moves) {
+      cancel_code_(cancel_code), swallow_moves_(swallow_moves), release_held_(new QTimer(this)) {
+    // The held commands go out once a loop takes input again (the check runs every few ms only
+    // while commands wait).
+    release_held_->setInterval(5);
+    connect(release_held_, &QTimer::timeout, this, [this] {
+        if (platform::appkit::ModalLoop::active() == nullptr)
+            return;
+        release_held_->stop();
+        for (const auto& [receiver, id] : std::exchange(held_, {}))
+            QCoreApplication::postEvent(receiver != nullptr ? receiver.data() : qApp,
+                                        new platform::appkit::CommandEvent(id));
+    });
+    qApp->installEventFilter(this);
     if (top_ != nullptr)
         top_->installEventFilter(this);
     if (top_ != nullptr && top_ != view_) {
@@ -59,6 +74,12 @@ LoopGuard::~LoopGuard() {
 }
 
 bool LoopGuard::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == platform::appkit::CommandEvent::type() &&
+        platform::appkit::ModalLoop::active() == nullptr) {
+        held_.emplace_back(watched, static_cast<platform::appkit::CommandEvent*>(event)->id());
+        release_held_->start();
+        return true;
+    }
     if (watched == top_ && event->type() == QEvent::Close) {
         event->ignore();
         close_requested_ = true;

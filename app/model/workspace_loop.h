@@ -8,9 +8,11 @@
 #include <QPointer>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 class QStatusBar;
+class QTimer;
 class QWidget;
 
 namespace platform::appkit {
@@ -30,7 +32,10 @@ bool OutsideView(const QWidget* view, QPoint pos);
 // - a close request of the view's window ends the loop with cancel_code and is made again once
 //   the loop has ended, so the window closes after the running command has returned;
 // - the menu bar and tool bars of the view's window show disabled (their commands would not run);
-// - with swallow_moves, mouse moves do not reach the view (the loop takes them alone).
+// - with swallow_moves, mouse moves do not reach the view (the loop takes them alone);
+// - a command that arrives while the loop stands aside for a box, dialog or pop-up waits until
+//   the loop takes input again and goes to it then: it is never run inside the loop, and the
+//   choice of a pop-up the loop opened reaches the loop.
 class LoopGuard : public QObject {
 public:
     LoopGuard(QWidget* view, platform::appkit::ModalLoop& loop, int cancel_code,
@@ -50,6 +55,8 @@ private:
     bool swallow_moves_;
     bool close_requested_ = false;
     std::vector<QPointer<QWidget>> disabled_;
+    std::vector<std::pair<QPointer<QObject>, int>> held_; // receiver and command id
+    QTimer* release_held_;
 };
 
 } // namespace velmar

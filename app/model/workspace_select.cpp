@@ -74,9 +74,9 @@ bool picks_inside(int kind) {
     return kind == 7 || kind == 5 || kind == -1 || kind == 8;
 }
 
-// The pick popup's items and the commands that are not part of the program yet: the selection
-// by layers needs its dialog, the survey-point pick the survey points, the object-name search a
-// text prompt.
+// Whether an item of the pick popup is enabled. The selection by layers needs its dialog and the
+// survey-point pick the survey points, which the program does not have yet; the object-name
+// search needs a text prompt.
 bool select_item_enabled(int id) {
     switch (id) {
     case res::ID_SELECT_FOLIEN:
@@ -122,7 +122,10 @@ public:
         : ws_(ws), view_(view), status_bar_(status_bar), full_(full), band_(view) {}
 
     int Run() {
-        Kelvo_pick_clear(&ws_.last_status);
+        {
+            const OverlayPause pause(view_.data());
+            Kelvo_pick_clear(&ws_.last_status);
+        }
         SetUpKind();
         WritePanes();
         appkit::ModalLoop loop(view_, cursor_);

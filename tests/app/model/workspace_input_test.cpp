@@ -5,6 +5,8 @@
 
 #include "app/dialogs/punkteingabe_dlg.h"
 #include "app/res/resource_ids.h"
+#include "app/res/shell_resources.h"
+#include "platform/appkit/menus.h"
 #include "platform/appkit/modal_loop.h"
 #include "platform/appkit/resources.h"
 
@@ -25,7 +27,7 @@ class SnapView : public wnd::SurfaceWidget, public appkit::CommandTarget {
 public:
     bool OnCmdMsg(int id, appkit::CmdUI* ui) override {
         if (ui != nullptr)
-            return false;
+            return true; // every item enabled
         ran.push_back(id);
         if (id == res::ID_POPUP_MITTE)
             snap_mode = 2;
@@ -181,6 +183,17 @@ TEST_F(InputTest, EveryCancelLeavesThePointUntouched) {
     EXPECT_TRUE(snap_view().ran.empty());
 }
 
+TEST_F(InputTest, ADestroyedViewEndsTheInputWithoutTouchingIt) {
+    EXPECT_EQ(input({[&] {
+                  ws->snap_mode = 10; // an end in mode 10 would reset the view's mode
+                  view.reset();
+              }}),
+              0);
+    EXPECT_EQ(wnd::capture_window(), nullptr);
+    EXPECT_EQ(appkit::ModalLoop::active(), nullptr);
+    EXPECT_EQ(point.x, -7.0);
+}
+
 TEST_F(InputTest, TheMiddleButtonIsTheViewsAndItsChoiceSnapsTheNextClick) {
     model_test::CountingTarget frame;
     appkit::CommandRouter router;
@@ -204,6 +217,60 @@ TEST_F(InputTest, TheMiddleButtonIsTheViewsAndItsChoiceSnapsTheNextClick) {
     EXPECT_NEAR(point.y, 100.0, 1e-9);
     QCoreApplication::sendPostedEvents(&router);
     EXPECT_TRUE(frame.ran.empty()); // dropped, never run inside the loop
+}
+
+TEST_F(InputTest, TheSnapMenuOfTheFramesActionsReachesTheLoop) {
+    // Menu 145 as the frame builds it: its items post to the frame's router, which reaches the
+    // view; the choice still goes through the loop, once.
+    appkit::CommandRouter router;
+    router.set_targets({&snap_view()});
+    appkit::CommandActions actions(router);
+    QMenu menu;
+    actions.build_menu(&menu, res::snap_popup_menu());
+    snap_view().on_middle = [&] {
+        model_test::choose_popup_item(QStringLiteral("&Mitte"));
+        appkit::track_popup_menu(&menu, view->mapToGlobal(QPoint(10, 10)), router);
+    };
+    EXPECT_EQ(input({[&] { click(Qt::MiddleButton, at(150.0, 120.0)); }, [] { QTest::qWait(20); },
+                     [&] { click(Qt::LeftButton, at(250.0, 101.0)); },
+                     [&] {
+                         click(Qt::RightButton, {5, 5});
+                     }}),
+              1);
+    EXPECT_EQ(snap_view().ran, std::vector<int>{res::ID_POPUP_MITTE});
+    EXPECT_NEAR(point.x, 200.0, 1e-9);
+    EXPECT_NEAR(point.y, 100.0, 1e-9);
+}
+
+TEST_F(InputTest, CommandsDuringABoxWaitForTheLoop) {
+    // The frame's router reaches the view as in the program; a box of the loop stands open while
+    // a snap command and a queued "&Neu" arrive.
+    model_test::CountingTarget frame;
+    appkit::CommandRouter router;
+    router.set_targets({&snap_view(), &frame});
+    const appkit::MessageBoxHook previous =
+        appkit::set_message_box_hook([&](const appkit::MessageBoxRequest& r) {
+            messages.texts.push_back(r.text.toStdString());
+            QCoreApplication::postEvent(&router, new appkit::CommandEvent(res::ID_POPUP_MITTE));
+            QCoreApplication::postEvent(&router, new appkit::CommandEvent(57600));
+            QCoreApplication::sendPostedEvents();
+            return int(appkit::IDOK);
+        });
+    set_snap_mode(9);
+    EXPECT_EQ(input({[&] { click(Qt::LeftButton, at(280.0, 240.0)); }, [] { QTest::qWait(20); },
+                     [&] { click(Qt::LeftButton, at(250.0, 101.0)); },
+                     [&] {
+                         click(Qt::RightButton, {5, 5});
+                     }}),
+              1);
+    appkit::set_message_box_hook(previous);
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"Kein Element gefunden !"});
+    // The snap command went to the view once, through the loop; "&Neu" was dropped.
+    EXPECT_EQ(snap_view().ran, std::vector<int>{res::ID_POPUP_MITTE});
+    EXPECT_NEAR(point.x, 200.0, 1e-9);
+    EXPECT_NEAR(point.y, 100.0, 1e-9);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(frame.ran.empty());
 }
 
 TEST_F(InputTest, TheSelectionLoopTakesTheMovesAlone) {

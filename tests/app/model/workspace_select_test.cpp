@@ -8,7 +8,9 @@
 #include "platform/appkit/modal_loop.h"
 #include "platform/appkit/resources.h"
 
-#include <QSignalSpy>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QToolBar>
 
 #include <algorithm>
 #include <set>
@@ -84,7 +86,9 @@ protected:
 };
 
 TEST_F(SelectTest, AClickSelectsTheElementOrItsWholeGroup) {
-    EXPECT_EQ(select({[&] { click(Qt::LeftButton, at(200.0, 100.0)); }}), 1);
+    EXPECT_EQ(select({[&] { model_test::press_key(view.get(), Qt::Key_Escape); },
+                      [&] { click(Qt::LeftButton, at(200.0, 100.0)); }}),
+              1);
     EXPECT_EQ(selected_ids(), (std::set<uint32_t>{1}));
     EXPECT_EQ(ws->element.kind, KELVO_LINE);
     EXPECT_EQ(panes.pane(0), QString(20, QLatin1Char(' ')));
@@ -224,6 +228,34 @@ TEST_F(SelectTest, ACloseRequestCancelsAndClosesAfterwards) {
     EXPECT_TRUE(view->isVisible()); // not inside the loop
     QApplication::processEvents();
     EXPECT_FALSE(view->isVisible());
+}
+
+TEST_F(SelectTest, TheFramesBarsShowDisabledWhileTheLoopRuns) {
+    QMainWindow frame;
+    QToolBar* tools = frame.addToolBar(QStringLiteral("Werkzeuge"));
+    tools->addAction(QStringLiteral("&Neu"));
+    frame.menuBar()->addMenu(QStringLiteral("&Datei"));
+    QToolBar* off = frame.addToolBar(QStringLiteral("Aus"));
+    off->setEnabled(false);
+    view->setParent(&frame);
+    frame.setCentralWidget(view.get());
+    frame.show();
+    std::vector<bool> during;
+    EXPECT_EQ(select({[&] {
+                  during = {frame.menuBar()->isEnabled(), tools->isEnabled(), off->isEnabled()};
+                  frame.close();
+              }}),
+              0);
+    EXPECT_EQ(during, (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(frame.menuBar()->isEnabled());
+    EXPECT_TRUE(tools->isEnabled());
+    EXPECT_FALSE(off->isEnabled()); // stays as it was
+    // The close asked for during the loop is carried out after it.
+    EXPECT_TRUE(frame.isVisible());
+    QApplication::processEvents();
+    EXPECT_FALSE(frame.isVisible());
+    frame.takeCentralWidget();
+    view->setParent(nullptr);
 }
 
 TEST_F(SelectTest, ADestroyedViewEndsTheLoop) {
