@@ -4,6 +4,7 @@
 
 #include "app/model/feedback_overlay.h"
 #include "app/model/plane_geometry.h"
+#include "app/model/workspace_loop.h"
 #include "app/res/resource_ids.h"
 #include "platform/appkit/message_box.h"
 #include "platform/appkit/modal_loop.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace velmar {
@@ -48,6 +50,8 @@ int CDrawingWorkspace::PickLineInteractive(QWidget* view, const QString& prompt,
     // The view owns the workspace: once the view is gone, so is this object.
     const QPointer<QWidget> alive(view);
     platform::appkit::ModalLoop loop(view, platform::appkit::load_cursor(res::IDC_SELECT_LINE));
+    // The frame's commands show disabled and a close request cancels the pick.
+    std::optional<LoopGuard> guard(std::in_place, view, loop, 0, false);
     const int result =
         loop.exec([&](platform::appkit::ModalLoop& l, const platform::appkit::LoopInput& in) {
             // Keys and commands are not carried out while the pick runs: they would start another
@@ -63,7 +67,7 @@ int CDrawingWorkspace::PickLineInteractive(QWidget* view, const QString& prompt,
             }
             if (in.button != Qt::LeftButton)
                 return;
-            if (!view->rect().contains(in.pos)) {
+            if (OutsideView(view, in.pos)) {
                 platform::appkit::beep();
                 l.exit(0);
                 return;
@@ -86,6 +90,7 @@ int CDrawingWorkspace::PickLineInteractive(QWidget* view, const QString& prompt,
             if (alive)
                 show_prompt();
         });
+    guard.reset();
     if (alive.isNull())
         return 0;
     AllowPickAll();
