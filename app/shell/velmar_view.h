@@ -297,6 +297,9 @@ private:
     // The rubber band from the band start to the band current point in the state's shape.
     void ShowBand();
     void HideBand();
+    // Phases 1, 2, 4 and 5 of the rectangle, vector and circle routines; complete ends the input.
+    void TrackTwoPoints(int phase, int x, int y, bool prompts, int first_grid,
+                        void (CVelmarView::*complete)());
     // The ends of a routine's input: the rectangle's, the vector's and the polygon's.
     void CompleteRectangle();
     void CompleteVector();

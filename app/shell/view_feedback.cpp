@@ -127,12 +127,18 @@ void CVelmarView::SnapToReferenceLine(int phase, int& x, int& y) {
         overlay->Show(kSlotTrackMarker, Figure{FigureShape::marker, x, y, x, y});
 }
 
-// ---- Rectangle: zoom window (1) and rectangle (6) ----
+// ---- Two-point figures: rectangle, vector and circle ----
 
-void CVelmarView::TrackRectangle(int phase, int x, int y) {
-    SnapToReferenceLine(phase, x, y);
+// Phases 1, 2, 4 and 5 of a figure from a first to a second point: the band follows the mouse,
+// the first point (clicked and snapped, or typed) starts it, the second completes the input.
+void CVelmarView::TrackTwoPoints(int phase, int x, int y, bool prompts, int first_grid,
+                                 void (CVelmarView::*complete)()) {
     switch (phase) {
     case 1:
+        if (prompts)
+            ShowPane(0,
+                     platform::appkit::load_string(rubber_band == 0 ? res::IDS_START_POINT_PROMPT
+                                                                    : res::IDS_END_POINT_PROMPT));
         if (rubber_band != 0) {
             band_current = {x, y};
             ShowBand();
@@ -141,8 +147,7 @@ void CVelmarView::TrackRectangle(int phase, int x, int y) {
     case 2: {
         kelvo_device_point point{x, y};
         if (rubber_band == 0) {
-            if (workspace_->PickElementAt(point, start_point, snap_mode,
-                                          interaction_state == 1 ? 0 : 1) == 0)
+            if (workspace_->PickElementAt(point, start_point, snap_mode, first_grid) == 0)
                 return;
             band_start = band_current = point;
             ShowBand();
@@ -151,17 +156,14 @@ void CVelmarView::TrackRectangle(int phase, int x, int y) {
         } else {
             if (workspace_->PickElementAt(point, end_point, snap_mode, 1) == 0)
                 return;
-            CompleteRectangle();
+            (this->*complete)();
         }
         break;
     }
-    case 3:
-        SetInteractionState(0);
-        break;
     case 4:
         if (rubber_band != 0) {
             end_point = {start_point.x + typed_point.x, start_point.y + typed_point.y};
-            CompleteRectangle();
+            (this->*complete)();
         }
         break;
     case 5:
@@ -173,12 +175,25 @@ void CVelmarView::TrackRectangle(int phase, int x, int y) {
             last_point = 1;
         } else {
             end_point = typed_point;
-            CompleteRectangle();
+            (this->*complete)();
         }
         break;
     default:
         break;
     }
+}
+
+// ---- Rectangle: zoom window (1) and rectangle (6) ----
+
+void CVelmarView::TrackRectangle(int phase, int x, int y) {
+    SnapToReferenceLine(phase, x, y);
+    if (phase == 3) {
+        SetInteractionState(0);
+        return;
+    }
+    // The zoom window takes its first corner off the grid.
+    TrackTwoPoints(phase, x, y, false, interaction_state == 1 ? 0 : 1,
+                   &CVelmarView::CompleteRectangle);
 }
 
 void CVelmarView::CompleteRectangle() {
@@ -204,33 +219,7 @@ void CVelmarView::CompleteRectangle() {
 
 void CVelmarView::TrackVector(int phase, int x, int y) {
     SnapToReferenceLine(phase, x, y);
-    switch (phase) {
-    case 1:
-        if (rubber_band == 0) {
-            ShowPane(0, platform::appkit::load_string(res::IDS_START_POINT_PROMPT));
-        } else {
-            ShowPane(0, platform::appkit::load_string(res::IDS_END_POINT_PROMPT));
-            band_current = {x, y};
-            ShowBand();
-        }
-        break;
-    case 2: {
-        kelvo_device_point point{x, y};
-        if (rubber_band == 0) {
-            if (workspace_->PickElementAt(point, start_point, snap_mode, 1) == 0)
-                return;
-            band_start = band_current = point;
-            ShowBand();
-            rubber_band = 1;
-            last_point = 1;
-        } else {
-            if (workspace_->PickElementAt(point, end_point, snap_mode, 1) == 0)
-                return;
-            CompleteVector();
-        }
-        break;
-    }
-    case 3:
+    if (phase == 3) {
         HideBand();
         if (interaction_state == 13) {
             if (finish_join)
@@ -238,28 +227,9 @@ void CVelmarView::TrackVector(int phase, int x, int y) {
             return;
         }
         SetInteractionState(0);
-        break;
-    case 4:
-        if (rubber_band != 0) {
-            end_point = {start_point.x + typed_point.x, start_point.y + typed_point.y};
-            CompleteVector();
-        }
-        break;
-    case 5:
-        if (rubber_band == 0) {
-            start_point = typed_point;
-            band_start = band_current = {x, y};
-            ShowBand();
-            rubber_band = 1;
-            last_point = 1;
-        } else {
-            end_point = typed_point;
-            CompleteVector();
-        }
-        break;
-    default:
-        break;
+        return;
     }
+    TrackTwoPoints(phase, x, y, true, 1, &CVelmarView::CompleteVector);
 }
 
 void CVelmarView::CompleteVector() {
@@ -312,56 +282,11 @@ void CVelmarView::CompleteVector() {
 // ---- Circle (4) ----
 
 void CVelmarView::TrackCircle(int phase, int x, int y) {
-    switch (phase) {
-    case 1:
-        if (rubber_band == 0) {
-            ShowPane(0, platform::appkit::load_string(res::IDS_START_POINT_PROMPT));
-        } else {
-            ShowPane(0, platform::appkit::load_string(res::IDS_END_POINT_PROMPT));
-            band_current = {x, y};
-            ShowBand();
-        }
-        break;
-    case 2: {
-        kelvo_device_point point{x, y};
-        if (rubber_band == 0) {
-            if (workspace_->PickElementAt(point, start_point, snap_mode, 1) == 0)
-                return;
-            band_start = band_current = point;
-            ShowBand();
-            rubber_band = 1;
-            last_point = 1;
-        } else {
-            if (workspace_->PickElementAt(point, end_point, snap_mode, 1) == 0)
-                return;
-            CompleteCircle();
-        }
-        break;
-    }
-    case 3:
+    if (phase == 3) {
         SetInteractionState(0);
-        break;
-    case 4:
-        if (rubber_band != 0) {
-            end_point = {start_point.x + typed_point.x, start_point.y + typed_point.y};
-            CompleteCircle();
-        }
-        break;
-    case 5:
-        if (rubber_band == 0) {
-            start_point = typed_point;
-            band_start = band_current = {x, y};
-            ShowBand();
-            rubber_band = 1;
-            last_point = 1;
-        } else {
-            end_point = typed_point;
-            CompleteCircle();
-        }
-        break;
-    default:
-        break;
+        return;
     }
+    TrackTwoPoints(phase, x, y, true, 1, &CVelmarView::CompleteCircle);
 }
 
 void CVelmarView::CompleteCircle() {
