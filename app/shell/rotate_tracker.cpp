@@ -4,6 +4,7 @@
 #include "app/model/plane_geometry.h"
 #include "app/shell/velmar_view.h"
 #include "app/shell/view_engine_call.h"
+#include "app/shell/view_points.h"
 
 #include <cmath>
 #include <optional>
@@ -50,8 +51,7 @@ void CRotateTracker::Begin(double x, double y) {
 void CRotateTracker::Track(int x, int y) {
     if (workspace_ == nullptr)
         return;
-    kelvo_point at{0.0, 0.0};
-    Kelvo_view_to_world(x, y, &at, &workspace_->last_status);
+    const kelvo_point at = to_world(x, y);
     const double a = geometry::DirectionAngle(center_x_, center_y_, at.x, at.y);
     // A refused turn left the selection as it was: the angle stays with it.
     if (turn_and_draw(view_, *workspace_, center_x_, center_y_, turn_of(a, angle_), true))

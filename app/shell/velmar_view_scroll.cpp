@@ -1,6 +1,7 @@
 // The scroll bars, the zoom commands and the snap distance.
 #include "app/shell/velmar_view.h"
 #include "app/shell/view_engine_call.h"
+#include "app/shell/view_points.h"
 #include "platform/base/numeric.h"
 
 #include <QScrollBar>
@@ -12,14 +13,6 @@
 namespace velmar {
 
 namespace {
-
-// A window point in world units.
-kelvo_point to_world(int x, int y) {
-    kelvo_point world{0.0, 0.0};
-    int32_t status = 0;
-    Kelvo_view_to_world(x, y, &world, &status);
-    return world;
-}
 
 // The scroll code of a slider action.
 int scroll_code(int action) {

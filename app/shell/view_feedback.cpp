@@ -7,6 +7,7 @@
 #include "app/res/resource_ids.h"
 #include "app/shell/velmar_view.h"
 #include "app/shell/view_engine_call.h"
+#include "app/shell/view_points.h"
 #include "platform/appkit/message_box.h"
 #include "platform/appkit/resources.h"
 #include "platform/appkit/sound.h"
@@ -23,20 +24,6 @@ namespace gdi = platform::gdi;
 namespace {
 
 constexpr int kMaxPolygonPoints = 199;
-
-kelvo_point to_world(int x, int y) {
-    kelvo_point world{0.0, 0.0};
-    int32_t status = 0;
-    Kelvo_view_to_world(x, y, &world, &status);
-    return world;
-}
-
-kelvo_device_point to_window(const kelvo_point& world) {
-    kelvo_device_point point{0, 0};
-    int32_t status = 0;
-    Kelvo_world_to_view(world.x, world.y, &point, &status);
-    return point;
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "app/res/resource_ids.h"
 #include "app/shell/velmar_view.h"
 #include "app/shell/view_engine_call.h"
+#include "app/shell/view_points.h"
 #include "platform/appkit/resources.h"
 #include "platform/base/c_format.h"
 #include "platform/base/cp1252.h"
@@ -135,9 +136,7 @@ void CVelmarView::OnMouseMove(int /*flags*/, QPoint pos) {
         return;
     }
 
-    int32_t status = 0;
-    kelvo_point world{0.0, 0.0};
-    Kelvo_view_to_world(point.x, point.y, &world, &status);
+    kelvo_point world = to_world(point.x, point.y);
     ShowPane(1, QString::fromStdString(platform::format("X: %.3lf Y: %.3lf ", world.x, world.y)));
     ws.snap_mode = snap_mode;
 
@@ -154,7 +153,7 @@ void CVelmarView::OnMouseMove(int /*flags*/, QPoint pos) {
             ApplyLocks(point);
     }
     if (rubber_band != 0) {
-        Kelvo_view_to_world(point.x, point.y, &world, &status);
+        world = to_world(point.x, point.y);
         ShowPane(1,
                  QString::fromStdString(platform::format("X: %.3lf Y: %.3lf", world.x, world.y)));
         const double length = geometry::Distance(start_point.x, start_point.y, world.x, world.y);

@@ -7,6 +7,7 @@
 #include "app/res/shell_resources.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/velmar_view.h"
+#include "app/shell/view_points.h"
 #include "platform/appkit/menus.h"
 #include "platform/appkit/resources.h"
 #include "platform/appkit/sound.h"
@@ -73,14 +74,6 @@ bool takes_polar_point(int state) {
     return takes_typed_point(state) && state != 13;
 }
 
-// The window point of a world point.
-kelvo_device_point window_point(kelvo_point world) {
-    kelvo_device_point p{0, 0};
-    int32_t status = 0;
-    Kelvo_world_to_view(world.x, world.y, &p, &status);
-    return p;
-}
-
 // Hands the typed point member to the running state's routine: phase 5 a point, phase 4 an
 // offset from the start point (the routine gets the window point it leads to). A point beyond
 // the numbers' range goes nowhere.
@@ -90,7 +83,7 @@ void send_typed(CVelmarView& view, int phase) {
                                           : view.typed_point;
     if (!std::isfinite(target.x) || !std::isfinite(target.y))
         return;
-    const kelvo_device_point p = window_point(target);
+    const kelvo_device_point p = to_window(target);
     view.RunStateRoutine(phase, p.x, p.y);
 }
 
@@ -220,7 +213,7 @@ void CVelmarView::OnPopupEntlangEinerLinie() {
                                       line.points[1].y};
         choose_snap_mode(*this, res::ID_POPUP_ENTLANG_EINER_LINIE);
         if (interaction_state == 5) {
-            const kelvo_device_point p = window_point(line.points[0]);
+            const kelvo_device_point p = to_window(line.points[0]);
             TrackDrag(1, p.x, p.y);
         }
     }
