@@ -306,7 +306,6 @@ private:
     void CompleteCircle();
     void AddPolygonVertex(int phase, int x, int y);
     void FinishPolygon();
-    void EndDrag();
     // The element information of hidden mode at a window point.
     void ShowHiddenInfo(QPoint point);
 

@@ -184,7 +184,6 @@ void CVelmarView::TrackRectangle(int phase, int x, int y) {
 }
 
 void CVelmarView::CompleteRectangle() {
-    HideBand();
     if (interaction_state == 1) {
         SetInteractionState(0);
         {
@@ -325,7 +324,7 @@ void CVelmarView::TrackDrag(int phase, int x, int y) {
             workspace_->ShowPicked();
             workspace_->UpdateView();
         }
-        EndDrag();
+        SetInteractionState(0);
         break;
     }
     case 3: {
@@ -342,7 +341,7 @@ void CVelmarView::TrackDrag(int phase, int x, int y) {
             }
             workspace_->UpdateView();
         }
-        EndDrag();
+        SetInteractionState(0);
         break;
     }
     case 4:
@@ -356,7 +355,7 @@ void CVelmarView::TrackDrag(int phase, int x, int y) {
             workspace_->ShowPicked();
             workspace_->UpdateView();
         }
-        EndDrag();
+        SetInteractionState(0);
         break;
     case 5:
         if (rubber_band == 0) {
@@ -376,17 +375,12 @@ void CVelmarView::TrackDrag(int phase, int x, int y) {
                 workspace_->ShowPicked();
                 workspace_->UpdateView();
             }
-            EndDrag();
+            SetInteractionState(0);
         }
         break;
     default:
         break;
     }
-}
-
-void CVelmarView::EndDrag() {
-    SetInteractionState(0);
-    FreeBackgroundBuffer();
 }
 
 // ---- Polygon (7), area (8), multiline (12) ----
@@ -472,7 +466,6 @@ void CVelmarView::AddPolygonVertex(int phase, int x, int y) {
 }
 
 void CVelmarView::FinishPolygon() {
-    HideBand();
     const int count = point_count;
     const int state = interaction_state;
     // The points stay in the array while the figure is made from them.

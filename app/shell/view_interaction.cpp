@@ -189,7 +189,6 @@ void CVelmarView::OnLButtonDown(int /*flags*/, QPoint pos) {
             workspace_->ShowPicked();
             workspace_->UpdateView();
         }
-        FreeBackgroundBuffer();
     } else {
         RunStateRoutine(2, point.x, point.y);
     }
@@ -207,7 +206,6 @@ void CVelmarView::OnRButtonDown(int /*flags*/, QPoint pos) {
             rotate_tracker.End();
             workspace_->ShowPicked();
         }
-        FreeBackgroundBuffer();
         SetInteractionState(0);
     } else {
         RunStateRoutine(3, pos.x(), pos.y());
