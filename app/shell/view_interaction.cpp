@@ -136,8 +136,12 @@ void CVelmarView::OnMouseMove(int /*flags*/, QPoint pos) {
         return;
     }
 
-    kelvo_point world = to_world(point.x, point.y);
-    ShowPane(1, QString::fromStdString(platform::format("X: %.3lf Y: %.3lf ", world.x, world.y)));
+    // Pane 1 shows the cursor's world point; a running band shows the snapped one instead.
+    if (interaction_state == 0 || rubber_band == 0) {
+        const kelvo_point world = to_world(point.x, point.y);
+        ShowPane(1,
+                 QString::fromStdString(platform::format("X: %.3lf Y: %.3lf ", world.x, world.y)));
+    }
     ws.snap_mode = snap_mode;
 
     if (interaction_state == 0) {
@@ -153,7 +157,7 @@ void CVelmarView::OnMouseMove(int /*flags*/, QPoint pos) {
             ApplyLocks(point);
     }
     if (rubber_band != 0) {
-        world = to_world(point.x, point.y);
+        const kelvo_point world = to_world(point.x, point.y);
         ShowPane(1,
                  QString::fromStdString(platform::format("X: %.3lf Y: %.3lf", world.x, world.y)));
         const double length = geometry::Distance(start_point.x, start_point.y, world.x, world.y);
