@@ -7,7 +7,6 @@
 #include "app/shell/view_points.h"
 
 #include <cmath>
-#include <optional>
 
 namespace velmar {
 
@@ -21,11 +20,9 @@ double turn_of(double to, double from) {
 
 // Turns the selection about the centre by the degrees and draws it; hidden, it stays out of the
 // drawing and is only drawn as the moving image. True when the engine turned it.
-bool turn_and_draw(CVelmarView* view, CDrawingWorkspace& ws, double cx, double cy, double degrees,
-                   bool hidden) {
-    std::optional<EngineCall> call;
-    if (view != nullptr)
-        call.emplace(*view);
+bool turn_and_draw(CVelmarView& view, double cx, double cy, double degrees, bool hidden) {
+    CDrawingWorkspace& ws = view.Workspace();
+    EngineCall call(view);
     Kelvo_pick_rotate(cx, cy, geometry::DegToRad(degrees), &ws.last_status);
     const bool turned = ws.last_status == 0;
     ws.ShowPicked();
@@ -37,32 +34,30 @@ bool turn_and_draw(CVelmarView* view, CDrawingWorkspace& ws, double cx, double c
 
 } // namespace
 
-void CRotateTracker::Attach(CVelmarView* view, CDrawingWorkspace* workspace) {
+void CRotateTracker::Attach(CVelmarView* view) {
     view_ = view;
-    workspace_ = workspace;
 }
 
 void CRotateTracker::Begin(double x, double y) {
     center_x_ = x;
     center_y_ = y;
-    angle_ = start_angle_ = workspace_ != nullptr ? workspace_->GetPickedAngle() : 0.0;
+    angle_ = start_angle_ = view_ != nullptr ? view_->Workspace().GetPickedAngle() : 0.0;
 }
 
 void CRotateTracker::Track(int x, int y) {
-    if (workspace_ == nullptr)
+    if (view_ == nullptr)
         return;
     const kelvo_point at = to_world(x, y);
     const double a = geometry::DirectionAngle(center_x_, center_y_, at.x, at.y);
     // A refused turn left the selection as it was: the angle stays with it.
-    if (turn_and_draw(view_, *workspace_, center_x_, center_y_, turn_of(a, angle_), true))
+    if (turn_and_draw(*view_, center_x_, center_y_, turn_of(a, angle_), true))
         angle_ = a;
 }
 
 void CRotateTracker::End() {
-    if (workspace_ == nullptr)
+    if (view_ == nullptr)
         return;
-    if (turn_and_draw(view_, *workspace_, center_x_, center_y_, turn_of(start_angle_, angle_),
-                      false))
+    if (turn_and_draw(*view_, center_x_, center_y_, turn_of(start_angle_, angle_), false))
         angle_ = start_angle_;
 }
 

@@ -3,15 +3,15 @@
 
 namespace velmar {
 
-class CDrawingWorkspace;
 class CVelmarView;
 
 class CRotateTracker {
 public:
     CRotateTracker() = default;
 
-    // Called in the view's first update; until then the tracker has no owner.
-    void Attach(CVelmarView* view, CDrawingWorkspace* workspace);
+    // Called in the view's first update; until then the tracker has no owner. The selection it
+    // turns is the view's workspace's.
+    void Attach(CVelmarView* view);
     // Keeps the centre; the current and the start angle become the picked element's angle.
     void Begin(double x, double y);
     // Turns the selection towards the window point and draws it (over the restored background).
@@ -26,7 +26,6 @@ public:
 
 private:
     CVelmarView* view_ = nullptr;
-    CDrawingWorkspace* workspace_ = nullptr;
     double center_x_ = 0.0, center_y_ = 0.0;
     double angle_ = 0.0, start_angle_ = 0.0; // degrees
 };

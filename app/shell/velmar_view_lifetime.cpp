@@ -161,7 +161,7 @@ void CVelmarView::OnInitialUpdate(const QString& command_file, const ViewFramePa
     y_lock = 0;
     last_point = 0;
     rotation_step_3d = 5.0;
-    rotate_tracker.Attach(this, workspace_.get());
+    rotate_tracker.Attach(this);
 
     // The progress bar and the break test serve every drawing loop from the engine's start on,
     // the command-line file's opening included.
