@@ -63,6 +63,15 @@ void choose_snap_mode(CVelmarView& view, int id) {
         appkit::play_sound(c->sound);
 }
 
+// Switches a lock on or off, the other one off; the lock holds at the band's start, or where the
+// cursor last stood, and the point snaps to the cursor.
+void toggle_lock(CVelmarView& view, int& lock, int& other) {
+    other = 0;
+    lock = lock != 0 ? 0 : 1;
+    view.lock_point = view.rubber_band != 0 ? view.band_start : view.Workspace().last_cursor;
+    choose_snap_mode(view, res::ID_POPUP_CURSOR);
+}
+
 // States whose routine takes a typed point: the rectangle (1, 6), vector (3, 9, 10, 13), circle
 // (4), drag (5) and polygon (7, 8, 12) routines.
 bool takes_typed_point(int state) {
@@ -232,17 +241,11 @@ void CVelmarView::OnUpdatePopupSnapMode(platform::appkit::CmdUI& ui) {
 // ---- Locks: each holds for the next point ----
 
 void CVelmarView::OnPopupHorizontal() {
-    x_lock = 0;
-    y_lock = y_lock != 0 ? 0 : 1;
-    lock_point = rubber_band != 0 ? band_start : workspace_->last_cursor;
-    choose_snap_mode(*this, res::ID_POPUP_CURSOR);
+    toggle_lock(*this, y_lock, x_lock);
 }
 
 void CVelmarView::OnPopupVertikal() {
-    y_lock = 0;
-    x_lock = x_lock != 0 ? 0 : 1;
-    lock_point = rubber_band != 0 ? band_start : workspace_->last_cursor;
-    choose_snap_mode(*this, res::ID_POPUP_CURSOR);
+    toggle_lock(*this, x_lock, y_lock);
 }
 
 // ---- The snap pop-up and the keys ----
