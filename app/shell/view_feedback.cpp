@@ -131,37 +131,30 @@ void CVelmarView::TrackTwoPoints(int phase, int x, int y, bool prompts, int firs
             ShowBand();
         }
         break;
-    case 2: {
+    case 2:
+    case 5: {
+        // A click is snapped, a typed point taken as it is; the first point starts the band,
+        // the second completes the input.
+        const bool first = rubber_band == 0;
+        kelvo_point& target = first ? start_point : end_point;
         kelvo_device_point point{x, y};
-        if (rubber_band == 0) {
-            if (workspace_->PickElementAt(point, start_point, snap_mode, first_grid) == 0)
-                return;
-            band_start = band_current = point;
-            ShowBand();
-            rubber_band = 1;
-            last_point = 1;
-        } else {
-            if (workspace_->PickElementAt(point, end_point, snap_mode, 1) == 0)
-                return;
+        if (phase == 5)
+            target = typed_point;
+        else if (workspace_->PickElementAt(point, target, snap_mode, first ? first_grid : 1) == 0)
+            return;
+        if (!first) {
             (this->*complete)();
+            break;
         }
+        band_start = band_current = point;
+        ShowBand();
+        rubber_band = 1;
+        last_point = 1;
         break;
     }
     case 4:
         if (rubber_band != 0) {
             end_point = {start_point.x + typed_point.x, start_point.y + typed_point.y};
-            (this->*complete)();
-        }
-        break;
-    case 5:
-        if (rubber_band == 0) {
-            start_point = typed_point;
-            band_start = band_current = {x, y};
-            ShowBand();
-            rubber_band = 1;
-            last_point = 1;
-        } else {
-            end_point = typed_point;
             (this->*complete)();
         }
         break;
