@@ -133,6 +133,8 @@ public:
     // The routine of the running state, for a phase (1 move, 2 click, 3 right button, 4 typed
     // offset, 5 typed point); states without routine ignore it.
     void RunStateRoutine(int phase, int x, int y);
+    // Whether a state has a routine, which takes clicks and typed points.
+    static bool HasStateRoutine(int state);
     void TrackRectangle(int phase, int x, int y); // states 1 and 6
     void TrackVector(int phase, int x, int y);    // states 3, 9, 10 and 13
     void TrackCircle(int phase, int x, int y);    // state 4

@@ -25,34 +25,41 @@ namespace {
 
 constexpr int kMaxPolygonPoints = 199;
 
-} // namespace
+using Routine = void (CVelmarView::*)(int phase, int x, int y);
 
-void CVelmarView::RunStateRoutine(int phase, int x, int y) {
-    switch (interaction_state) {
+// The routine of an interaction state; null for the states without one (0, 2, 11, 14).
+Routine routine_of(int state) {
+    switch (state) {
     case 1:
     case 6:
-        TrackRectangle(phase, x, y);
-        break;
+        return &CVelmarView::TrackRectangle;
     case 3:
     case 9:
     case 10:
     case 13:
-        TrackVector(phase, x, y);
-        break;
+        return &CVelmarView::TrackVector;
     case 4:
-        TrackCircle(phase, x, y);
-        break;
+        return &CVelmarView::TrackCircle;
     case 5:
-        TrackDrag(phase, x, y);
-        break;
+        return &CVelmarView::TrackDrag;
     case 7:
     case 8:
     case 12:
-        TrackPolygon(phase, x, y);
-        break;
+        return &CVelmarView::TrackPolygon;
     default:
-        break;
+        return nullptr;
     }
+}
+
+} // namespace
+
+bool CVelmarView::HasStateRoutine(int state) {
+    return routine_of(state) != nullptr;
+}
+
+void CVelmarView::RunStateRoutine(int phase, int x, int y) {
+    if (const Routine routine = routine_of(interaction_state))
+        (this->*routine)(phase, x, y);
 }
 
 // ---- Figures ----

@@ -72,15 +72,9 @@ void toggle_lock(CVelmarView& view, int& lock, int& other) {
     choose_snap_mode(view, res::ID_POPUP_CURSOR);
 }
 
-// States whose routine takes a typed point: the rectangle (1, 6), vector (3, 9, 10, 13), circle
-// (4), drag (5) and polygon (7, 8, 12) routines.
-bool takes_typed_point(int state) {
-    return state == 1 || (state >= 3 && state <= 10) || state == 12 || state == 13;
-}
-
 // Polar and length entries: the join (13) has no use for them.
 bool takes_polar_point(int state) {
-    return takes_typed_point(state) && state != 13;
+    return CVelmarView::HasStateRoutine(state) && state != 13;
 }
 
 // Hands the typed point member to the running state's routine: phase 5 a point, phase 4 an
@@ -355,7 +349,7 @@ void CVelmarView::OnChar(const QString& text) {
 // ---- Typed point entry ----
 
 void CVelmarView::OnPopupPunkteingabeAbsolut() {
-    if (!takes_typed_point(interaction_state))
+    if (!HasStateRoutine(interaction_state))
         return;
     double x = 0.0;
     double y = 0.0;
@@ -364,7 +358,7 @@ void CVelmarView::OnPopupPunkteingabeAbsolut() {
 }
 
 void CVelmarView::OnPopupPunkteingabeRelativ() {
-    if (last_point == 0 || !takes_typed_point(interaction_state))
+    if (last_point == 0 || !HasStateRoutine(interaction_state))
         return;
     double dx = 0.0;
     double dy = 0.0;
@@ -400,11 +394,11 @@ void CVelmarView::OnPopupLaengeEingebenVertikal() {
 
 void CVelmarView::OnUpdatePopupAbsolut(platform::appkit::CmdUI& ui) {
     // In state 2 the running point input takes the typed point itself.
-    ui.Enable(takes_typed_point(interaction_state) || interaction_state == 2);
+    ui.Enable(HasStateRoutine(interaction_state) || interaction_state == 2);
 }
 
 void CVelmarView::OnUpdatePopupRelativ(platform::appkit::CmdUI& ui) {
-    ui.Enable(last_point != 0 && takes_typed_point(interaction_state));
+    ui.Enable(last_point != 0 && HasStateRoutine(interaction_state));
 }
 
 void CVelmarView::OnUpdatePopupPolar(platform::appkit::CmdUI& ui) {
