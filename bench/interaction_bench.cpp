@@ -20,6 +20,7 @@
 #include "app/res/resource_ids.h"
 #include "app/shell/velmar_doc.h"
 #include "app/shell/velmar_view.h"
+#include "app/shell/view_points.h"
 #include "bench_session.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/message_box.h"
@@ -88,9 +89,7 @@ Session& session() {
 
 // The window point of the middle of the line in row r, column c.
 QPoint line_middle(int r, int c) {
-    kelvo_device_point p{0, 0};
-    int32_t status = 0;
-    Kelvo_world_to_view(c * 10.0 + 3.5, r * 10.0 + 2.5, &p, &status);
+    const kelvo_device_point p = velmar::to_window({c * 10.0 + 3.5, r * 10.0 + 2.5});
     return {p.x, p.y};
 }
 
