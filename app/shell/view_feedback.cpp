@@ -288,28 +288,30 @@ void CVelmarView::CompleteCircle() {
 void CVelmarView::TrackDrag(int phase, int x, int y) {
     SnapToReferenceLine(phase, x, y);
     int32_t status = 0;
+    // The drag starts at the first point of the picked element (where the pick or the placement
+    // put it): on the first move, or on a click that comes before any move.
+    if (rubber_band == 0 && (phase == 1 || phase == 2)) {
+        const CElementInfo& element = workspace_->element;
+        start_point = element.points.empty() ? to_world(x, y) : element.points.front();
+        drag_origin_ = start_point;
+        band_start = {x, y};
+        rubber_band = 1;
+        if (phase == 1)
+            return;
+    }
     switch (phase) {
-    case 1:
-        if (rubber_band == 0) {
-            // The drag starts at the first point of the picked element (where the pick or the
-            // placement put it).
-            const CElementInfo& element = workspace_->element;
-            start_point = element.points.empty() ? to_world(x, y) : element.points.front();
-            drag_origin_ = start_point;
-            band_start = {x, y};
-            rubber_band = 1;
-        } else {
-            end_point = to_world(x, y);
-            EngineCall call(*this);
-            Kelvo_pick_translate(end_point.x - start_point.x, end_point.y - start_point.y, &status);
-            RestoreBackground();
-            workspace_->ShowPicked();
-            Kelvo_pick_draw(&status);
-            workspace_->HidePicked();
-            start_point = end_point;
-            band_start = {x, y};
-        }
+    case 1: {
+        end_point = to_world(x, y);
+        EngineCall call(*this);
+        Kelvo_pick_translate(end_point.x - start_point.x, end_point.y - start_point.y, &status);
+        RestoreBackground();
+        workspace_->ShowPicked();
+        Kelvo_pick_draw(&status);
+        workspace_->HidePicked();
+        start_point = end_point;
+        band_start = {x, y};
         break;
+    }
     case 2: {
         kelvo_device_point point{x, y};
         // The dragged elements themselves are no snap target.

@@ -479,6 +479,23 @@ TEST_F(ViewDragTest, DragMovesByTheVectorOrReturnsOnCancel) {
     EXPECT_TRUE(shows_full_redraw());
 }
 
+TEST_F(ViewDragTest, ClickWithoutMovePlacesTheFirstPointThere) {
+    // Whatever an earlier input left as its start point, the drag starts at the line.
+    view->start_point = world(20, 20);
+    view->SetInteractionState(5);
+    // The mouse stood still since the command set the state: a press alone, no move before it.
+    send(QEvent::MouseButtonPress, {360, 240}, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {360, 240}, Qt::LeftButton);
+    EXPECT_EQ(view->interaction_state, 0);
+    const std::vector<kelvo_point> now = picked_points();
+    ASSERT_EQ(now.size(), 2u);
+    const kelvo_point to = world(360, 240);
+    EXPECT_NEAR(now[0].x, to.x, 1e-9);
+    EXPECT_NEAR(now[0].y, to.y, 1e-9);
+    EXPECT_NEAR(now[1].x - now[0].x, original[1].x - original[0].x, 1e-9);
+    EXPECT_TRUE(shows_full_redraw());
+}
+
 TEST_F(ViewDragTest, CancelledNewSymbolIsDeletedAndAPlacedOneKept) {
     const int elements = count_elements();
     view->SetInteractionState(5);
