@@ -487,12 +487,14 @@ TEST_F(ViewDragTest, ClickWithoutMovePlacesTheFirstPointThere) {
     send(QEvent::MouseButtonPress, {360, 240}, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, {360, 240}, Qt::LeftButton);
     EXPECT_EQ(view->interaction_state, 0);
-    const std::vector<kelvo_point> now = picked_points();
-    ASSERT_EQ(now.size(), 2u);
+    // The whole line moved by the vector from its first point to the click.
     const kelvo_point to = world(360, 240);
-    EXPECT_NEAR(now[0].x, to.x, 1e-9);
-    EXPECT_NEAR(now[0].y, to.y, 1e-9);
-    EXPECT_NEAR(now[1].x - now[0].x, original[1].x - original[0].x, 1e-9);
+    const std::vector<kelvo_point> now = picked_points();
+    ASSERT_EQ(now.size(), original.size());
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        EXPECT_NEAR(now[i].x, original[i].x + to.x - original[0].x, 1e-9) << i;
+        EXPECT_NEAR(now[i].y, original[i].y + to.y - original[0].y, 1e-9) << i;
+    }
     EXPECT_TRUE(shows_full_redraw());
 }
 
