@@ -69,6 +69,11 @@ protected:
         Kelvo_world_to_view(x, y, &p, &s);
         return p;
     }
+    // The window point of a world point.
+    static QPoint at(double x, double y) {
+        const kelvo_device_point p = device(x, y);
+        return {p.x, p.y};
+    }
     static kelvo_point world(int x, int y) {
         kelvo_point w{0.0, 0.0};
         int32_t s = -1;

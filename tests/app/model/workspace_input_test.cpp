@@ -8,7 +8,6 @@
 #include "app/res/shell_resources.h"
 #include "platform/appkit/menus.h"
 #include "platform/appkit/modal_loop.h"
-#include "platform/appkit/resources.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,15 +69,7 @@ protected:
         ASSERT_EQ(ws->CreateCircle(150.0, 180.0, 170.0, 180.0, 1), 1);
         plain = surface();
     }
-    void TearDown() override {
-        platform::appkit::set_cursor_table({});
-        SurfaceTest::TearDown();
-    }
     SnapView& snap_view() const { return static_cast<SnapView&>(*view); }
-    QPoint at(double x, double y) const {
-        const kelvo_device_point p = device(x, y);
-        return {p.x, p.y};
-    }
     void set_snap_mode(int mode) {
         snap_view().snap_mode = mode;
         ws->snap_mode = mode;

@@ -6,7 +6,6 @@
 #include "app/res/resource_ids.h"
 #include "platform/appkit/menus.h"
 #include "platform/appkit/modal_loop.h"
-#include "platform/appkit/resources.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
@@ -45,10 +44,6 @@ protected:
         plain = surface();
     }
 
-    QPoint at(double x, double y) const {
-        const kelvo_device_point p = device(x, y);
-        return {p.x, p.y};
-    }
     // Runs the selection loop while the steps run; answers its result.
     int select(std::vector<std::function<void()>> steps, int full = 0) {
         script(std::move(steps));
@@ -75,11 +70,6 @@ protected:
         return ids;
     }
     void right_click() { click(Qt::RightButton, {5, 5}); }
-    void TearDown() override {
-        // The cursors the loop made go with their table.
-        platform::appkit::set_cursor_table({});
-        SurfaceTest::TearDown();
-    }
 
     StatusPanes panes;
     QImage plain;
