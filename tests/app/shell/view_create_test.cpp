@@ -15,8 +15,6 @@
 namespace shell_test {
 namespace {
 
-using platform::appkit::CmdUI;
-using velmar::CVelmarView;
 namespace res = velmar::res;
 
 class ViewCreateTest : public ViewTest {
@@ -26,10 +24,6 @@ protected:
         start_view();
         add_plan(10, 400.0, 300.0);
         settle();
-    }
-    bool enabled(int id) {
-        CmdUI ui(id);
-        return view->OnCmdMsg(id, &ui) && ui.enabled;
     }
     // The world point in the middle of the view.
     kelvo_point centre() {
@@ -67,9 +61,7 @@ TEST_F(ViewCreateTest, EachCreationCommandStartsItsStateFromNothing) {
         EXPECT_EQ(view->rubber_band, 0);
         EXPECT_EQ(view->last_point, 0);
         EXPECT_EQ(view->point_count, 0);
-        CmdUI ui(res::ID_ERZEUGEN_STRECKE);
-        view->OnCmdMsg(res::ID_ERZEUGEN_STRECKE, &ui);
-        EXPECT_EQ(ui.checked, state == 3);
+        EXPECT_EQ(checked(res::ID_ERZEUGEN_STRECKE), state == 3);
     }
 }
 

@@ -21,8 +21,6 @@
 namespace shell_test {
 namespace {
 
-using platform::appkit::CmdUI;
-using velmar::CVelmarView;
 namespace res = velmar::res;
 
 // The texts the coordinate dialog showed when it opened.
@@ -100,14 +98,6 @@ protected:
         // A line (0, 0)-(100, 0) and a diagonal (0, 0)-(100, -50).
         add_plan(1, 100.0, 50.0);
         settle();
-    }
-    bool enabled(int id) {
-        CmdUI ui(id);
-        return view->OnCmdMsg(id, &ui) && ui.enabled;
-    }
-    bool checked(int id) {
-        CmdUI ui(id);
-        return view->OnCmdMsg(id, &ui) && ui.checked;
     }
     static kelvo_device_point window_of(double x, double y) {
         kelvo_device_point p{};

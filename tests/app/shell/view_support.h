@@ -53,6 +53,15 @@ protected:
         view = nullptr;
     }
     velmar::CDrawingWorkspace& ws() { return view->Workspace(); }
+    // Whether the view enables (checks) the command's item.
+    bool enabled(int id) {
+        platform::appkit::CmdUI ui(id);
+        return view->OnCmdMsg(id, &ui) && ui.enabled;
+    }
+    bool checked(int id) {
+        platform::appkit::CmdUI ui(id);
+        return view->OnCmdMsg(id, &ui) && ui.checked;
+    }
     // World point of a window point.
     static kelvo_point world(int x, int y) {
         kelvo_point w{0.0, 0.0};
