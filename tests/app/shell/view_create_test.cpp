@@ -128,10 +128,7 @@ TEST_F(ViewCreateTest, CentringTakesAClickedPointAndRestoresTheState) {
 // A user's first drawing: a line by two clicks, a second from its end point, a third from the
 // second's end to a typed point, the right button; saved, emptied and opened again.
 TEST_F(ViewCreateTest, ThreeLinesDrawnSnappedTypedSavedAndReloaded) {
-    int32_t status = 0;
-    Kelvo_pick_all(1, &status);
-    Kelvo_pick_delete(&status);
-    Kelvo_pick_clear(&status);
+    clear_drawing();
     view->OnBildNeuZeichnen();
     settle();
     const auto click = [this](QPoint p) {
@@ -198,6 +195,7 @@ TEST_F(ViewCreateTest, ThreeLinesDrawnSnappedTypedSavedAndReloaded) {
     };
     const Line lines[] = {{w1, w2}, {w2, w3}, {w3, {100.0, -300.0}}};
     std::string first_name;
+    int32_t status = 0;
     for (const Line& line : lines) {
         kelvo_device_point middle{};
         Kelvo_world_to_view((line.a.x + line.b.x) / 2, (line.a.y + line.b.y) / 2, &middle, &status);

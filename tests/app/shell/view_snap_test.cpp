@@ -105,13 +105,6 @@ protected:
         Kelvo_world_to_view(x, y, &p, &status);
         return p;
     }
-    // Deletes every element.
-    static void clear_drawing() {
-        int32_t status = 0;
-        if (Kelvo_pick_all(1, &status) == 0)
-            Kelvo_pick_delete(&status);
-        Kelvo_pick_clear(&status);
-    }
     // The points of the drawing's one element; empty when it holds none or several.
     std::vector<kelvo_point> only_element() {
         if (element_count() != 1)
