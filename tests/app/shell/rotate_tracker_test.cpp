@@ -45,9 +45,7 @@ protected:
     // The window point in the direction (degrees) at 60 units from the centre.
     static QPoint towards(double cx, double cy, double angle) {
         const double r = velmar::geometry::DegToRad(angle);
-        kelvo_device_point p{0, 0};
-        int32_t s = -1;
-        Kelvo_world_to_view(cx + 60.0 * std::cos(r), cy + 60.0 * std::sin(r), &p, &s);
+        const kelvo_device_point p = device(cx + 60.0 * std::cos(r), cy + 60.0 * std::sin(r));
         return {p.x, p.y};
     }
 };
@@ -119,22 +117,15 @@ TEST_F(RotateTrackerTest, TheSelectionFollowsTheCursorAndIsHiddenInTheDrawing) {
     // While the turn lasts the selection is drawn only as the moving image: a redraw of the
     // drawing leaves it out, and the end shows it again.
     ASSERT_EQ(ws().UpdateView(), 1);
-    const kelvo_device_point tip = [&] {
-        kelvo_device_point d{0, 0};
-        int32_t s = -1;
-        Kelvo_world_to_view((turned[0].x + turned[1].x) / 2, (turned[0].y + turned[1].y) / 2, &d,
-                            &s);
-        return d;
-    }();
+    const kelvo_device_point tip =
+        device((turned[0].x + turned[1].x) / 2, (turned[0].y + turned[1].y) / 2);
     const std::uint32_t background = view->record()->surface().pixel(5, 5) & 0xffffffu;
     EXPECT_EQ(view->record()->surface().pixel(tip.x, tip.y) & 0xffffffu, background);
     select({kLine});
     tracker.End();
     ASSERT_EQ(ws().UpdateView(), 1);
     const std::vector<kelvo_point> back = points_of(kLine);
-    kelvo_device_point mid{0, 0};
-    int32_t s = -1;
-    Kelvo_world_to_view((back[0].x + back[1].x) / 2, (back[0].y + back[1].y) / 2, &mid, &s);
+    const kelvo_device_point mid = device((back[0].x + back[1].x) / 2, (back[0].y + back[1].y) / 2);
     EXPECT_NE(view->record()->surface().pixel(mid.x, mid.y) & 0xffffffu, background);
 }
 

@@ -197,8 +197,8 @@ TEST_F(ViewCreateTest, ThreeLinesDrawnSnappedTypedSavedAndReloaded) {
     std::string first_name;
     int32_t status = 0;
     for (const Line& line : lines) {
-        kelvo_device_point middle{};
-        Kelvo_world_to_view((line.a.x + line.b.x) / 2, (line.a.y + line.b.y) / 2, &middle, &status);
+        const kelvo_device_point middle =
+            device((line.a.x + line.b.x) / 2, (line.a.y + line.b.y) / 2);
         Kelvo_pick_clear(&status);
         ASSERT_EQ(Kelvo_pick_next_element(middle.x, middle.y, &status), 0);
         ws().InquirePicked(1);

@@ -268,8 +268,7 @@ TEST_F(ViewFeedbackTest, TypedPointsStartAndEndTheBand) {
     view->RunStateRoutine(4, 0, 0);
     EXPECT_EQ(element_count(), elements + 1);
     int32_t status = 0;
-    kelvo_device_point end{};
-    Kelvo_world_to_view(start.x + 10.0, start.y - 4.0, &end, &status);
+    const kelvo_device_point end = device(start.x + 10.0, start.y - 4.0);
     ASSERT_EQ(Kelvo_pick_next_element(end.x, end.y, &status), 0);
     const std::vector<kelvo_point> pts = picked_points();
     ASSERT_EQ(pts.size(), 2u);
@@ -373,9 +372,7 @@ TEST_F(ViewFeedbackTest, DoubleClickIsNoSecondPointAndOpensOnlyWithTheProperties
     int shown = 0;
     double_click({50, 50}); // no properties command: nothing
     view->show_element_properties = [&] { ++shown; };
-    int32_t status = 0;
-    kelvo_device_point on_line{};
-    Kelvo_world_to_view(50.0, 0.0, &on_line, &status);
+    const kelvo_device_point on_line = device(50.0, 0.0);
     double_click({on_line.x, on_line.y});
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(ws().element.kind, KELVO_LINE);
@@ -387,8 +384,7 @@ TEST_F(ViewFeedbackTest, MoveAndCopyByAVectorSelectUntilCancelled) {
         SCOPED_TRACE(state);
         const int elements = element_count();
         // The line at y = 0 as it stands now.
-        kelvo_device_point on_line{};
-        Kelvo_world_to_view(50.0, 0.0, &on_line, &status);
+        const kelvo_device_point on_line = device(50.0, 0.0);
         view->SetInteractionState(state);
         click({300, 300});
         move({340, 320});
@@ -402,8 +398,7 @@ TEST_F(ViewFeedbackTest, MoveAndCopyByAVectorSelectUntilCancelled) {
         EXPECT_EQ(view->interaction_state, 0);
         const kelvo_point a = world(300, 300), b = world(340, 320);
         EXPECT_EQ(element_count(), elements + (state == 10 ? 1 : 0));
-        kelvo_device_point moved{};
-        Kelvo_world_to_view(50.0 + b.x - a.x, b.y - a.y, &moved, &status);
+        const kelvo_device_point moved = device(50.0 + b.x - a.x, b.y - a.y);
         EXPECT_EQ(Kelvo_pick_next_element(moved.x, moved.y, &status), 0);
         const std::vector<kelvo_point> pts = picked_points();
         ASSERT_EQ(pts.size(), 2u);

@@ -99,12 +99,6 @@ protected:
         add_plan(1, 100.0, 50.0);
         settle();
     }
-    static kelvo_device_point window_of(double x, double y) {
-        kelvo_device_point p{};
-        int32_t status = 0;
-        Kelvo_world_to_view(x, y, &p, &status);
-        return p;
-    }
     // The points of the drawing's one element; empty when it holds none or several.
     std::vector<kelvo_point> only_element() {
         if (element_count() != 1)
@@ -451,11 +445,11 @@ TEST_F(ViewSnapTest, AlongALinePicksTheReferenceLineAndKeepsTheSelection) {
     view->SetInteractionState(3);
     view->snap_mode = 4;
     // The diagonal is selected before.
-    const kelvo_device_point diagonal = window_of(80.0, -40.0);
+    const kelvo_device_point diagonal = device(80.0, -40.0);
     int32_t status = 0;
     ASSERT_EQ(Kelvo_pick_next_element(diagonal.x, diagonal.y, &status), 0);
 
-    const kelvo_device_point on_line = window_of(50.0, 0.0);
+    const kelvo_device_point on_line = device(50.0, 0.0);
     QTimer::singleShot(
         0, [&] { QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(on_line.x, on_line.y)); });
     view->OnCmdMsg(res::ID_POPUP_ENTLANG_EINER_LINIE, nullptr);

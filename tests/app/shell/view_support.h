@@ -69,6 +69,13 @@ protected:
         Kelvo_view_to_world(x, y, &w, &status);
         return w;
     }
+    // Window point of a world point.
+    static kelvo_device_point device(double x, double y) {
+        kelvo_device_point p{};
+        int32_t status = 0;
+        Kelvo_world_to_view(x, y, &p, &status);
+        return p;
+    }
     // Lets the posted events, paints and the work they post run.
     static void settle() {
         for (int i = 0; i < 4; ++i)
