@@ -2,7 +2,6 @@
 // either way, the pick popup, and every way out with the capture released.
 #include "loop_support.h"
 
-#include "app/model/text_prompt.h"
 #include "app/res/resource_ids.h"
 #include "platform/appkit/menus.h"
 #include "platform/appkit/modal_loop.h"
@@ -323,22 +322,13 @@ TEST_F(SelectTest, SelectionsByDefinitionAndNameEndOrGoOn) {
     Kelvo_pick_id(1, 0, &s);
     Kelvo_pick_set_assoz(10, 0, "Haus", 4, &s);
     Kelvo_pick_clear(&s);
-    std::vector<std::string> answers{"", "Garten", "Haus"};
-    QString asked;
-    const velmar::TextPrompt previous =
-        velmar::SetTextPrompt([&](const QString& prompt, std::string& name) {
-            asked = prompt;
-            name = answers.front();
-            answers.erase(answers.begin());
-            return true;
-        });
+    const model_test::TextPrompts names({{true, ""}, {true, "Garten"}, {true, "Haus"}});
     messages.texts.clear();
     EXPECT_EQ(select({[&] { post(velmar::res::ID_SELECT_OBJEKTNAME); },
                       [&] { post(velmar::res::ID_SELECT_OBJEKTNAME); },
                       [&] { post(velmar::res::ID_SELECT_OBJEKTNAME); }}),
               1);
-    velmar::SetTextPrompt(previous);
-    EXPECT_EQ(asked, "Objektname :");
+    EXPECT_EQ(names.prompts, std::vector<std::string>(3, "Objektname :"));
     EXPECT_EQ(messages.texts,
               (std::vector<std::string>{"Element nicht gefunden !", "Element nicht gefunden !"}));
     EXPECT_EQ(selected_ids(), (std::set<uint32_t>{1}));
