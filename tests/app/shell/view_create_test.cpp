@@ -2,11 +2,7 @@
 // clicked point: which commands are enabled, the state each sets, and what the zoom commands do.
 #include "view_support.h"
 
-#include "app/dialogs/punkteingabe_dlg.h"
-
 #include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -160,14 +156,8 @@ TEST_F(ViewCreateTest, ThreeLinesDrawnSnappedTypedSavedAndReloaded) {
     // The third one ends at a typed point.
     QTest::keyClick(view, 'e');
     click(p3 + QPoint(-2, 3));
-    QTimer::singleShot(0, [] {
-        auto* dlg = dynamic_cast<velmar::CPunkteingabeDlg*>(QApplication::activeModalWidget());
-        if (dlg == nullptr)
-            return;
-        qobject_cast<QLineEdit*>(dlg->GetDlgItem(res::IDC_PUNKT_FIRST_VALUE))->setText("100");
-        qobject_cast<QLineEdit*>(dlg->GetDlgItem(res::IDC_PUNKT_SECOND_VALUE))->setText("-300");
-        qobject_cast<QPushButton*>(dlg->GetDlgItem(1))->click();
-    });
+    DialogSeen seen;
+    answer_point_dialog(seen, "100", "-300");
     view->OnCmdMsg(res::ID_POPUP_PUNKTEINGABE_ABSOLUT, nullptr);
     ASSERT_EQ(element_count(), 3);
 

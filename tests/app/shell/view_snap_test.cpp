@@ -2,15 +2,11 @@
 // per state, what the keys change, and the typed points the running routine receives.
 #include "view_support.h"
 
-#include "app/dialogs/punkteingabe_dlg.h"
 #include "app/model/value_prompt.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QGroupBox>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -22,40 +18,6 @@ namespace shell_test {
 namespace {
 
 namespace res = velmar::res;
-
-// The texts the coordinate dialog showed when it opened.
-struct DialogSeen {
-    bool shown = false;
-    std::string group, first_label, second_label;
-};
-
-std::string control_text(QWidget* w) {
-    if (auto* g = qobject_cast<QGroupBox*>(w))
-        return g->title().toStdString();
-    if (auto* l = qobject_cast<QLabel*>(w))
-        return l->text().toStdString();
-    return "(kein Feld)";
-}
-
-// Answers the next coordinate dialog: the two texts and OK, or Cancel when x is null.
-void answer_point_dialog(DialogSeen& seen, const char* x, const char* y) {
-    QTimer::singleShot(0, [&seen, x, y] {
-        auto* dlg = dynamic_cast<velmar::CPunkteingabeDlg*>(QApplication::activeModalWidget());
-        if (dlg == nullptr)
-            return;
-        seen.shown = true;
-        seen.group = control_text(dlg->GetDlgItem(res::IDC_PUNKT_GROUP));
-        seen.first_label = control_text(dlg->GetDlgItem(res::IDC_PUNKT_FIRST_LABEL));
-        seen.second_label = control_text(dlg->GetDlgItem(res::IDC_PUNKT_SECOND_LABEL));
-        if (x == nullptr) {
-            dlg->reject();
-            return;
-        }
-        qobject_cast<QLineEdit*>(dlg->GetDlgItem(res::IDC_PUNKT_FIRST_VALUE))->setText(x);
-        qobject_cast<QLineEdit*>(dlg->GetDlgItem(res::IDC_PUNKT_SECOND_VALUE))->setText(y);
-        qobject_cast<QPushButton*>(dlg->GetDlgItem(1))->click();
-    });
-}
 
 // The item of a pop-up (its submenus included) with the text.
 QAction* find_item(QMenu* menu, const QString& text) {

@@ -4,6 +4,7 @@
 
 #include "shell_support.h"
 
+#include "app/dialogs/punkteingabe_dlg.h"
 #include "app/res/resource_ids.h"
 #include "app/res/shell_resources.h"
 #include "app/shell/velmar_doc.h"
@@ -11,14 +12,53 @@
 #include "platform/appkit/resources.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace shell_test {
+
+// The texts the coordinate dialog showed when it opened.
+struct DialogSeen {
+    bool shown = false;
+    std::string group, first_label, second_label;
+};
+
+inline std::string control_text(QWidget* w) {
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return g->title().toStdString();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text().toStdString();
+    return "(kein Feld)";
+}
+
+// Answers the next coordinate dialog: the two texts and OK, or Cancel when x is null.
+inline void answer_point_dialog(DialogSeen& seen, const char* x, const char* y) {
+    QTimer::singleShot(0, [&seen, x, y] {
+        auto* dlg = dynamic_cast<velmar::CPunkteingabeDlg*>(QApplication::activeModalWidget());
+        if (dlg == nullptr)
+            return;
+        seen.shown = true;
+        seen.group = control_text(dlg->GetDlgItem(velmar::res::IDC_PUNKT_GROUP));
+        seen.first_label = control_text(dlg->GetDlgItem(velmar::res::IDC_PUNKT_FIRST_LABEL));
+        seen.second_label = control_text(dlg->GetDlgItem(velmar::res::IDC_PUNKT_SECOND_LABEL));
+        if (x == nullptr) {
+            dlg->reject();
+            return;
+        }
+        qobject_cast<QLineEdit*>(dlg->GetDlgItem(velmar::res::IDC_PUNKT_FIRST_VALUE))->setText(x);
+        qobject_cast<QLineEdit*>(dlg->GetDlgItem(velmar::res::IDC_PUNKT_SECOND_VALUE))->setText(y);
+        qobject_cast<QPushButton*>(dlg->GetDlgItem(1))->click();
+    });
+}
 
 class ViewTest : public ::testing::Test {
 protected:
