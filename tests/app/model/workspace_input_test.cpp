@@ -219,7 +219,7 @@ TEST_F(InputTest, TheSnapMenuOfTheFramesActionsReachesTheLoop) {
     QMenu menu;
     actions.build_menu(&menu, res::snap_popup_menu());
     snap_view().on_middle = [&] {
-        model_test::choose_popup_item(QStringLiteral("&Mitte"));
+        velmar_test::choose_popup_item(QStringLiteral("&Mitte"));
         appkit::track_popup_menu(&menu, view->mapToGlobal(QPoint(10, 10)), router);
     };
     EXPECT_EQ(input({[&] { click(Qt::MiddleButton, at(150.0, 120.0)); }, [] { QTest::qWait(20); },

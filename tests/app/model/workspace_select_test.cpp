@@ -145,7 +145,7 @@ TEST_F(SelectTest, MiddleButtonOrSpaceMidDragErasesTheBandAndTheChosenKindStays)
                           [&] { move(at(290.0, 180.0)); },
                           [&] {
                               ASSERT_NE(surface(), plain);
-                              model_test::choose_popup_item(QStringLiteral("&Strecke"));
+                              velmar_test::choose_popup_item(QStringLiteral("&Strecke"));
                               if (space)
                                   model_test::press_key(view.get(), Qt::Key_Space);
                               else
@@ -282,14 +282,14 @@ TEST_F(SelectTest, ForeignCommandsAndKeysAreDroppedWhileTimersRun) {
 TEST_F(SelectTest, ThePopupNamesTheCurrentDefinitionsAndSelectsAll) {
     QStringList objects;
     std::vector<bool> enabled;
-    model_test::on_popup([&](QMenu* menu) {
-        QAction* sub = model_test::popup_item(menu, QStringLiteral("&Aktuelle Objekte"));
+    velmar_test::on_popup([&](QMenu* menu) {
+        QAction* sub = velmar_test::popup_item(menu, QStringLiteral("&Aktuelle Objekte"));
         ASSERT_NE(sub, nullptr);
         for (QAction* a : sub->menu()->actions())
             objects.append(a->text());
         for (const char* text : {"&Folien", "V-Punkt", "&Objektname", "&Alles"})
-            enabled.push_back(model_test::popup_item(menu, QString::fromUtf8(text))->isEnabled());
-        menu->setActiveAction(model_test::popup_item(menu, QStringLiteral("&Alles")));
+            enabled.push_back(velmar_test::popup_item(menu, QString::fromUtf8(text))->isEnabled());
+        menu->setActiveAction(velmar_test::popup_item(menu, QStringLiteral("&Alles")));
         QTest::keyClick(menu, Qt::Key_Return);
     });
     EXPECT_EQ(select({[&] { model_test::press_key(view.get(), Qt::Key_Space); }}), 1);

@@ -3,6 +3,7 @@
 #include "view_support.h"
 
 #include "app/model/value_prompt.h"
+#include "popup_menu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,19 +19,6 @@ namespace shell_test {
 namespace {
 
 namespace res = velmar::res;
-
-// The item of a pop-up (its submenus included) with the text.
-QAction* find_item(QMenu* menu, const QString& text) {
-    for (QAction* a : menu->actions()) {
-        if (a->menu() != nullptr) {
-            if (QAction* found = find_item(a->menu(), text))
-                return found;
-        } else if (a->text() == text) {
-            return a;
-        }
-    }
-    return nullptr;
-}
 
 // Installs a value prompt that answers value (and keeps the prompts it was shown).
 class ValuePromptAnswer {
@@ -253,13 +241,13 @@ TEST_F(ViewSnapTest, SnapPopupShowsTheModeAndItsChoiceArrivesAfterIt) {
             return;
         seen.shown = true;
         seen.busy = view->busy;
-        seen.end_checked = find_item(menu, "&Endpunkt")->isChecked();
-        seen.cursor_checked = find_item(menu, "&Cursor")->isChecked();
-        seen.absolute = find_item(menu, "&Absolut")->isEnabled();
-        seen.relative = find_item(menu, "&Relativ")->isEnabled();
-        seen.number = find_item(menu, "&Punktnummer")->isEnabled();
-        seen.polar = find_item(menu, "&Polar")->isEnabled();
-        menu->setActiveAction(find_item(menu, "&Mitte"));
+        seen.end_checked = velmar_test::popup_item(menu, "&Endpunkt")->isChecked();
+        seen.cursor_checked = velmar_test::popup_item(menu, "&Cursor")->isChecked();
+        seen.absolute = velmar_test::popup_item(menu, "&Absolut")->isEnabled();
+        seen.relative = velmar_test::popup_item(menu, "&Relativ")->isEnabled();
+        seen.number = velmar_test::popup_item(menu, "&Punktnummer")->isEnabled();
+        seen.polar = velmar_test::popup_item(menu, "&Polar")->isEnabled();
+        menu->setActiveAction(velmar_test::popup_item(menu, "&Mitte"));
         QTest::keyClick(menu, Qt::Key_Return);
     });
     view->OnMButtonDown(0, QPoint(30, 40));
