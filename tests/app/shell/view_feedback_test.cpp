@@ -439,6 +439,20 @@ protected:
         Kelvo_pick_restore(stored, &status);
         return count;
     }
+    // The selection hidden again and the picture saved, as a new move command begins.
+    void hide_selection() {
+        ws().HidePicked();
+        view->CreateBackgroundBuffer();
+    }
+    // Drags the selection (a new symbol or not) from the line's first point over via and ends
+    // the drag at end with the button.
+    void drag(int new_symbol, QPoint via, QPoint end, Qt::MouseButton button) {
+        view->SetInteractionState(5);
+        view->new_symbol = new_symbol;
+        move({300, 300});
+        move(via);
+        click(end, button);
+    }
     std::vector<kelvo_point> original;
     QImage background;
 };
@@ -458,12 +472,8 @@ TEST_F(ViewDragTest, DragMovesByTheVectorOrReturnsOnCancel) {
     EXPECT_TRUE(shows_full_redraw());
 
     // Again, ended by a click: the first point lands where the click put it.
-    ws().HidePicked();
-    view->CreateBackgroundBuffer();
-    view->SetInteractionState(5);
-    move({300, 300});
-    move({330, 260});
-    click({360, 240});
+    hide_selection();
+    drag(0, {330, 260}, {360, 240}, Qt::LeftButton);
     EXPECT_EQ(view->interaction_state, 0);
     now = picked_points();
     ASSERT_EQ(now.size(), 2u);
@@ -476,30 +486,17 @@ TEST_F(ViewDragTest, DragMovesByTheVectorOrReturnsOnCancel) {
 
 TEST_F(ViewDragTest, CancelledNewSymbolIsDeletedAndAPlacedOneKept) {
     const int elements = count_elements();
-    view->SetInteractionState(5);
-    view->new_symbol = 1;
-    move({300, 300});
-    move({310, 310});
-    click({310, 310});
+    drag(1, {310, 310}, {310, 310}, Qt::LeftButton);
     EXPECT_EQ(view->new_symbol, 0);
     EXPECT_EQ(count_elements(), elements);
 
     // A later drag of the placed element, cancelled, keeps it.
-    ws().HidePicked();
-    view->CreateBackgroundBuffer();
-    view->SetInteractionState(5);
-    move({300, 300});
-    move({330, 330});
-    click({330, 330}, Qt::RightButton);
+    hide_selection();
+    drag(0, {330, 330}, {330, 330}, Qt::RightButton);
     EXPECT_EQ(count_elements(), elements);
 
-    ws().HidePicked();
-    view->CreateBackgroundBuffer();
-    view->SetInteractionState(5);
-    view->new_symbol = 1;
-    move({300, 300});
-    move({330, 330});
-    click({330, 330}, Qt::RightButton);
+    hide_selection();
+    drag(1, {330, 330}, {330, 330}, Qt::RightButton);
     EXPECT_EQ(view->new_symbol, 0);
     EXPECT_EQ(count_elements(), elements - 1);
     EXPECT_TRUE(shows_full_redraw());
