@@ -3,6 +3,7 @@
 #include "view_support.h"
 
 #include "app/model/feedback_overlay.h"
+#include "german_locale.h"
 
 #include <QDialog>
 #include <QImage>
@@ -12,7 +13,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <clocale>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -312,22 +312,23 @@ TEST_F(ViewFeedbackTest, AlongALineMarksTheFootAndFallsBackAfterTheClick) {
 }
 
 TEST_F(ViewFeedbackTest, StatusPanesUseTheDecimalPoint) {
-    const char* old = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = old != nullptr ? old : "C";
-    std::setlocale(LC_ALL, "de_DE.UTF-8");
     const auto matches = [](const char* pattern, const QString& text) {
         return QRegularExpression(pattern).match(text).hasMatch();
     };
-    move({300, 300});
-    EXPECT_EQ(status_bar->currentMessage(), QString(15, ' '));
-    EXPECT_TRUE(matches(R"(^X: -?\d+\.\d{3} Y: -?\d+\.\d{3} $)", pane(0))) << pane(0).toStdString();
-    view->SetInteractionState(3);
-    click({300, 300});
-    move({340, 270});
-    EXPECT_TRUE(matches(R"(^X: -?\d+\.\d{3} Y: -?\d+\.\d{3}$)", pane(0))) << pane(0).toStdString();
-    EXPECT_TRUE(matches(R"(^L: \d+\.\d{2} W: \d+\.\d{2}$)", pane(1))) << pane(1).toStdString();
-    EXPECT_EQ(status_bar->currentMessage(), QStringLiteral("Endpunkt bestimmen"));
-    std::setlocale(LC_ALL, saved.c_str());
+    {
+        const velmar_test::GermanLocale german;
+        move({300, 300});
+        EXPECT_EQ(status_bar->currentMessage(), QString(15, ' '));
+        EXPECT_TRUE(matches(R"(^X: -?\d+\.\d{3} Y: -?\d+\.\d{3} $)", pane(0)))
+            << pane(0).toStdString();
+        view->SetInteractionState(3);
+        click({300, 300});
+        move({340, 270});
+        EXPECT_TRUE(matches(R"(^X: -?\d+\.\d{3} Y: -?\d+\.\d{3}$)", pane(0)))
+            << pane(0).toStdString();
+        EXPECT_TRUE(matches(R"(^L: \d+\.\d{2} W: \d+\.\d{2}$)", pane(1))) << pane(1).toStdString();
+        EXPECT_EQ(status_bar->currentMessage(), QStringLiteral("Endpunkt bestimmen"));
+    }
     // While a command's own point input runs, its prompt stays.
     view->SetInteractionState(2);
     status_bar->showMessage(QStringLiteral("Bildzentrum bestimmen !"));
