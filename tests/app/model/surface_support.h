@@ -100,6 +100,8 @@ protected:
         send_mouse(QEvent::MouseButtonRelease, button, at);
     }
     void move(QPoint at) const { send_mouse(QEvent::MouseMove, Qt::NoButton, at); }
+    // The right button in the window's corner, away from the elements: it ends a loop.
+    void right_click() const { click(Qt::RightButton, {5, 5}); }
     // Runs the steps one after the other from the event loop, each once the previous returned
     // (a step may open a message box, whose hook answers at once). A new script drops what is
     // left of the previous one.

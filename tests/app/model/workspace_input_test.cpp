@@ -223,10 +223,7 @@ TEST_F(InputTest, TheSnapMenuOfTheFramesActionsReachesTheLoop) {
         appkit::track_popup_menu(&menu, view->mapToGlobal(QPoint(10, 10)), router);
     };
     EXPECT_EQ(input({[&] { click(Qt::MiddleButton, at(150.0, 120.0)); }, [] { QTest::qWait(20); },
-                     [&] { click(Qt::LeftButton, at(250.0, 101.0)); },
-                     [&] {
-                         click(Qt::RightButton, {5, 5});
-                     }}),
+                     [&] { click(Qt::LeftButton, at(250.0, 101.0)); }, [&] { right_click(); }}),
               1);
     EXPECT_EQ(snap_view().ran, std::vector<int>{res::ID_POPUP_MITTE});
     EXPECT_NEAR(point.x, 200.0, 1e-9);
@@ -249,10 +246,7 @@ TEST_F(InputTest, CommandsDuringABoxWaitForTheLoop) {
         });
     set_snap_mode(9);
     EXPECT_EQ(input({[&] { click(Qt::LeftButton, at(280.0, 240.0)); }, [] { QTest::qWait(20); },
-                     [&] { click(Qt::LeftButton, at(250.0, 101.0)); },
-                     [&] {
-                         click(Qt::RightButton, {5, 5});
-                     }}),
+                     [&] { click(Qt::LeftButton, at(250.0, 101.0)); }, [&] { right_click(); }}),
               1);
     appkit::set_message_box_hook(previous);
     EXPECT_EQ(messages.texts, std::vector<std::string>{"Kein Element gefunden !"});
@@ -265,7 +259,7 @@ TEST_F(InputTest, CommandsDuringABoxWaitForTheLoop) {
 }
 
 TEST_F(InputTest, TheSelectionLoopTakesTheMovesAlone) {
-    script({[&] { move(at(150.0, 120.0)); }, [&] { click(Qt::RightButton, {5, 5}); }});
+    script({[&] { move(at(150.0, 120.0)); }, [&] { right_click(); }});
     EXPECT_EQ(ws->Select(view.get(), &panes.bar, 0), 0);
     EXPECT_EQ(snap_view().moves, 0);
     EXPECT_EQ(ws->last_cursor.x, at(150.0, 120.0).x());
@@ -331,7 +325,7 @@ TEST_F(InputTest, AlongALineRunsTheLinePickOnceAndLeavesNoMarker) {
     }
     // A new input starts without the reference line.
     set_snap_mode(10);
-    EXPECT_EQ(input({[&] { click(Qt::RightButton, {5, 5}); }}), 0);
+    EXPECT_EQ(input({[&] { right_click(); }}), 0);
     EXPECT_EQ(snap_view().snap_mode, 1);
     EXPECT_TRUE(messages.texts.empty());
 }

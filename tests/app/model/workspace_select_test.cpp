@@ -68,7 +68,6 @@ protected:
         Kelvo_pick_restore(selection, &s);
         return ids;
     }
-    void right_click() { click(Qt::RightButton, {5, 5}); }
 
     StatusPanes panes;
     QImage plain;
