@@ -119,14 +119,14 @@ TEST_F(RotateTrackerTest, TheSelectionFollowsTheCursorAndIsHiddenInTheDrawing) {
     ASSERT_EQ(ws().UpdateView(), 1);
     const kelvo_device_point tip =
         device((turned[0].x + turned[1].x) / 2, (turned[0].y + turned[1].y) / 2);
-    const std::uint32_t background = view->record()->surface().pixel(5, 5) & 0xffffffu;
-    EXPECT_EQ(view->record()->surface().pixel(tip.x, tip.y) & 0xffffffu, background);
+    const std::uint32_t background = pixel(5, 5);
+    EXPECT_EQ(pixel(tip.x, tip.y), background);
     select({kLine});
     tracker.End();
     ASSERT_EQ(ws().UpdateView(), 1);
     const std::vector<kelvo_point> back = points_of(kLine);
     const kelvo_device_point mid = device((back[0].x + back[1].x) / 2, (back[0].y + back[1].y) / 2);
-    EXPECT_NE(view->record()->surface().pixel(mid.x, mid.y) & 0xffffffu, background);
+    EXPECT_NE(pixel(mid.x, mid.y), background);
 }
 
 } // namespace

@@ -139,9 +139,9 @@ TEST_F(ViewCreateTest, ThreeLinesDrawnSnappedTypedSavedAndReloaded) {
     view->OnCmdMsg(res::ID_ERZEUGEN_STRECKE, nullptr);
     click(p1);
     // The band follows the mouse.
-    const std::uint32_t background = view->record()->surface().pixel(150, 150);
+    const std::uint32_t background = pixel(150, 150);
     QTest::mouseMove(view, QPoint(200, 200));
-    EXPECT_NE(view->record()->surface().pixel(150, 150), background);
+    EXPECT_NE(pixel(150, 150), background);
     click(p2);
     ASSERT_EQ(element_count(), 1);
 
@@ -166,10 +166,10 @@ TEST_F(ViewCreateTest, ThreeLinesDrawnSnappedTypedSavedAndReloaded) {
     QTest::mouseClick(view, Qt::RightButton, {}, QPoint(400, 350));
     EXPECT_EQ(view->interaction_state, 0);
     settle();
-    const QImage shown = view->record()->surface().copy();
+    const QImage shown = surface();
     view->OnBildNeuZeichnen();
     settle();
-    EXPECT_EQ(view->record()->surface().copy(), shown);
+    EXPECT_EQ(surface(), shown);
 
     save_plan("walk.vlm");
     messages.answers = {platform::appkit::IDNO};

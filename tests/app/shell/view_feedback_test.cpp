@@ -48,7 +48,6 @@ protected:
         send(QEvent::MouseButtonPress, at, button);
         send(QEvent::MouseButtonRelease, at, button);
     }
-    QImage surface() const { return view->record()->surface().copy(); }
     // The picture a full redraw of the drawing gives.
     QImage redrawn() {
         view->OnBildNeuZeichnen();

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -109,6 +110,11 @@ protected:
         Kelvo_view_to_world(x, y, &w, &status);
         return w;
     }
+    // The picture on the view's window, and the colour of one of its pixels (0xRRGGBB).
+    QImage surface() const { return view->record()->surface().copy(); }
+    std::uint32_t pixel(int x, int y) const {
+        return view->record()->surface().pixel(x, y) & 0xffffffu;
+    }
     // Window point of a world point.
     static kelvo_device_point device(double x, double y) {
         kelvo_device_point p{};
@@ -135,7 +141,7 @@ protected:
         kelvo_device_point p{};
         int32_t status = 0;
         EXPECT_EQ(Kelvo_world_to_view(length / 2, -i * 1.0, &p, &status), 0);
-        return view->record()->surface().pixel(p.x, p.y) & 0xffffffu;
+        return pixel(p.x, p.y);
     }
     // Adds lines horizontal lines of the width and a diagonal down to
     // (width, -height), then fits the extents to the drawing.
