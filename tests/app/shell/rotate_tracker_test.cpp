@@ -88,11 +88,7 @@ TEST_F(RotateTrackerTest, EndTurnsTheSelectionBackAfterManyTurnsAcrossZero) {
         EXPECT_EQ(ws().last_status, 0);
         const std::vector<kelvo_point> line_after = points_of(kLine);
         const std::vector<kelvo_point> text_after = points_of(kText);
-        ASSERT_EQ(line_after.size(), line_before.size());
-        for (std::size_t i = 0; i < line_after.size(); ++i) {
-            EXPECT_NEAR(line_after[i].x, line_before[i].x, 1e-9);
-            EXPECT_NEAR(line_after[i].y, line_before[i].y, 1e-9);
-        }
+        ASSERT_NO_FATAL_FAILURE(expect_points(line_after, line_before, 1e-9));
         // The text's place and its angle, which the engine keeps in single precision.
         ASSERT_GE(text_after.size(), 2u);
         EXPECT_NEAR(text_after[0].x, text_before[0].x, 1e-9);

@@ -522,11 +522,7 @@ TEST_F(ViewDragTest, RotationEndsWhereItBeganOnTheRightButton) {
         click({300, 220}, Qt::RightButton);
         EXPECT_EQ(view->interaction_state, 0);
         const std::vector<kelvo_point> now = picked_points();
-        ASSERT_EQ(now.size(), 2u);
-        for (std::size_t i = 0; i < 2; ++i) {
-            EXPECT_NEAR(now[i].x, original[i].x, 1e-9);
-            EXPECT_NEAR(now[i].y, original[i].y, 1e-9);
-        }
+        ASSERT_NO_FATAL_FAILURE(expect_points(now, original, 1e-9));
         EXPECT_TRUE(shows_full_redraw());
         ws().HidePicked();
         view->OnBildNeuZeichnen();

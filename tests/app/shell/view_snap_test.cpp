@@ -61,14 +61,6 @@ protected:
         points.resize(static_cast<std::size_t>(ws().element.point_count));
         return points;
     }
-    static void expect_points(const std::vector<kelvo_point>& got,
-                              std::vector<kelvo_point> expected) {
-        ASSERT_EQ(got.size(), expected.size());
-        for (std::size_t i = 0; i < got.size(); ++i) {
-            EXPECT_NEAR(got[i].x, expected[i].x, 1e-6) << i;
-            EXPECT_NEAR(got[i].y, expected[i].y, 1e-6) << i;
-        }
-    }
 };
 
 TEST_F(ViewSnapTest, LocksHoldOnePointAndToggle) {

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace shell_test {
 
@@ -114,6 +115,15 @@ protected:
     QImage surface() const { return view->record()->surface().copy(); }
     std::uint32_t pixel(int x, int y) const {
         return view->record()->surface().pixel(x, y) & 0xffffffu;
+    }
+    // The points, each within the tolerance of the expected one.
+    static void expect_points(const std::vector<kelvo_point>& got,
+                              const std::vector<kelvo_point>& expected, double tolerance = 1e-6) {
+        ASSERT_EQ(got.size(), expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].x, expected[i].x, tolerance) << i;
+            EXPECT_NEAR(got[i].y, expected[i].y, tolerance) << i;
+        }
     }
     // Window point of a world point.
     static kelvo_device_point device(double x, double y) {
