@@ -50,9 +50,6 @@ protected:
 
     velmar::FeedbackOverlay& overlay() const { return *velmar::FeedbackOverlay::Of(view.get()); }
     QImage surface() const { return view->record()->surface().copy(); }
-    std::uint32_t pixel(int x, int y) const {
-        return view->record()->surface().pixel(x, y) & 0xffffffu;
-    }
     // A line of the current drawing, drawn; nothing stays selected.
     static void add_line(double x1, double y1, double x2, double y2, uint32_t id) {
         const kelvo_point points[2] = {{x1, y1}, {x2, y2}};
