@@ -67,7 +67,6 @@ protected:
         add_line(120.0, 100.0, 280.0, 100.0, 1);
         add_line(200.0, 60.0, 200.0, 140.0, 2); // crosses line 1 at (200, 100)
         ASSERT_EQ(ws->CreateCircle(150.0, 180.0, 170.0, 180.0, 1), 1);
-        plain = surface();
     }
     SnapView& snap_view() const { return static_cast<SnapView&>(*view); }
     void set_snap_mode(int mode) {
@@ -99,7 +98,6 @@ protected:
     }
 
     StatusPanes panes;
-    QImage plain;
     kelvo_point point{-7.0, -7.0};
 };
 
