@@ -43,6 +43,13 @@ inline void press_key(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifi
     QApplication::sendEvent(widget, &release);
 }
 
+// Posts the command as a menu item or an accelerator does: to the router, or to the application
+// when none is given.
+inline void post_command(int id, QObject* router = nullptr) {
+    QCoreApplication::postEvent(router != nullptr ? router : qApp,
+                                new platform::appkit::CommandEvent(id));
+}
+
 // Counts the commands that reach it; knows every id.
 struct CountingTarget : platform::appkit::CommandTarget {
     bool OnCmdMsg(int id, platform::appkit::CmdUI* ui) override {

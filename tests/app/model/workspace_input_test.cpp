@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using model_test::post_command;
 using model_test::StatusPanes;
 
 namespace {
@@ -79,7 +80,6 @@ protected:
         return ws->InputPoint(point, QStringLiteral("Punkt bestimmen"), view.get(), &panes.bar,
                               &snap_view().snap_mode);
     }
-    static void post(int id) { QCoreApplication::postEvent(qApp, new appkit::CommandEvent(id)); }
     // Types the two values into the coordinate dialog once it shows and presses the button.
     static void answer_dialog(const char* x, const char* y, int button, int tries = 200) {
         QTimer::singleShot(5, [=] {
@@ -189,8 +189,8 @@ TEST_F(InputTest, TheMiddleButtonIsTheViewsAndItsChoiceSnapsTheNextClick) {
     router.set_targets({&frame});
     // The view's snap menu: "&Mitte" chosen; a queued "&Neu" of the frame arrives meanwhile.
     snap_view().on_middle = [&] {
-        QCoreApplication::postEvent(&router, new appkit::CommandEvent(57600));
-        post(res::ID_POPUP_MITTE);
+        post_command(57600, &router);
+        post_command(res::ID_POPUP_MITTE);
     };
     EXPECT_EQ(input({[&] {
                          move(at(150.0, 120.0));
@@ -237,8 +237,8 @@ TEST_F(InputTest, CommandsDuringABoxWaitForTheLoop) {
     const appkit::MessageBoxHook previous =
         appkit::set_message_box_hook([&](const appkit::MessageBoxRequest& r) {
             messages.texts.push_back(r.text.toStdString());
-            QCoreApplication::postEvent(&router, new appkit::CommandEvent(res::ID_POPUP_MITTE));
-            QCoreApplication::postEvent(&router, new appkit::CommandEvent(57600));
+            post_command(res::ID_POPUP_MITTE, &router);
+            post_command(57600, &router);
             QCoreApplication::sendPostedEvents();
             return int(appkit::IDOK);
         });
@@ -269,7 +269,7 @@ TEST_F(InputTest, AbsoluteTakesTheTypedPoint) {
     const auto dialog_answer = [this](const char* x, const char* y, int button) {
         return [=] {
             answer_dialog(x, y, button);
-            post(res::ID_POPUP_PUNKTEINGABE_ABSOLUT);
+            post_command(res::ID_POPUP_PUNKTEINGABE_ABSOLUT);
         };
     };
     EXPECT_EQ(input({dialog_answer("1", "2", appkit::IDCANCEL),
@@ -309,7 +309,8 @@ TEST_F(InputTest, AlongALineRunsTheLinePickOnceAndLeavesNoMarker) {
             marker_shown = overlay().IsShown(velmar::kSlotInputMarker);
             click(finish ? Qt::LeftButton : Qt::RightButton, at(230.0, 120.0));
         };
-        EXPECT_EQ(input({[&] { post(res::ID_POPUP_ENTLANG_EINER_LINIE); }}), finish ? 1 : 0);
+        EXPECT_EQ(input({[&] { post_command(res::ID_POPUP_ENTLANG_EINER_LINIE); }}),
+                  finish ? 1 : 0);
         EXPECT_EQ(picks, 1);
         EXPECT_TRUE(marker_shown);
         EXPECT_FALSE(overlay().IsShown(velmar::kSlotInputMarker));

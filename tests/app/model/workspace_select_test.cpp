@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <set>
 
+using model_test::post_command;
 using model_test::StatusPanes;
 
 namespace {
@@ -265,11 +266,10 @@ TEST_F(SelectTest, ForeignCommandsAndKeysAreDroppedWhileTimersRun) {
     int ticks = 0;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(1);
-    EXPECT_EQ(
-        select({[&] { QCoreApplication::postEvent(&router, new appkit::CommandEvent(57600)); },
-                [&] { QTest::keyClick(view.get(), Qt::Key_N, Qt::ControlModifier); },
-                [&] { QTest::qWait(10); }, [&] { right_click(); }}),
-        0);
+    EXPECT_EQ(select({[&] { post_command(57600, &router); },
+                      [&] { QTest::keyClick(view.get(), Qt::Key_N, Qt::ControlModifier); },
+                      [&] { QTest::qWait(10); }, [&] { right_click(); }}),
+              0);
     QCoreApplication::sendPostedEvents(&router);
     EXPECT_TRUE(frame.ran.empty());
     EXPECT_GT(ticks, 0);
@@ -307,12 +307,9 @@ TEST_F(SelectTest, ThePopupNamesTheCurrentDefinitionsAndSelectsAll) {
 
 TEST_F(SelectTest, SelectionsByDefinitionAndNameEndOrGoOn) {
     // The area carries the current area definition's name.
-    const auto post = [](int id) {
-        QCoreApplication::postEvent(qApp, new appkit::CommandEvent(id));
-    };
-    EXPECT_EQ(select({[&] { post(velmar::res::ID_SELECT_FLAECHENOBJEKT); }}), 1);
+    EXPECT_EQ(select({[&] { post_command(velmar::res::ID_SELECT_FLAECHENOBJEKT); }}), 1);
     EXPECT_EQ(selected_ids(), (std::set<uint32_t>{4}));
-    EXPECT_EQ(select({[&] { post(velmar::res::ID_SELECT_TEXTOBJEKT); }}), 0);
+    EXPECT_EQ(select({[&] { post_command(velmar::res::ID_SELECT_TEXTOBJEKT); }}), 0);
     EXPECT_EQ(messages.texts, std::vector<std::string>{"Keine Objekte gefunden !"});
 
     // By object name: an empty name and an unknown one only show the message.
@@ -323,9 +320,9 @@ TEST_F(SelectTest, SelectionsByDefinitionAndNameEndOrGoOn) {
     Kelvo_pick_clear(&s);
     const model_test::TextPrompts names({{true, ""}, {true, "Garten"}, {true, "Haus"}});
     messages.texts.clear();
-    EXPECT_EQ(select({[&] { post(velmar::res::ID_SELECT_OBJEKTNAME); },
-                      [&] { post(velmar::res::ID_SELECT_OBJEKTNAME); },
-                      [&] { post(velmar::res::ID_SELECT_OBJEKTNAME); }}),
+    EXPECT_EQ(select({[&] { post_command(velmar::res::ID_SELECT_OBJEKTNAME); },
+                      [&] { post_command(velmar::res::ID_SELECT_OBJEKTNAME); },
+                      [&] { post_command(velmar::res::ID_SELECT_OBJEKTNAME); }}),
               1);
     EXPECT_EQ(names.prompts, std::vector<std::string>(3, "Objektname :"));
     EXPECT_EQ(messages.texts,
@@ -337,11 +334,7 @@ TEST_F(SelectTest, AllOnAnEmptyDrawingIsNoSelection) {
     int32_t s = -1;
     Kelvo_pick_all(1, &s);
     Kelvo_pick_delete(&s);
-    EXPECT_EQ(select({[&] {
-                  QCoreApplication::postEvent(
-                      qApp, new appkit::CommandEvent(velmar::res::ID_SELECT_ALLES));
-              }}),
-              0);
+    EXPECT_EQ(select({[&] { post_command(velmar::res::ID_SELECT_ALLES); }}), 0);
     EXPECT_EQ(messages.texts, std::vector<std::string>{"Keine Objekte gefunden !"});
 }
 
