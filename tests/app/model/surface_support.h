@@ -8,10 +8,10 @@
 #include "app/model/feedback_overlay.h"
 #include "platform/appkit/resources.h"
 #include "platform/window/surface_widget.h"
+#include "widget_input.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QMouseEvent>
 #include <QTimer>
 
 #include <functional>
@@ -83,20 +83,14 @@ protected:
         Kelvo_pick_get_count(&count, &s);
         return s == 0 ? count : 0;
     }
-    // A press (and its release) or a move at the widget-local point, as the toolkit sends it.
-    void send_mouse(QEvent::Type type, Qt::MouseButton button, QPoint at) const {
-        const QPointF local(at);
-        const QPointF global(view->mapToGlobal(at));
-        const Qt::MouseButtons held =
-            type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::MouseButtons();
-        QMouseEvent event(type, local, global, button, held, Qt::NoModifier);
-        QApplication::sendEvent(view.get(), &event);
-    }
+    // A press and its release, or a move, at the widget-local point.
     void click(Qt::MouseButton button, QPoint at) const {
-        send_mouse(QEvent::MouseButtonPress, button, at);
-        send_mouse(QEvent::MouseButtonRelease, button, at);
+        velmar_test::send_mouse(view.get(), QEvent::MouseButtonPress, button, at);
+        velmar_test::send_mouse(view.get(), QEvent::MouseButtonRelease, button, at);
     }
-    void move(QPoint at) const { send_mouse(QEvent::MouseMove, Qt::NoButton, at); }
+    void move(QPoint at) const {
+        velmar_test::send_mouse(view.get(), QEvent::MouseMove, Qt::NoButton, at);
+    }
     // The right button in the window's corner, away from the elements: it ends a loop.
     void right_click() const { click(Qt::RightButton, {5, 5}); }
     // Runs the steps one after the other from the event loop, each once the previous returned

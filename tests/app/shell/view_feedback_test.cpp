@@ -4,10 +4,10 @@
 
 #include "app/model/feedback_overlay.h"
 #include "german_locale.h"
+#include "widget_input.h"
 
 #include <QDialog>
 #include <QImage>
-#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -36,17 +36,12 @@ protected:
         messages.texts.clear();
     }
 
-    void send(QEvent::Type type, QPoint at, Qt::MouseButton button) {
-        const Qt::MouseButtons buttons = type == QEvent::MouseMove ? Qt::NoButton : button;
-        QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, buttons,
-                          Qt::NoModifier);
-        QApplication::sendEvent(view, &event);
-    }
-    void move(QPoint at) { send(QEvent::MouseMove, at, Qt::NoButton); }
+    void move(QPoint at) { velmar_test::send_mouse(view, QEvent::MouseMove, Qt::NoButton, at); }
+    // A move to the point, then a press and its release there.
     void click(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
         move(at);
-        send(QEvent::MouseButtonPress, at, button);
-        send(QEvent::MouseButtonRelease, at, button);
+        velmar_test::send_mouse(view, QEvent::MouseButtonPress, button, at);
+        velmar_test::send_mouse(view, QEvent::MouseButtonRelease, button, at);
     }
     // The picture a full redraw of the drawing gives.
     QImage redrawn() {
