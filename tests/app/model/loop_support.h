@@ -1,18 +1,16 @@
 // What the tests of the workspace's loops share: a status bar with the view's two panes, the
-// choice of an item of a shown pop-up menu, and a command target that counts what reaches it.
+// pop-up menu helpers, keys handled at once, and a command target that counts what reaches it.
 #pragma once
 
 #include "surface_support.h"
 
 #include "platform/appkit/commands.h"
+#include "popup_menu.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QStatusBar>
-#include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <vector>
@@ -36,41 +34,6 @@ struct StatusPanes {
     QStatusBar bar;
 };
 
-// Runs fn on the pop-up menu that shows next, waiting for it.
-inline void on_popup(std::function<void(QMenu*)> fn, int tries = 200) {
-    QTimer::singleShot(5, [fn = std::move(fn), tries]() mutable {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu != nullptr)
-            fn(menu);
-        else if (tries > 0)
-            on_popup(std::move(fn), tries - 1);
-        else
-            ADD_FAILURE() << "no pop-up menu";
-    });
-}
-
-// The item of the menu with the text, or null.
-inline QAction* popup_item(QMenu* menu, const QString& text) {
-    for (QAction* a : menu->actions())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
-
-// Chooses the item of the next pop-up menu by its text.
-inline void choose_popup_item(const QString& text) {
-    on_popup([text](QMenu* menu) {
-        QAction* item = popup_item(menu, text);
-        EXPECT_NE(item, nullptr) << text.toStdString();
-        if (item == nullptr) {
-            menu->close();
-            return;
-        }
-        menu->setActiveAction(item);
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
-}
-
 // A key pressed on the widget, handled before this returns (QTest's key clicks may wait in the
 // window system's queue).
 inline void press_key(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
@@ -78,6 +41,13 @@ inline void press_key(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifi
     QApplication::sendEvent(widget, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers);
     QApplication::sendEvent(widget, &release);
+}
+
+// Posts the command as a menu item or an accelerator does: to the router, or to the application
+// when none is given.
+inline void post_command(int id, QObject* router = nullptr) {
+    QCoreApplication::postEvent(router != nullptr ? router : qApp,
+                                new platform::appkit::CommandEvent(id));
 }
 
 // Counts the commands that reach it; knows every id.

@@ -9,8 +9,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/model/text_prompt.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/message_box.h"
 #include "qt_app.h"
@@ -62,6 +64,31 @@ public:
     std::filesystem::path operator/(const std::string& name) const { return dir / name; }
 
     velmar_test::TempDir dir;
+};
+
+// A scripted text prompt for its lifetime: each prompt takes the next answer (OK or cancelled,
+// and the text) and is kept.
+class TextPrompts {
+public:
+    explicit TextPrompts(std::vector<std::pair<bool, std::string>> answers)
+        : answers_(std::move(answers)) {
+        previous_ = velmar::SetTextPrompt([this](const QString& prompt, std::string& name) {
+            prompts.push_back(prompt.toStdString());
+            const auto [ok, text] = answers_.front();
+            answers_.erase(answers_.begin());
+            name = text;
+            return ok;
+        });
+    }
+    ~TextPrompts() { velmar::SetTextPrompt(previous_); }
+    TextPrompts(const TextPrompts&) = delete;
+    TextPrompts& operator=(const TextPrompts&) = delete;
+
+    std::vector<std::string> prompts;
+
+private:
+    std::vector<std::pair<bool, std::string>> answers_;
+    velmar::TextPrompt previous_;
 };
 
 inline std::string read_bytes(const std::filesystem::path& path) {

@@ -8,7 +8,6 @@
 #include "app/model/obj_mult_table.h"
 #include "app/model/obj_pnt_table.h"
 #include "app/model/obj_text_table.h"
-#include "app/model/text_prompt.h"
 #include "model_support.h"
 
 using namespace velmar;
@@ -31,26 +30,6 @@ void add_three(Table& t) {
         t.SetObjectHeight(i + 0.25);
     }
 }
-
-// A scripted text prompt for the test's lifetime.
-class Prompt {
-public:
-    explicit Prompt(std::vector<std::pair<bool, std::string>> answers) : answers_(answers) {
-        previous_ = SetTextPrompt([this](const QString& prompt, std::string& name) {
-            prompts.push_back(prompt.toStdString());
-            const auto [ok, text] = answers_.front();
-            answers_.erase(answers_.begin());
-            name = text;
-            return ok;
-        });
-    }
-    ~Prompt() { SetTextPrompt(previous_); }
-    std::vector<std::string> prompts;
-
-private:
-    std::vector<std::pair<bool, std::string>> answers_;
-    TextPrompt previous_;
-};
 
 } // namespace
 
@@ -161,7 +140,8 @@ TEST(ObjDefTable, PromptedNamesAreCheckedAfterTheDialog) {
     CObjTextTable t(kDetached);
     // Without a prompt the dialog counts as cancelled.
     EXPECT_EQ(t.AddDefinition(1), 0);
-    Prompt prompt({{false, "Abgebrochen"}, {true, ""}, {true, "Mauer"}, {true, "Mauer"}});
+    model_test::TextPrompts prompt(
+        {{false, "Abgebrochen"}, {true, ""}, {true, "Mauer"}, {true, "Mauer"}});
     EXPECT_EQ(t.AddDefinition(1), 0);
     EXPECT_EQ(t.AddDefinition(1), 0);
     EXPECT_EQ(t.AddDefinition(1), 1);

@@ -8,10 +8,10 @@
 #include "app/model/feedback_overlay.h"
 #include "platform/appkit/resources.h"
 #include "platform/window/surface_widget.h"
+#include "widget_input.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QMouseEvent>
 #include <QTimer>
 
 #include <functional>
@@ -50,9 +50,6 @@ protected:
 
     velmar::FeedbackOverlay& overlay() const { return *velmar::FeedbackOverlay::Of(view.get()); }
     QImage surface() const { return view->record()->surface().copy(); }
-    std::uint32_t pixel(int x, int y) const {
-        return view->record()->surface().pixel(x, y) & 0xffffffu;
-    }
     // A line of the current drawing, drawn; nothing stays selected.
     static void add_line(double x1, double y1, double x2, double y2, uint32_t id) {
         const kelvo_point points[2] = {{x1, y1}, {x2, y2}};
@@ -69,6 +66,11 @@ protected:
         Kelvo_world_to_view(x, y, &p, &s);
         return p;
     }
+    // The window point of a world point.
+    static QPoint at(double x, double y) {
+        const kelvo_device_point p = device(x, y);
+        return {p.x, p.y};
+    }
     static kelvo_point world(int x, int y) {
         kelvo_point w{0.0, 0.0};
         int32_t s = -1;
@@ -81,20 +83,16 @@ protected:
         Kelvo_pick_get_count(&count, &s);
         return s == 0 ? count : 0;
     }
-    // A press (and its release) or a move at the widget-local point, as the toolkit sends it.
-    void send_mouse(QEvent::Type type, Qt::MouseButton button, QPoint at) const {
-        const QPointF local(at);
-        const QPointF global(view->mapToGlobal(at));
-        const Qt::MouseButtons held =
-            type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::MouseButtons();
-        QMouseEvent event(type, local, global, button, held, Qt::NoModifier);
-        QApplication::sendEvent(view.get(), &event);
-    }
+    // A press and its release, or a move, at the widget-local point.
     void click(Qt::MouseButton button, QPoint at) const {
-        send_mouse(QEvent::MouseButtonPress, button, at);
-        send_mouse(QEvent::MouseButtonRelease, button, at);
+        velmar_test::send_mouse(view.get(), QEvent::MouseButtonPress, button, at);
+        velmar_test::send_mouse(view.get(), QEvent::MouseButtonRelease, button, at);
     }
-    void move(QPoint at) const { send_mouse(QEvent::MouseMove, Qt::NoButton, at); }
+    void move(QPoint at) const {
+        velmar_test::send_mouse(view.get(), QEvent::MouseMove, Qt::NoButton, at);
+    }
+    // The right button in the window's corner, away from the elements: it ends a loop.
+    void right_click() const { click(Qt::RightButton, {5, 5}); }
     // Runs the steps one after the other from the event loop, each once the previous returned
     // (a step may open a message box, whose hook answers at once). A new script drops what is
     // left of the previous one.

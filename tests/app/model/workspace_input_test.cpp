@@ -8,11 +8,11 @@
 #include "app/res/shell_resources.h"
 #include "platform/appkit/menus.h"
 #include "platform/appkit/modal_loop.h"
-#include "platform/appkit/resources.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
+using model_test::post_command;
 using model_test::StatusPanes;
 
 namespace {
@@ -68,17 +68,8 @@ protected:
         add_line(120.0, 100.0, 280.0, 100.0, 1);
         add_line(200.0, 60.0, 200.0, 140.0, 2); // crosses line 1 at (200, 100)
         ASSERT_EQ(ws->CreateCircle(150.0, 180.0, 170.0, 180.0, 1), 1);
-        plain = surface();
-    }
-    void TearDown() override {
-        platform::appkit::set_cursor_table({});
-        SurfaceTest::TearDown();
     }
     SnapView& snap_view() const { return static_cast<SnapView&>(*view); }
-    QPoint at(double x, double y) const {
-        const kelvo_device_point p = device(x, y);
-        return {p.x, p.y};
-    }
     void set_snap_mode(int mode) {
         snap_view().snap_mode = mode;
         ws->snap_mode = mode;
@@ -89,7 +80,6 @@ protected:
         return ws->InputPoint(point, QStringLiteral("Punkt bestimmen"), view.get(), &panes.bar,
                               &snap_view().snap_mode);
     }
-    static void post(int id) { QCoreApplication::postEvent(qApp, new appkit::CommandEvent(id)); }
     // Types the two values into the coordinate dialog once it shows and presses the button.
     static void answer_dialog(const char* x, const char* y, int button, int tries = 200) {
         QTimer::singleShot(5, [=] {
@@ -108,7 +98,6 @@ protected:
     }
 
     StatusPanes panes;
-    QImage plain;
     kelvo_point point{-7.0, -7.0};
 };
 
@@ -200,8 +189,8 @@ TEST_F(InputTest, TheMiddleButtonIsTheViewsAndItsChoiceSnapsTheNextClick) {
     router.set_targets({&frame});
     // The view's snap menu: "&Mitte" chosen; a queued "&Neu" of the frame arrives meanwhile.
     snap_view().on_middle = [&] {
-        QCoreApplication::postEvent(&router, new appkit::CommandEvent(57600));
-        post(res::ID_POPUP_MITTE);
+        post_command(57600, &router);
+        post_command(res::ID_POPUP_MITTE);
     };
     EXPECT_EQ(input({[&] {
                          move(at(150.0, 120.0));
@@ -228,14 +217,11 @@ TEST_F(InputTest, TheSnapMenuOfTheFramesActionsReachesTheLoop) {
     QMenu menu;
     actions.build_menu(&menu, res::snap_popup_menu());
     snap_view().on_middle = [&] {
-        model_test::choose_popup_item(QStringLiteral("&Mitte"));
+        velmar_test::choose_popup_item(QStringLiteral("&Mitte"));
         appkit::track_popup_menu(&menu, view->mapToGlobal(QPoint(10, 10)), router);
     };
     EXPECT_EQ(input({[&] { click(Qt::MiddleButton, at(150.0, 120.0)); }, [] { QTest::qWait(20); },
-                     [&] { click(Qt::LeftButton, at(250.0, 101.0)); },
-                     [&] {
-                         click(Qt::RightButton, {5, 5});
-                     }}),
+                     [&] { click(Qt::LeftButton, at(250.0, 101.0)); }, [&] { right_click(); }}),
               1);
     EXPECT_EQ(snap_view().ran, std::vector<int>{res::ID_POPUP_MITTE});
     EXPECT_NEAR(point.x, 200.0, 1e-9);
@@ -251,17 +237,14 @@ TEST_F(InputTest, CommandsDuringABoxWaitForTheLoop) {
     const appkit::MessageBoxHook previous =
         appkit::set_message_box_hook([&](const appkit::MessageBoxRequest& r) {
             messages.texts.push_back(r.text.toStdString());
-            QCoreApplication::postEvent(&router, new appkit::CommandEvent(res::ID_POPUP_MITTE));
-            QCoreApplication::postEvent(&router, new appkit::CommandEvent(57600));
+            post_command(res::ID_POPUP_MITTE, &router);
+            post_command(57600, &router);
             QCoreApplication::sendPostedEvents();
             return int(appkit::IDOK);
         });
     set_snap_mode(9);
     EXPECT_EQ(input({[&] { click(Qt::LeftButton, at(280.0, 240.0)); }, [] { QTest::qWait(20); },
-                     [&] { click(Qt::LeftButton, at(250.0, 101.0)); },
-                     [&] {
-                         click(Qt::RightButton, {5, 5});
-                     }}),
+                     [&] { click(Qt::LeftButton, at(250.0, 101.0)); }, [&] { right_click(); }}),
               1);
     appkit::set_message_box_hook(previous);
     EXPECT_EQ(messages.texts, std::vector<std::string>{"Kein Element gefunden !"});
@@ -274,7 +257,7 @@ TEST_F(InputTest, CommandsDuringABoxWaitForTheLoop) {
 }
 
 TEST_F(InputTest, TheSelectionLoopTakesTheMovesAlone) {
-    script({[&] { move(at(150.0, 120.0)); }, [&] { click(Qt::RightButton, {5, 5}); }});
+    script({[&] { move(at(150.0, 120.0)); }, [&] { right_click(); }});
     EXPECT_EQ(ws->Select(view.get(), &panes.bar, 0), 0);
     EXPECT_EQ(snap_view().moves, 0);
     EXPECT_EQ(ws->last_cursor.x, at(150.0, 120.0).x());
@@ -286,7 +269,7 @@ TEST_F(InputTest, AbsoluteTakesTheTypedPoint) {
     const auto dialog_answer = [this](const char* x, const char* y, int button) {
         return [=] {
             answer_dialog(x, y, button);
-            post(res::ID_POPUP_PUNKTEINGABE_ABSOLUT);
+            post_command(res::ID_POPUP_PUNKTEINGABE_ABSOLUT);
         };
     };
     EXPECT_EQ(input({dialog_answer("1", "2", appkit::IDCANCEL),
@@ -326,7 +309,8 @@ TEST_F(InputTest, AlongALineRunsTheLinePickOnceAndLeavesNoMarker) {
             marker_shown = overlay().IsShown(velmar::kSlotInputMarker);
             click(finish ? Qt::LeftButton : Qt::RightButton, at(230.0, 120.0));
         };
-        EXPECT_EQ(input({[&] { post(res::ID_POPUP_ENTLANG_EINER_LINIE); }}), finish ? 1 : 0);
+        EXPECT_EQ(input({[&] { post_command(res::ID_POPUP_ENTLANG_EINER_LINIE); }}),
+                  finish ? 1 : 0);
         EXPECT_EQ(picks, 1);
         EXPECT_TRUE(marker_shown);
         EXPECT_FALSE(overlay().IsShown(velmar::kSlotInputMarker));
@@ -340,7 +324,7 @@ TEST_F(InputTest, AlongALineRunsTheLinePickOnceAndLeavesNoMarker) {
     }
     // A new input starts without the reference line.
     set_snap_mode(10);
-    EXPECT_EQ(input({[&] { click(Qt::RightButton, {5, 5}); }}), 0);
+    EXPECT_EQ(input({[&] { right_click(); }}), 0);
     EXPECT_EQ(snap_view().snap_mode, 1);
     EXPECT_TRUE(messages.texts.empty());
 }

@@ -40,10 +40,6 @@ protected:
         Kelvo_pick_clear(&s);
         ASSERT_EQ(Kelvo_pick_id(id, 0, &s), 0);
     }
-    static QPoint at(double x, double y) {
-        const kelvo_device_point p = device(x, y);
-        return {p.x, p.y};
-    }
     // Runs the line pick while the steps run from the event loop.
     int pick(std::vector<std::function<void()>> steps, QStatusBar* bar = nullptr) {
         script(std::move(steps));

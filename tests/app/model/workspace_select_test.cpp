@@ -2,11 +2,9 @@
 // either way, the pick popup, and every way out with the capture released.
 #include "loop_support.h"
 
-#include "app/model/text_prompt.h"
 #include "app/res/resource_ids.h"
 #include "platform/appkit/menus.h"
 #include "platform/appkit/modal_loop.h"
-#include "platform/appkit/resources.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
@@ -15,6 +13,7 @@
 #include <algorithm>
 #include <set>
 
+using model_test::post_command;
 using model_test::StatusPanes;
 
 namespace {
@@ -45,10 +44,6 @@ protected:
         plain = surface();
     }
 
-    QPoint at(double x, double y) const {
-        const kelvo_device_point p = device(x, y);
-        return {p.x, p.y};
-    }
     // Runs the selection loop while the steps run; answers its result.
     int select(std::vector<std::function<void()>> steps, int full = 0) {
         script(std::move(steps));
@@ -73,12 +68,6 @@ protected:
         Kelvo_pick_clear(&s);
         Kelvo_pick_restore(selection, &s);
         return ids;
-    }
-    void right_click() { click(Qt::RightButton, {5, 5}); }
-    void TearDown() override {
-        // The cursors the loop made go with their table.
-        platform::appkit::set_cursor_table({});
-        SurfaceTest::TearDown();
     }
 
     StatusPanes panes;
@@ -156,7 +145,7 @@ TEST_F(SelectTest, MiddleButtonOrSpaceMidDragErasesTheBandAndTheChosenKindStays)
                           [&] { move(at(290.0, 180.0)); },
                           [&] {
                               ASSERT_NE(surface(), plain);
-                              model_test::choose_popup_item(QStringLiteral("&Strecke"));
+                              velmar_test::choose_popup_item(QStringLiteral("&Strecke"));
                               if (space)
                                   model_test::press_key(view.get(), Qt::Key_Space);
                               else
@@ -277,11 +266,10 @@ TEST_F(SelectTest, ForeignCommandsAndKeysAreDroppedWhileTimersRun) {
     int ticks = 0;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(1);
-    EXPECT_EQ(
-        select({[&] { QCoreApplication::postEvent(&router, new appkit::CommandEvent(57600)); },
-                [&] { QTest::keyClick(view.get(), Qt::Key_N, Qt::ControlModifier); },
-                [&] { QTest::qWait(10); }, [&] { right_click(); }}),
-        0);
+    EXPECT_EQ(select({[&] { post_command(57600, &router); },
+                      [&] { QTest::keyClick(view.get(), Qt::Key_N, Qt::ControlModifier); },
+                      [&] { QTest::qWait(10); }, [&] { right_click(); }}),
+              0);
     QCoreApplication::sendPostedEvents(&router);
     EXPECT_TRUE(frame.ran.empty());
     EXPECT_GT(ticks, 0);
@@ -293,14 +281,14 @@ TEST_F(SelectTest, ForeignCommandsAndKeysAreDroppedWhileTimersRun) {
 TEST_F(SelectTest, ThePopupNamesTheCurrentDefinitionsAndSelectsAll) {
     QStringList objects;
     std::vector<bool> enabled;
-    model_test::on_popup([&](QMenu* menu) {
-        QAction* sub = model_test::popup_item(menu, QStringLiteral("&Aktuelle Objekte"));
+    velmar_test::on_popup([&](QMenu* menu) {
+        QAction* sub = velmar_test::popup_item(menu, QStringLiteral("&Aktuelle Objekte"));
         ASSERT_NE(sub, nullptr);
         for (QAction* a : sub->menu()->actions())
             objects.append(a->text());
         for (const char* text : {"&Folien", "V-Punkt", "&Objektname", "&Alles"})
-            enabled.push_back(model_test::popup_item(menu, QString::fromUtf8(text))->isEnabled());
-        menu->setActiveAction(model_test::popup_item(menu, QStringLiteral("&Alles")));
+            enabled.push_back(velmar_test::popup_item(menu, QString::fromUtf8(text))->isEnabled());
+        menu->setActiveAction(velmar_test::popup_item(menu, QStringLiteral("&Alles")));
         QTest::keyClick(menu, Qt::Key_Return);
     });
     EXPECT_EQ(select({[&] { model_test::press_key(view.get(), Qt::Key_Space); }}), 1);
@@ -319,12 +307,9 @@ TEST_F(SelectTest, ThePopupNamesTheCurrentDefinitionsAndSelectsAll) {
 
 TEST_F(SelectTest, SelectionsByDefinitionAndNameEndOrGoOn) {
     // The area carries the current area definition's name.
-    const auto post = [](int id) {
-        QCoreApplication::postEvent(qApp, new appkit::CommandEvent(id));
-    };
-    EXPECT_EQ(select({[&] { post(velmar::res::ID_SELECT_FLAECHENOBJEKT); }}), 1);
+    EXPECT_EQ(select({[&] { post_command(velmar::res::ID_SELECT_FLAECHENOBJEKT); }}), 1);
     EXPECT_EQ(selected_ids(), (std::set<uint32_t>{4}));
-    EXPECT_EQ(select({[&] { post(velmar::res::ID_SELECT_TEXTOBJEKT); }}), 0);
+    EXPECT_EQ(select({[&] { post_command(velmar::res::ID_SELECT_TEXTOBJEKT); }}), 0);
     EXPECT_EQ(messages.texts, std::vector<std::string>{"Keine Objekte gefunden !"});
 
     // By object name: an empty name and an unknown one only show the message.
@@ -333,22 +318,13 @@ TEST_F(SelectTest, SelectionsByDefinitionAndNameEndOrGoOn) {
     Kelvo_pick_id(1, 0, &s);
     Kelvo_pick_set_assoz(10, 0, "Haus", 4, &s);
     Kelvo_pick_clear(&s);
-    std::vector<std::string> answers{"", "Garten", "Haus"};
-    QString asked;
-    const velmar::TextPrompt previous =
-        velmar::SetTextPrompt([&](const QString& prompt, std::string& name) {
-            asked = prompt;
-            name = answers.front();
-            answers.erase(answers.begin());
-            return true;
-        });
+    const model_test::TextPrompts names({{true, ""}, {true, "Garten"}, {true, "Haus"}});
     messages.texts.clear();
-    EXPECT_EQ(select({[&] { post(velmar::res::ID_SELECT_OBJEKTNAME); },
-                      [&] { post(velmar::res::ID_SELECT_OBJEKTNAME); },
-                      [&] { post(velmar::res::ID_SELECT_OBJEKTNAME); }}),
+    EXPECT_EQ(select({[&] { post_command(velmar::res::ID_SELECT_OBJEKTNAME); },
+                      [&] { post_command(velmar::res::ID_SELECT_OBJEKTNAME); },
+                      [&] { post_command(velmar::res::ID_SELECT_OBJEKTNAME); }}),
               1);
-    velmar::SetTextPrompt(previous);
-    EXPECT_EQ(asked, "Objektname :");
+    EXPECT_EQ(names.prompts, std::vector<std::string>(3, "Objektname :"));
     EXPECT_EQ(messages.texts,
               (std::vector<std::string>{"Element nicht gefunden !", "Element nicht gefunden !"}));
     EXPECT_EQ(selected_ids(), (std::set<uint32_t>{1}));
@@ -358,11 +334,7 @@ TEST_F(SelectTest, AllOnAnEmptyDrawingIsNoSelection) {
     int32_t s = -1;
     Kelvo_pick_all(1, &s);
     Kelvo_pick_delete(&s);
-    EXPECT_EQ(select({[&] {
-                  QCoreApplication::postEvent(
-                      qApp, new appkit::CommandEvent(velmar::res::ID_SELECT_ALLES));
-              }}),
-              0);
+    EXPECT_EQ(select({[&] { post_command(velmar::res::ID_SELECT_ALLES); }}), 0);
     EXPECT_EQ(messages.texts, std::vector<std::string>{"Keine Objekte gefunden !"});
 }
 

@@ -1,14 +1,12 @@
 // The frame's menu, bars, status bar and object bar; which commands are enabled; accelerators and
 // tool-bar clicks through the routing; the bar toggles; the "&Tips" submenu; the help map.
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QtTest/QTest>
 
@@ -18,6 +16,7 @@
 #include "app/shell/velmar_view.h"
 #include "app_support.h"
 #include "platform/appkit/data_exchange.h"
+#include "popup_menu.h"
 
 namespace {
 
@@ -168,15 +167,7 @@ TEST_F(FrameTest, TheLineCommandIsCheckedAndTheSnapPopupsChoiceComesThroughTheRo
     EXPECT_EQ(view->interaction_state, 3);
     EXPECT_TRUE(line->isChecked());
 
-    QTimer::singleShot(0, [] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr)
-            return;
-        for (QAction* a : menu->actions())
-            if (a->text() == "&Mitte")
-                menu->setActiveAction(a);
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
+    velmar_test::choose_popup_item(QStringLiteral("&Mitte"));
     QTest::mouseClick(view, Qt::MiddleButton, {}, QPoint(40, 40));
     settle();
     EXPECT_EQ(view->snap_mode, 2);

@@ -45,9 +45,7 @@ protected:
     // The window point in the direction (degrees) at 60 units from the centre.
     static QPoint towards(double cx, double cy, double angle) {
         const double r = velmar::geometry::DegToRad(angle);
-        kelvo_device_point p{0, 0};
-        int32_t s = -1;
-        Kelvo_world_to_view(cx + 60.0 * std::cos(r), cy + 60.0 * std::sin(r), &p, &s);
+        const kelvo_device_point p = device(cx + 60.0 * std::cos(r), cy + 60.0 * std::sin(r));
         return {p.x, p.y};
     }
 };
@@ -90,11 +88,7 @@ TEST_F(RotateTrackerTest, EndTurnsTheSelectionBackAfterManyTurnsAcrossZero) {
         EXPECT_EQ(ws().last_status, 0);
         const std::vector<kelvo_point> line_after = points_of(kLine);
         const std::vector<kelvo_point> text_after = points_of(kText);
-        ASSERT_EQ(line_after.size(), line_before.size());
-        for (std::size_t i = 0; i < line_after.size(); ++i) {
-            EXPECT_NEAR(line_after[i].x, line_before[i].x, 1e-9);
-            EXPECT_NEAR(line_after[i].y, line_before[i].y, 1e-9);
-        }
+        ASSERT_NO_FATAL_FAILURE(expect_points(line_after, line_before, 1e-9));
         // The text's place and its angle, which the engine keeps in single precision.
         ASSERT_GE(text_after.size(), 2u);
         EXPECT_NEAR(text_after[0].x, text_before[0].x, 1e-9);
@@ -119,23 +113,16 @@ TEST_F(RotateTrackerTest, TheSelectionFollowsTheCursorAndIsHiddenInTheDrawing) {
     // While the turn lasts the selection is drawn only as the moving image: a redraw of the
     // drawing leaves it out, and the end shows it again.
     ASSERT_EQ(ws().UpdateView(), 1);
-    const kelvo_device_point tip = [&] {
-        kelvo_device_point d{0, 0};
-        int32_t s = -1;
-        Kelvo_world_to_view((turned[0].x + turned[1].x) / 2, (turned[0].y + turned[1].y) / 2, &d,
-                            &s);
-        return d;
-    }();
-    const std::uint32_t background = view->record()->surface().pixel(5, 5) & 0xffffffu;
-    EXPECT_EQ(view->record()->surface().pixel(tip.x, tip.y) & 0xffffffu, background);
+    const kelvo_device_point tip =
+        device((turned[0].x + turned[1].x) / 2, (turned[0].y + turned[1].y) / 2);
+    const std::uint32_t background = pixel(5, 5);
+    EXPECT_EQ(pixel(tip.x, tip.y), background);
     select({kLine});
     tracker.End();
     ASSERT_EQ(ws().UpdateView(), 1);
     const std::vector<kelvo_point> back = points_of(kLine);
-    kelvo_device_point mid{0, 0};
-    int32_t s = -1;
-    Kelvo_world_to_view((back[0].x + back[1].x) / 2, (back[0].y + back[1].y) / 2, &mid, &s);
-    EXPECT_NE(view->record()->surface().pixel(mid.x, mid.y) & 0xffffffu, background);
+    const kelvo_device_point mid = device((back[0].x + back[1].x) / 2, (back[0].y + back[1].y) / 2);
+    EXPECT_NE(pixel(mid.x, mid.y), background);
 }
 
 } // namespace

@@ -91,6 +91,14 @@ inline int element_count() {
     return count;
 }
 
+// Deletes every element of the current drawing and leaves nothing picked.
+inline void clear_drawing() {
+    int32_t status = 0;
+    if (Kelvo_pick_all(1, &status) == 0)
+        Kelvo_pick_delete(&status);
+    Kelvo_pick_clear(&status);
+}
+
 inline bool drawing_changed() {
     int32_t status = 0;
     return Kelvo_drawing_status_get(&status) != 0;

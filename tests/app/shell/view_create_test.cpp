@@ -2,11 +2,7 @@
 // clicked point: which commands are enabled, the state each sets, and what the zoom commands do.
 #include "view_support.h"
 
-#include "app/dialogs/punkteingabe_dlg.h"
-
 #include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -15,8 +11,6 @@
 namespace shell_test {
 namespace {
 
-using platform::appkit::CmdUI;
-using velmar::CVelmarView;
 namespace res = velmar::res;
 
 class ViewCreateTest : public ViewTest {
@@ -26,10 +20,6 @@ protected:
         start_view();
         add_plan(10, 400.0, 300.0);
         settle();
-    }
-    bool enabled(int id) {
-        CmdUI ui(id);
-        return view->OnCmdMsg(id, &ui) && ui.enabled;
     }
     // The world point in the middle of the view.
     kelvo_point centre() {
@@ -67,9 +57,7 @@ TEST_F(ViewCreateTest, EachCreationCommandStartsItsStateFromNothing) {
         EXPECT_EQ(view->rubber_band, 0);
         EXPECT_EQ(view->last_point, 0);
         EXPECT_EQ(view->point_count, 0);
-        CmdUI ui(res::ID_ERZEUGEN_STRECKE);
-        view->OnCmdMsg(res::ID_ERZEUGEN_STRECKE, &ui);
-        EXPECT_EQ(ui.checked, state == 3);
+        EXPECT_EQ(checked(res::ID_ERZEUGEN_STRECKE), state == 3);
     }
 }
 
@@ -136,10 +124,7 @@ TEST_F(ViewCreateTest, CentringTakesAClickedPointAndRestoresTheState) {
 // A user's first drawing: a line by two clicks, a second from its end point, a third from the
 // second's end to a typed point, the right button; saved, emptied and opened again.
 TEST_F(ViewCreateTest, ThreeLinesDrawnSnappedTypedSavedAndReloaded) {
-    int32_t status = 0;
-    Kelvo_pick_all(1, &status);
-    Kelvo_pick_delete(&status);
-    Kelvo_pick_clear(&status);
+    clear_drawing();
     view->OnBildNeuZeichnen();
     settle();
     const auto click = [this](QPoint p) {
@@ -154,9 +139,9 @@ TEST_F(ViewCreateTest, ThreeLinesDrawnSnappedTypedSavedAndReloaded) {
     view->OnCmdMsg(res::ID_ERZEUGEN_STRECKE, nullptr);
     click(p1);
     // The band follows the mouse.
-    const std::uint32_t background = view->record()->surface().pixel(150, 150);
+    const std::uint32_t background = pixel(150, 150);
     QTest::mouseMove(view, QPoint(200, 200));
-    EXPECT_NE(view->record()->surface().pixel(150, 150), background);
+    EXPECT_NE(pixel(150, 150), background);
     click(p2);
     ASSERT_EQ(element_count(), 1);
 
@@ -171,14 +156,8 @@ TEST_F(ViewCreateTest, ThreeLinesDrawnSnappedTypedSavedAndReloaded) {
     // The third one ends at a typed point.
     QTest::keyClick(view, 'e');
     click(p3 + QPoint(-2, 3));
-    QTimer::singleShot(0, [] {
-        auto* dlg = dynamic_cast<velmar::CPunkteingabeDlg*>(QApplication::activeModalWidget());
-        if (dlg == nullptr)
-            return;
-        qobject_cast<QLineEdit*>(dlg->GetDlgItem(res::IDC_PUNKT_FIRST_VALUE))->setText("100");
-        qobject_cast<QLineEdit*>(dlg->GetDlgItem(res::IDC_PUNKT_SECOND_VALUE))->setText("-300");
-        qobject_cast<QPushButton*>(dlg->GetDlgItem(1))->click();
-    });
+    DialogSeen seen;
+    answer_point_dialog(seen, "100", "-300");
     view->OnCmdMsg(res::ID_POPUP_PUNKTEINGABE_ABSOLUT, nullptr);
     ASSERT_EQ(element_count(), 3);
 
@@ -187,10 +166,10 @@ TEST_F(ViewCreateTest, ThreeLinesDrawnSnappedTypedSavedAndReloaded) {
     QTest::mouseClick(view, Qt::RightButton, {}, QPoint(400, 350));
     EXPECT_EQ(view->interaction_state, 0);
     settle();
-    const QImage shown = view->record()->surface().copy();
+    const QImage shown = surface();
     view->OnBildNeuZeichnen();
     settle();
-    EXPECT_EQ(view->record()->surface().copy(), shown);
+    EXPECT_EQ(surface(), shown);
 
     save_plan("walk.vlm");
     messages.answers = {platform::appkit::IDNO};
@@ -206,9 +185,10 @@ TEST_F(ViewCreateTest, ThreeLinesDrawnSnappedTypedSavedAndReloaded) {
     };
     const Line lines[] = {{w1, w2}, {w2, w3}, {w3, {100.0, -300.0}}};
     std::string first_name;
+    int32_t status = 0;
     for (const Line& line : lines) {
-        kelvo_device_point middle{};
-        Kelvo_world_to_view((line.a.x + line.b.x) / 2, (line.a.y + line.b.y) / 2, &middle, &status);
+        const kelvo_device_point middle =
+            device((line.a.x + line.b.x) / 2, (line.a.y + line.b.y) / 2);
         Kelvo_pick_clear(&status);
         ASSERT_EQ(Kelvo_pick_next_element(middle.x, middle.y, &status), 0);
         ws().InquirePicked(1);

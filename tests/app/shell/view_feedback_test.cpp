@@ -3,16 +3,16 @@
 #include "view_support.h"
 
 #include "app/model/feedback_overlay.h"
+#include "german_locale.h"
+#include "widget_input.h"
 
 #include <QDialog>
 #include <QImage>
-#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
-#include <clocale>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -36,19 +36,13 @@ protected:
         messages.texts.clear();
     }
 
-    void send(QEvent::Type type, QPoint at, Qt::MouseButton button) {
-        const Qt::MouseButtons buttons = type == QEvent::MouseMove ? Qt::NoButton : button;
-        QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, buttons,
-                          Qt::NoModifier);
-        QApplication::sendEvent(view, &event);
-    }
-    void move(QPoint at) { send(QEvent::MouseMove, at, Qt::NoButton); }
+    void move(QPoint at) { velmar_test::send_mouse(view, QEvent::MouseMove, Qt::NoButton, at); }
+    // A move to the point, then a press and its release there.
     void click(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
         move(at);
-        send(QEvent::MouseButtonPress, at, button);
-        send(QEvent::MouseButtonRelease, at, button);
+        velmar_test::send_mouse(view, QEvent::MouseButtonPress, button, at);
+        velmar_test::send_mouse(view, QEvent::MouseButtonRelease, button, at);
     }
-    QImage surface() const { return view->record()->surface().copy(); }
     // The picture a full redraw of the drawing gives.
     QImage redrawn() {
         view->OnBildNeuZeichnen();
@@ -268,8 +262,7 @@ TEST_F(ViewFeedbackTest, TypedPointsStartAndEndTheBand) {
     view->RunStateRoutine(4, 0, 0);
     EXPECT_EQ(element_count(), elements + 1);
     int32_t status = 0;
-    kelvo_device_point end{};
-    Kelvo_world_to_view(start.x + 10.0, start.y - 4.0, &end, &status);
+    const kelvo_device_point end = device(start.x + 10.0, start.y - 4.0);
     ASSERT_EQ(Kelvo_pick_next_element(end.x, end.y, &status), 0);
     const std::vector<kelvo_point> pts = picked_points();
     ASSERT_EQ(pts.size(), 2u);
@@ -313,22 +306,23 @@ TEST_F(ViewFeedbackTest, AlongALineMarksTheFootAndFallsBackAfterTheClick) {
 }
 
 TEST_F(ViewFeedbackTest, StatusPanesUseTheDecimalPoint) {
-    const char* old = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = old != nullptr ? old : "C";
-    std::setlocale(LC_ALL, "de_DE.UTF-8");
     const auto matches = [](const char* pattern, const QString& text) {
         return QRegularExpression(pattern).match(text).hasMatch();
     };
-    move({300, 300});
-    EXPECT_EQ(status_bar->currentMessage(), QString(15, ' '));
-    EXPECT_TRUE(matches(R"(^X: -?\d+\.\d{3} Y: -?\d+\.\d{3} $)", pane(0))) << pane(0).toStdString();
-    view->SetInteractionState(3);
-    click({300, 300});
-    move({340, 270});
-    EXPECT_TRUE(matches(R"(^X: -?\d+\.\d{3} Y: -?\d+\.\d{3}$)", pane(0))) << pane(0).toStdString();
-    EXPECT_TRUE(matches(R"(^L: \d+\.\d{2} W: \d+\.\d{2}$)", pane(1))) << pane(1).toStdString();
-    EXPECT_EQ(status_bar->currentMessage(), QStringLiteral("Endpunkt bestimmen"));
-    std::setlocale(LC_ALL, saved.c_str());
+    {
+        const velmar_test::GermanLocale german;
+        move({300, 300});
+        EXPECT_EQ(status_bar->currentMessage(), QString(15, ' '));
+        EXPECT_TRUE(matches(R"(^X: -?\d+\.\d{3} Y: -?\d+\.\d{3} $)", pane(0)))
+            << pane(0).toStdString();
+        view->SetInteractionState(3);
+        click({300, 300});
+        move({340, 270});
+        EXPECT_TRUE(matches(R"(^X: -?\d+\.\d{3} Y: -?\d+\.\d{3}$)", pane(0)))
+            << pane(0).toStdString();
+        EXPECT_TRUE(matches(R"(^L: \d+\.\d{2} W: \d+\.\d{2}$)", pane(1))) << pane(1).toStdString();
+        EXPECT_EQ(status_bar->currentMessage(), QStringLiteral("Endpunkt bestimmen"));
+    }
     // While a command's own point input runs, its prompt stays.
     view->SetInteractionState(2);
     status_bar->showMessage(QStringLiteral("Bildzentrum bestimmen !"));
@@ -373,9 +367,7 @@ TEST_F(ViewFeedbackTest, DoubleClickIsNoSecondPointAndOpensOnlyWithTheProperties
     int shown = 0;
     double_click({50, 50}); // no properties command: nothing
     view->show_element_properties = [&] { ++shown; };
-    int32_t status = 0;
-    kelvo_device_point on_line{};
-    Kelvo_world_to_view(50.0, 0.0, &on_line, &status);
+    const kelvo_device_point on_line = device(50.0, 0.0);
     double_click({on_line.x, on_line.y});
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(ws().element.kind, KELVO_LINE);
@@ -387,8 +379,7 @@ TEST_F(ViewFeedbackTest, MoveAndCopyByAVectorSelectUntilCancelled) {
         SCOPED_TRACE(state);
         const int elements = element_count();
         // The line at y = 0 as it stands now.
-        kelvo_device_point on_line{};
-        Kelvo_world_to_view(50.0, 0.0, &on_line, &status);
+        const kelvo_device_point on_line = device(50.0, 0.0);
         view->SetInteractionState(state);
         click({300, 300});
         move({340, 320});
@@ -402,8 +393,7 @@ TEST_F(ViewFeedbackTest, MoveAndCopyByAVectorSelectUntilCancelled) {
         EXPECT_EQ(view->interaction_state, 0);
         const kelvo_point a = world(300, 300), b = world(340, 320);
         EXPECT_EQ(element_count(), elements + (state == 10 ? 1 : 0));
-        kelvo_device_point moved{};
-        Kelvo_world_to_view(50.0 + b.x - a.x, b.y - a.y, &moved, &status);
+        const kelvo_device_point moved = device(50.0 + b.x - a.x, b.y - a.y);
         EXPECT_EQ(Kelvo_pick_next_element(moved.x, moved.y, &status), 0);
         const std::vector<kelvo_point> pts = picked_points();
         ASSERT_EQ(pts.size(), 2u);
@@ -444,6 +434,20 @@ protected:
         Kelvo_pick_restore(stored, &status);
         return count;
     }
+    // The selection hidden again and the picture saved, as a new move command begins.
+    void hide_selection() {
+        ws().HidePicked();
+        view->CreateBackgroundBuffer();
+    }
+    // Drags the selection (a new symbol or not) from the line's first point over via and ends
+    // the drag at end with the button.
+    void drag(int new_symbol, QPoint via, QPoint end, Qt::MouseButton button) {
+        view->SetInteractionState(5);
+        view->new_symbol = new_symbol;
+        move({300, 300});
+        move(via);
+        click(end, button);
+    }
     std::vector<kelvo_point> original;
     QImage background;
 };
@@ -463,12 +467,8 @@ TEST_F(ViewDragTest, DragMovesByTheVectorOrReturnsOnCancel) {
     EXPECT_TRUE(shows_full_redraw());
 
     // Again, ended by a click: the first point lands where the click put it.
-    ws().HidePicked();
-    view->CreateBackgroundBuffer();
-    view->SetInteractionState(5);
-    move({300, 300});
-    move({330, 260});
-    click({360, 240});
+    hide_selection();
+    drag(0, {330, 260}, {360, 240}, Qt::LeftButton);
     EXPECT_EQ(view->interaction_state, 0);
     now = picked_points();
     ASSERT_EQ(now.size(), 2u);
@@ -500,30 +500,17 @@ TEST_F(ViewDragTest, ClickWithoutMovePlacesTheFirstPointThere) {
 
 TEST_F(ViewDragTest, CancelledNewSymbolIsDeletedAndAPlacedOneKept) {
     const int elements = count_elements();
-    view->SetInteractionState(5);
-    view->new_symbol = 1;
-    move({300, 300});
-    move({310, 310});
-    click({310, 310});
+    drag(1, {310, 310}, {310, 310}, Qt::LeftButton);
     EXPECT_EQ(view->new_symbol, 0);
     EXPECT_EQ(count_elements(), elements);
 
     // A later drag of the placed element, cancelled, keeps it.
-    ws().HidePicked();
-    view->CreateBackgroundBuffer();
-    view->SetInteractionState(5);
-    move({300, 300});
-    move({330, 330});
-    click({330, 330}, Qt::RightButton);
+    hide_selection();
+    drag(0, {330, 330}, {330, 330}, Qt::RightButton);
     EXPECT_EQ(count_elements(), elements);
 
-    ws().HidePicked();
-    view->CreateBackgroundBuffer();
-    view->SetInteractionState(5);
-    view->new_symbol = 1;
-    move({300, 300});
-    move({330, 330});
-    click({330, 330}, Qt::RightButton);
+    hide_selection();
+    drag(1, {330, 330}, {330, 330}, Qt::RightButton);
     EXPECT_EQ(view->new_symbol, 0);
     EXPECT_EQ(count_elements(), elements - 1);
     EXPECT_TRUE(shows_full_redraw());
@@ -549,11 +536,7 @@ TEST_F(ViewDragTest, RotationEndsWhereItBeganOnTheRightButton) {
         click({300, 220}, Qt::RightButton);
         EXPECT_EQ(view->interaction_state, 0);
         const std::vector<kelvo_point> now = picked_points();
-        ASSERT_EQ(now.size(), 2u);
-        for (std::size_t i = 0; i < 2; ++i) {
-            EXPECT_NEAR(now[i].x, original[i].x, 1e-9);
-            EXPECT_NEAR(now[i].y, original[i].y, 1e-9);
-        }
+        ASSERT_NO_FATAL_FAILURE(expect_points(now, original, 1e-9));
         EXPECT_TRUE(shows_full_redraw());
         ws().HidePicked();
         view->OnBildNeuZeichnen();

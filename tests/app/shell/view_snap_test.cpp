@@ -2,15 +2,12 @@
 // per state, what the keys change, and the typed points the running routine receives.
 #include "view_support.h"
 
-#include "app/dialogs/punkteingabe_dlg.h"
 #include "app/model/value_prompt.h"
+#include "popup_menu.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QGroupBox>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -21,56 +18,7 @@
 namespace shell_test {
 namespace {
 
-using platform::appkit::CmdUI;
-using velmar::CVelmarView;
 namespace res = velmar::res;
-
-// The texts the coordinate dialog showed when it opened.
-struct DialogSeen {
-    bool shown = false;
-    std::string group, first_label, second_label;
-};
-
-std::string control_text(QWidget* w) {
-    if (auto* g = qobject_cast<QGroupBox*>(w))
-        return g->title().toStdString();
-    if (auto* l = qobject_cast<QLabel*>(w))
-        return l->text().toStdString();
-    return "(kein Feld)";
-}
-
-// Answers the next coordinate dialog: the two texts and OK, or Cancel when x is null.
-void answer_point_dialog(DialogSeen& seen, const char* x, const char* y) {
-    QTimer::singleShot(0, [&seen, x, y] {
-        auto* dlg = dynamic_cast<velmar::CPunkteingabeDlg*>(QApplication::activeModalWidget());
-        if (dlg == nullptr)
-            return;
-        seen.shown = true;
-        seen.group = control_text(dlg->GetDlgItem(res::IDC_PUNKT_GROUP));
-        seen.first_label = control_text(dlg->GetDlgItem(res::IDC_PUNKT_FIRST_LABEL));
-        seen.second_label = control_text(dlg->GetDlgItem(res::IDC_PUNKT_SECOND_LABEL));
-        if (x == nullptr) {
-            dlg->reject();
-            return;
-        }
-        qobject_cast<QLineEdit*>(dlg->GetDlgItem(res::IDC_PUNKT_FIRST_VALUE))->setText(x);
-        qobject_cast<QLineEdit*>(dlg->GetDlgItem(res::IDC_PUNKT_SECOND_VALUE))->setText(y);
-        qobject_cast<QPushButton*>(dlg->GetDlgItem(1))->click();
-    });
-}
-
-// The item of a pop-up (its submenus included) with the text.
-QAction* find_item(QMenu* menu, const QString& text) {
-    for (QAction* a : menu->actions()) {
-        if (a->menu() != nullptr) {
-            if (QAction* found = find_item(a->menu(), text))
-                return found;
-        } else if (a->text() == text) {
-            return a;
-        }
-    }
-    return nullptr;
-}
 
 // Installs a value prompt that answers value (and keeps the prompts it was shown).
 class ValuePromptAnswer {
@@ -101,27 +49,6 @@ protected:
         add_plan(1, 100.0, 50.0);
         settle();
     }
-    bool enabled(int id) {
-        CmdUI ui(id);
-        return view->OnCmdMsg(id, &ui) && ui.enabled;
-    }
-    bool checked(int id) {
-        CmdUI ui(id);
-        return view->OnCmdMsg(id, &ui) && ui.checked;
-    }
-    static kelvo_device_point window_of(double x, double y) {
-        kelvo_device_point p{};
-        int32_t status = 0;
-        Kelvo_world_to_view(x, y, &p, &status);
-        return p;
-    }
-    // Deletes every element.
-    static void clear_drawing() {
-        int32_t status = 0;
-        if (Kelvo_pick_all(1, &status) == 0)
-            Kelvo_pick_delete(&status);
-        Kelvo_pick_clear(&status);
-    }
     // The points of the drawing's one element; empty when it holds none or several.
     std::vector<kelvo_point> only_element() {
         if (element_count() != 1)
@@ -133,14 +60,6 @@ protected:
         std::vector<kelvo_point> points = ws().element.points;
         points.resize(static_cast<std::size_t>(ws().element.point_count));
         return points;
-    }
-    static void expect_points(const std::vector<kelvo_point>& got,
-                              std::vector<kelvo_point> expected) {
-        ASSERT_EQ(got.size(), expected.size());
-        for (std::size_t i = 0; i < got.size(); ++i) {
-            EXPECT_NEAR(got[i].x, expected[i].x, 1e-6) << i;
-            EXPECT_NEAR(got[i].y, expected[i].y, 1e-6) << i;
-        }
     }
 };
 
@@ -314,13 +233,13 @@ TEST_F(ViewSnapTest, SnapPopupShowsTheModeAndItsChoiceArrivesAfterIt) {
             return;
         seen.shown = true;
         seen.busy = view->busy;
-        seen.end_checked = find_item(menu, "&Endpunkt")->isChecked();
-        seen.cursor_checked = find_item(menu, "&Cursor")->isChecked();
-        seen.absolute = find_item(menu, "&Absolut")->isEnabled();
-        seen.relative = find_item(menu, "&Relativ")->isEnabled();
-        seen.number = find_item(menu, "&Punktnummer")->isEnabled();
-        seen.polar = find_item(menu, "&Polar")->isEnabled();
-        menu->setActiveAction(find_item(menu, "&Mitte"));
+        seen.end_checked = velmar_test::popup_item(menu, "&Endpunkt")->isChecked();
+        seen.cursor_checked = velmar_test::popup_item(menu, "&Cursor")->isChecked();
+        seen.absolute = velmar_test::popup_item(menu, "&Absolut")->isEnabled();
+        seen.relative = velmar_test::popup_item(menu, "&Relativ")->isEnabled();
+        seen.number = velmar_test::popup_item(menu, "&Punktnummer")->isEnabled();
+        seen.polar = velmar_test::popup_item(menu, "&Polar")->isEnabled();
+        menu->setActiveAction(velmar_test::popup_item(menu, "&Mitte"));
         QTest::keyClick(menu, Qt::Key_Return);
     });
     view->OnMButtonDown(0, QPoint(30, 40));
@@ -468,11 +387,11 @@ TEST_F(ViewSnapTest, AlongALinePicksTheReferenceLineAndKeepsTheSelection) {
     view->SetInteractionState(3);
     view->snap_mode = 4;
     // The diagonal is selected before.
-    const kelvo_device_point diagonal = window_of(80.0, -40.0);
+    const kelvo_device_point diagonal = device(80.0, -40.0);
     int32_t status = 0;
     ASSERT_EQ(Kelvo_pick_next_element(diagonal.x, diagonal.y, &status), 0);
 
-    const kelvo_device_point on_line = window_of(50.0, 0.0);
+    const kelvo_device_point on_line = device(50.0, 0.0);
     QTimer::singleShot(
         0, [&] { QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(on_line.x, on_line.y)); });
     view->OnCmdMsg(res::ID_POPUP_ENTLANG_EINER_LINIE, nullptr);

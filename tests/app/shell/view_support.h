@@ -4,6 +4,7 @@
 
 #include "shell_support.h"
 
+#include "app/dialogs/punkteingabe_dlg.h"
 #include "app/res/resource_ids.h"
 #include "app/res/shell_resources.h"
 #include "app/shell/velmar_doc.h"
@@ -11,14 +12,55 @@
 #include "platform/appkit/resources.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace shell_test {
+
+// The texts the coordinate dialog showed when it opened.
+struct DialogSeen {
+    bool shown = false;
+    std::string group, first_label, second_label;
+};
+
+inline std::string control_text(QWidget* w) {
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return g->title().toStdString();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text().toStdString();
+    return "(kein Feld)";
+}
+
+// Answers the next coordinate dialog: the two texts and OK, or Cancel when x is null.
+inline void answer_point_dialog(DialogSeen& seen, const char* x, const char* y) {
+    QTimer::singleShot(0, [&seen, x, y] {
+        auto* dlg = dynamic_cast<velmar::CPunkteingabeDlg*>(QApplication::activeModalWidget());
+        if (dlg == nullptr)
+            return;
+        seen.shown = true;
+        seen.group = control_text(dlg->GetDlgItem(velmar::res::IDC_PUNKT_GROUP));
+        seen.first_label = control_text(dlg->GetDlgItem(velmar::res::IDC_PUNKT_FIRST_LABEL));
+        seen.second_label = control_text(dlg->GetDlgItem(velmar::res::IDC_PUNKT_SECOND_LABEL));
+        if (x == nullptr) {
+            dlg->reject();
+            return;
+        }
+        qobject_cast<QLineEdit*>(dlg->GetDlgItem(velmar::res::IDC_PUNKT_FIRST_VALUE))->setText(x);
+        qobject_cast<QLineEdit*>(dlg->GetDlgItem(velmar::res::IDC_PUNKT_SECOND_VALUE))->setText(y);
+        qobject_cast<QPushButton*>(dlg->GetDlgItem(1))->click();
+    });
+}
 
 class ViewTest : public ::testing::Test {
 protected:
@@ -53,12 +95,42 @@ protected:
         view = nullptr;
     }
     velmar::CDrawingWorkspace& ws() { return view->Workspace(); }
+    // Whether the view enables (checks) the command's item.
+    bool enabled(int id) {
+        platform::appkit::CmdUI ui(id);
+        return view->OnCmdMsg(id, &ui) && ui.enabled;
+    }
+    bool checked(int id) {
+        platform::appkit::CmdUI ui(id);
+        return view->OnCmdMsg(id, &ui) && ui.checked;
+    }
     // World point of a window point.
     static kelvo_point world(int x, int y) {
         kelvo_point w{0.0, 0.0};
         int32_t status = 0;
         Kelvo_view_to_world(x, y, &w, &status);
         return w;
+    }
+    // The picture on the view's window, and the colour of one of its pixels (0xRRGGBB).
+    QImage surface() const { return view->record()->surface().copy(); }
+    std::uint32_t pixel(int x, int y) const {
+        return view->record()->surface().pixel(x, y) & 0xffffffu;
+    }
+    // The points, each within the tolerance of the expected one.
+    static void expect_points(const std::vector<kelvo_point>& got,
+                              const std::vector<kelvo_point>& expected, double tolerance = 1e-6) {
+        ASSERT_EQ(got.size(), expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].x, expected[i].x, tolerance) << i;
+            EXPECT_NEAR(got[i].y, expected[i].y, tolerance) << i;
+        }
+    }
+    // Window point of a world point.
+    static kelvo_device_point device(double x, double y) {
+        kelvo_device_point p{};
+        int32_t status = 0;
+        Kelvo_world_to_view(x, y, &p, &status);
+        return p;
     }
     // Lets the posted events, paints and the work they post run.
     static void settle() {
@@ -79,7 +151,7 @@ protected:
         kelvo_device_point p{};
         int32_t status = 0;
         EXPECT_EQ(Kelvo_world_to_view(length / 2, -i * 1.0, &p, &status), 0);
-        return view->record()->surface().pixel(p.x, p.y) & 0xffffffu;
+        return pixel(p.x, p.y);
     }
     // Adds lines horizontal lines of the width and a diagonal down to
     // (width, -height), then fits the extents to the drawing.
