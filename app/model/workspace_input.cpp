@@ -51,18 +51,13 @@ public:
         if (ws_.snap_mode == kAlongLine)
             SetSnapMode(1);
         SetStatusPane(status_bar_, 0, prompt_);
-        appkit::ModalLoop loop(view_);
-        int code = kCancelled;
-        {
-            const LoopGuard guard(view_, loop, kCancelled, false);
-            code = loop.exec([this](appkit::ModalLoop& l, const appkit::LoopInput& in) {
-                if (const int end = OnInput(in); end >= 0) {
-                    l.exit(end);
-                    return;
-                }
-                SetStatusPane(status_bar_, 0, prompt_);
+        const int code =
+            RunWorkspaceLoop(view_, nullptr, false, [this](const appkit::LoopInput& in) {
+                const int end = OnInput(in);
+                if (end < 0)
+                    SetStatusPane(status_bar_, 0, prompt_);
+                return end;
             });
-        }
         // The view (and with it this workspace) may be gone: nothing more is touched then.
         if (view_ == nullptr)
             return 0;

@@ -128,19 +128,15 @@ public:
         }
         SetUpKind();
         WritePanes();
-        appkit::ModalLoop loop(view_, cursor_);
-        int code = kCancelled;
-        {
-            const LoopGuard guard(view_, loop, kCancelled, true);
-            code = loop.exec([this](appkit::ModalLoop& l, const appkit::LoopInput& in) {
-                if (const int end = OnInput(in); end >= 0) {
-                    l.exit(end);
-                    return;
+        const int code =
+            RunWorkspaceLoop(view_, cursor_, true, [this](const appkit::LoopInput& in) {
+                const int end = OnInput(in);
+                if (end < 0) {
+                    SetCursor();
+                    WritePanes();
                 }
-                SetCursor();
-                WritePanes();
+                return end;
             });
-        }
         // The view (and with it this workspace) may be gone: nothing more is touched then.
         if (view_ == nullptr)
             return 0;
