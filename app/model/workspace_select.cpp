@@ -10,7 +10,6 @@
 #include "app/res/resource_ids.h"
 #include "app/res/shell_resources.h"
 #include "platform/appkit/menus.h"
-#include "platform/appkit/message_box.h"
 #include "platform/appkit/modal_loop.h"
 #include "platform/appkit/resources.h"
 #include "platform/appkit/sound.h"
@@ -194,11 +193,6 @@ private:
                       QStringLiteral("Auswahl über mittlere Maustaste o. Leertaste"));
     }
 
-    void ShowNotFound() {
-        ws_.message_text = appkit::load_string(not_found_);
-        appkit::message_box(ws_.message_text);
-    }
-
     // The end of the loop an input makes (kFinished, kCancelled), or -1 to go on.
     int OnInput(const appkit::LoopInput& in) {
         using appkit::LoopInputKind;
@@ -249,7 +243,7 @@ private:
             }
             if (ws_.last_status == 0)
                 return kFinished;
-            ShowNotFound();
+            ws_.ShowMessageId(not_found_);
             return -1;
         }
         {
@@ -275,7 +269,7 @@ private:
                 }
             }
         }
-        ShowNotFound();
+        ws_.ShowMessageId(not_found_);
         return -1;
     }
 
@@ -306,8 +300,7 @@ private:
     int OnDefinition(int (CDrawingWorkspace::*select)(), bool whole_group) {
         if (SelectDefinition(select, whole_group) != 0)
             return kFinished;
-        ws_.message_text = appkit::load_string(res::IDS_SELECT_NO_OBJECTS);
-        appkit::message_box(ws_.message_text);
+        ws_.ShowMessageId(res::IDS_SELECT_NO_OBJECTS);
         return kCancelled;
     }
 
@@ -329,8 +322,7 @@ private:
             // An empty drawing gives nothing to act on: no success without a selection.
             if (ws_.last_status == 0)
                 return kFinished;
-            ws_.message_text = appkit::load_string(res::IDS_SELECT_NO_OBJECTS);
-            appkit::message_box(ws_.message_text);
+            ws_.ShowMessageId(res::IDS_SELECT_NO_OBJECTS);
             return kCancelled;
         }
         case res::ID_SELECT_LINIENOBJEKT:
@@ -364,8 +356,7 @@ private:
                 return kFinished;
         }
         // An empty name would match every named element: it finds nothing, as an unknown one.
-        ws_.message_text = QStringLiteral("Element nicht gefunden !");
-        appkit::message_box(ws_.message_text);
+        ws_.ShowMessage(QStringLiteral("Element nicht gefunden !"));
         return -1;
     }
 
