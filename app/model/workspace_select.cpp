@@ -253,12 +253,7 @@ private:
                 ws_.BlinkPicked();
                 ws_.InquirePicked(full_);
                 // A click on one element of a group selects the whole group.
-                int32_t group = 0;
-                Kelvo_pick_get_group(&group, &ws_.last_status);
-                if (ws_.last_status == 0 && group != 0) {
-                    Kelvo_pick_clear(&ws_.last_status);
-                    Kelvo_pick_group(group, &ws_.last_status);
-                }
+                SelectWholeGroup();
                 return kFinished;
             }
             if (picks_inside(ws_.selection_kind)) {
@@ -280,26 +275,27 @@ private:
         ws_.BuildObjectMenu({screen.x(), screen.y()}, view_);
     }
 
-    // Selects the elements of a current definition: 1 found; with whole_group the group of the
-    // first one found instead.
-    int SelectDefinition(int (CDrawingWorkspace::*select)(), bool whole_group) {
-        const OverlayPause pause(view_.data());
-        if ((ws_.*select)() == 0)
-            return 0;
-        if (whole_group) {
-            int32_t group = 0;
-            Kelvo_pick_get_group(&group, &ws_.last_status);
-            if (ws_.last_status == 0 && group != 0) {
-                Kelvo_pick_clear(&ws_.last_status);
-                Kelvo_pick_group(group, &ws_.last_status);
-            }
+    // The group of the first selected element instead, when it belongs to one.
+    void SelectWholeGroup() {
+        int32_t group = 0;
+        Kelvo_pick_get_group(&group, &ws_.last_status);
+        if (ws_.last_status == 0 && group != 0) {
+            Kelvo_pick_clear(&ws_.last_status);
+            Kelvo_pick_group(group, &ws_.last_status);
         }
-        return 1;
     }
 
+    // Selects the elements of a current definition, with whole_group the group of the first one
+    // found instead. Nothing found cancels the loop.
     int OnDefinition(int (CDrawingWorkspace::*select)(), bool whole_group) {
-        if (SelectDefinition(select, whole_group) != 0)
-            return kFinished;
+        {
+            const OverlayPause pause(view_.data());
+            if ((ws_.*select)() != 0) {
+                if (whole_group)
+                    SelectWholeGroup();
+                return kFinished;
+            }
+        }
         ws_.ShowMessageId(res::IDS_SELECT_NO_OBJECTS);
         return kCancelled;
     }
