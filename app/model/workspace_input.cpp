@@ -61,10 +61,10 @@ public:
         // The view (and with it this workspace) may be gone: nothing more is touched then.
         if (view_ == nullptr)
             return 0;
-        if (ws_.snap_mode == kAlongLine) {
-            HideMarker();
+        // The marker goes in any case: it may have been left by a mode the input no longer has.
+        HideMarker();
+        if (ws_.snap_mode == kAlongLine)
             SetSnapMode(1);
-        }
         if (code != kFinished)
             return 0;
         point = answer_;
@@ -172,9 +172,12 @@ private:
             target->OnCmdMsg(id, nullptr);
         if (view_ == nullptr)
             return kCancelled;
-        // The next click snaps by the mode the view now has.
+        // The next click snaps by the mode the view now has; the marker belongs to the snap
+        // along a line alone.
         if (view_snap_mode_ != nullptr)
             ws_.snap_mode = *view_snap_mode_;
+        if (ws_.snap_mode != kAlongLine)
+            HideMarker();
         return -1;
     }
 
