@@ -122,7 +122,7 @@ bool LoopGuard::eventFilter(QObject* watched, QEvent* event) {
 int RunWorkspaceLoop(QWidget* view, const platform::wnd::Cursor* cursor, bool swallow_moves,
                      const std::function<int(const platform::appkit::LoopInput&)>& on_input) {
     platform::appkit::ModalLoop loop(view, cursor);
-    const LoopGuard guard(view, loop, swallow_moves);
+    LoopGuard guard(view, loop, swallow_moves); // changed by its event filter: not const
     return loop.exec(
         [&on_input](platform::appkit::ModalLoop& l, const platform::appkit::LoopInput& in) {
             if (const int end = on_input(in); end >= 0)
