@@ -46,18 +46,12 @@ bool zoom_valid(double cx, double cy, double scale) {
     return std::isfinite(cx) && std::isfinite(cy) && std::isfinite(scale) && scale > 0.0;
 }
 
-// A refusal without an engine call: the member's text alone.
-void show_text(QString& message_text, int string_id) {
-    message_text = platform::appkit::load_string(string_id);
-    platform::appkit::message_box(message_text);
-}
-
 // Stores the new centre and scale and shows them. Values the engine could not show change
 // nothing; an engine refusal keeps the new values stored.
 int zoom_to(CDrawingWorkspace& ws, double cx, double cy, double scale, int string_id,
             bool wait_cursor) {
     if (!zoom_valid(cx, cy, scale)) {
-        show_text(ws.message_text, string_id);
+        ws.ShowMessageId(string_id);
         return 0;
     }
     ws.zoom_center_x = cx;
@@ -202,6 +196,15 @@ void CDrawingWorkspace::ReportErrorId(int string_id) {
     ReportError(message_text);
 }
 
+void CDrawingWorkspace::ShowMessage(const QString& text) {
+    message_text = text;
+    platform::appkit::message_box(message_text);
+}
+
+void CDrawingWorkspace::ShowMessageId(int string_id) {
+    ShowMessage(platform::appkit::load_string(string_id));
+}
+
 void CDrawingWorkspace::AdaptView() {
     if (engine_started == 0)
         return;
@@ -242,7 +245,7 @@ int CDrawingWorkspace::ZoomAll(int zoom_now) {
     if (zoom_now != 0)
         return zoom_to(*this, cx, cy, 1.0, res::IDS_WS_ZOOM_ALL, true);
     if (!zoom_valid(cx, cy, 1.0)) {
-        show_text(message_text, res::IDS_WS_ZOOM_ALL);
+        ShowMessageId(res::IDS_WS_ZOOM_ALL);
         return 0;
     }
     zoom_center_x = cx;

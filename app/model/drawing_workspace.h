@@ -68,6 +68,10 @@ public:
     // "<text> CODE:<last status>" in a message box.
     void ReportError(const QString& text);
     void ReportErrorId(int string_id);
+    // The text alone in a message box, kept in message_text: refusals the engine's code would
+    // not explain.
+    void ShowMessage(const QString& text);
+    void ShowMessageId(int string_id);
     int UpdateView();
     // Kelvo_view_adapt, only while the engine runs.
     void AdaptView();

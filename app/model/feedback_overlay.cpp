@@ -136,22 +136,21 @@ void FeedbackOverlay::SetForgetListener(int slot, std::function<void()> listener
         slots_[static_cast<std::size_t>(slot)].on_forget = std::move(listener);
 }
 
-void FeedbackOverlay::Pause() {
-    if (pauses_++ > 0)
-        return;
+void FeedbackOverlay::DrawShown() const {
     for (const Entry& e : slots_) {
         if (e.shown)
             Draw(e.figures);
     }
 }
 
+void FeedbackOverlay::Pause() {
+    if (pauses_++ == 0)
+        DrawShown();
+}
+
 void FeedbackOverlay::Resume() {
-    if (pauses_ == 0 || --pauses_ > 0)
-        return;
-    for (const Entry& e : slots_) {
-        if (e.shown)
-            Draw(e.figures);
-    }
+    if (pauses_ > 0 && --pauses_ == 0)
+        DrawShown();
 }
 
 OverlayPause::OverlayPause(FeedbackOverlay* overlay) : overlay_(overlay) {

@@ -86,6 +86,8 @@ private:
     explicit FeedbackOverlay(platform::wnd::Window* window) : window_(window) {}
     void Draw(const Figure& figure) const;
     void Draw(const std::vector<Figure>& figures) const;
+    // Inverts every shown figure: takes them off the surface or puts them back.
+    void DrawShown() const;
     void Pause();
     void Resume();
 

@@ -1,5 +1,6 @@
 #include "app/model/file_path.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -12,6 +13,12 @@ namespace {
 
 bool is_separator(char c) {
     return c == '\\' || c == '/';
+}
+
+// Where the file's name starts: after the last separator.
+std::size_t name_start(std::string_view path) {
+    const std::size_t last = path.find_last_of("\\/");
+    return last == std::string_view::npos ? 0 : last + 1;
 }
 
 std::string upper(std::string_view s) {
@@ -79,12 +86,7 @@ void CFilePath::Recompose() {
 
 int SplitPath(const char* path, std::string* dir, std::string* name, std::string* ext) {
     const std::string_view p = path != nullptr ? path : "";
-    std::size_t start = 0;
-    for (std::size_t i = p.size(); i > 0; --i)
-        if (is_separator(p[i - 1])) {
-            start = i;
-            break;
-        }
+    const std::size_t start = name_start(p);
     const std::string_view file = p.substr(start);
     const std::size_t dot = file.find('.');
     if (dir != nullptr)
@@ -97,15 +99,9 @@ int SplitPath(const char* path, std::string* dir, std::string* name, std::string
 }
 
 std::string FileTitleOf(const std::string& path) {
-    std::size_t start = 0;
     // A drive letter ("C:name.sym") belongs to no name.
-    if (path.size() >= 2 && path[1] == ':')
-        start = 2;
-    for (std::size_t i = path.size(); i > start; --i)
-        if (is_separator(path[i - 1])) {
-            start = i;
-            break;
-        }
+    const std::size_t drive = path.size() >= 2 && path[1] == ':' ? 2 : 0;
+    const std::size_t start = std::max(drive, name_start(path));
     const std::string_view file = std::string_view(path).substr(start);
     return std::string(file.substr(0, file.rfind('.')));
 }

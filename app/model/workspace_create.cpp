@@ -11,10 +11,10 @@
 #include "app/model/bmp_header.h"
 #include "app/model/file_path.h"
 #include "app/model/plane_geometry.h"
+#include "app/model/table_file.h"
 #include "app/res/resource_ids.h"
 #include "platform/appkit/message_box.h"
 #include "platform/appkit/resources.h"
-#include "platform/base/cp1252.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -36,14 +36,6 @@ constexpr int kSymbolTitle = 8;
 // The engine takes text sizes below 25.5; larger letter heights go in as a tenth with the size
 // factor ten times larger.
 constexpr double kLargestDirectHeight = 25.0;
-
-QString from_cp1252(const std::string& bytes) {
-    return QString::fromStdString(platform::cp1252_to_utf8(bytes));
-}
-
-} // namespace
-
-namespace {
 
 // Makes an element of the current drawing with the workspace's new element id; on a refusal
 // reports the message with the engine's code. Counts past what the engine takes are refused

@@ -5,8 +5,6 @@
 #include "app/model/plane_geometry.h"
 #include "app/model/view_record.h"
 #include "app/res/resource_ids.h"
-#include "platform/appkit/message_box.h"
-#include "platform/appkit/resources.h"
 #include "platform/appkit/wait_cursor.h"
 
 #include <cmath>
@@ -22,12 +20,6 @@ constexpr int32_t kStoreBinary = 1;
 constexpr int32_t kSymbolMissing = 19;
 // Grid steps of a drawing without a view record.
 constexpr double kDefaultGridStep = 10.0;
-
-// A message box with the text alone: failures the engine's code would not explain.
-void ShowText(CDrawingWorkspace& ws, int string_id) {
-    ws.message_text = platform::appkit::load_string(string_id);
-    platform::appkit::message_box(ws.message_text);
-}
 
 bool IsSeparator(char c) {
     return c == '/' || c == '\\';
@@ -78,10 +70,10 @@ int CDrawingWorkspace::LoadDrawing(const std::string& folder, const std::string&
     // The engine makes drawing 1 current whether it could read the file or not.
     current_drawing_id = 1;
     if (last_status == kSymbolMissing) {
-        ShowText(*this, res::IDS_WS_SYMBOLS_MISSING);
+        ShowMessageId(res::IDS_WS_SYMBOLS_MISSING);
     } else if (last_status != 0) {
         progress.End();
-        ShowText(*this, res::IDS_WS_READ_FAILED);
+        ShowMessageId(res::IDS_WS_READ_FAILED);
         return 0;
     }
     Kelvo_view_clear(&last_status);

@@ -51,25 +51,20 @@ public:
         if (ws_.snap_mode == kAlongLine)
             SetSnapMode(1);
         SetStatusPane(status_bar_, 0, prompt_);
-        appkit::ModalLoop loop(view_);
-        int code = kCancelled;
-        {
-            const LoopGuard guard(view_, loop, kCancelled, false);
-            code = loop.exec([this](appkit::ModalLoop& l, const appkit::LoopInput& in) {
-                if (const int end = OnInput(in); end >= 0) {
-                    l.exit(end);
-                    return;
-                }
-                SetStatusPane(status_bar_, 0, prompt_);
+        const int code =
+            RunWorkspaceLoop(view_, nullptr, false, [this](const appkit::LoopInput& in) {
+                const int end = OnInput(in);
+                if (end < 0)
+                    SetStatusPane(status_bar_, 0, prompt_);
+                return end;
             });
-        }
         // The view (and with it this workspace) may be gone: nothing more is touched then.
         if (view_ == nullptr)
             return 0;
-        if (ws_.snap_mode == kAlongLine) {
-            HideMarker();
+        // The marker goes in any case: it may have been left by a mode the input no longer has.
+        HideMarker();
+        if (ws_.snap_mode == kAlongLine)
             SetSnapMode(1);
-        }
         if (code != kFinished)
             return 0;
         point = answer_;
@@ -177,9 +172,12 @@ private:
             target->OnCmdMsg(id, nullptr);
         if (view_ == nullptr)
             return kCancelled;
-        // The next click snaps by the mode the view now has.
+        // The next click snaps by the mode the view now has; the marker belongs to the snap
+        // along a line alone.
         if (view_snap_mode_ != nullptr)
             ws_.snap_mode = *view_snap_mode_;
+        if (ws_.snap_mode != kAlongLine)
+            HideMarker();
         return -1;
     }
 

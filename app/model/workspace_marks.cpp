@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <optional>
 #include <thread>
 
 namespace velmar {
@@ -41,36 +40,28 @@ int CDrawingWorkspace::PickLineInteractive(QWidget* view, const QString& prompt,
         return 0;
     RestrictPickToType(KELVO_LINE);
     Kelvo_pick_clear(&last_status);
-    const auto show_prompt = [&] {
-        if (status_bar != nullptr)
-            status_bar->showMessage(prompt);
-    };
+    const auto show_prompt = [&] { SetStatusPane(status_bar, 0, prompt); };
     show_prompt();
 
-    // The view owns the workspace: once the view is gone, so is this object.
+    // The view owns the workspace: once the view is gone, so is this object. Keys and commands
+    // are not carried out while the pick runs: they would start another operation inside it.
+    // Moves still reach the view.
     const QPointer<QWidget> alive(view);
-    platform::appkit::ModalLoop loop(view, platform::appkit::load_cursor(res::IDC_SELECT_LINE));
-    // The frame's commands show disabled and a close request cancels the pick.
-    std::optional<LoopGuard> guard(std::in_place, view, loop, 0, false);
-    const int result =
-        loop.exec([&](platform::appkit::ModalLoop& l, const platform::appkit::LoopInput& in) {
-            // Keys and commands are not carried out while the pick runs: they would start another
-            // operation inside it. Moves still reach the view.
+    const int result = RunWorkspaceLoop(
+        view, platform::appkit::load_cursor(res::IDC_SELECT_LINE), false,
+        [&](const platform::appkit::LoopInput& in) {
             if (in.kind != platform::appkit::LoopInputKind::mouse_press) {
                 if (in.kind == platform::appkit::LoopInputKind::mouse_move)
                     show_prompt();
-                return;
+                return -1;
             }
-            if (in.button == Qt::RightButton) {
-                l.exit(0);
-                return;
-            }
+            if (in.button == Qt::RightButton)
+                return 0;
             if (in.button != Qt::LeftButton)
-                return;
+                return -1;
             if (OutsideView(view, in.pos)) {
                 platform::appkit::beep();
-                l.exit(0);
-                return;
+                return 0;
             }
             Kelvo_view_to_world(in.pos.x(), in.pos.y(), &last_pick_point, &last_status);
             Kelvo_pick_next_element(in.pos.x(), in.pos.y(), &last_status);
@@ -79,8 +70,7 @@ int CDrawingWorkspace::PickLineInteractive(QWidget* view, const QString& prompt,
                 if (GetObjectAssociation(name, kMultilineAssociation) == 0) {
                     BlinkPicked();
                     InquirePicked(full);
-                    l.exit(1);
-                    return;
+                    return 1;
                 }
                 // A member of a multiline is no line of its own; it must not stay selected, or
                 // the next hit would be read behind it.
@@ -89,8 +79,8 @@ int CDrawingWorkspace::PickLineInteractive(QWidget* view, const QString& prompt,
             platform::appkit::message_box(res::IDS_PICK_NO_LINE);
             if (alive)
                 show_prompt();
+            return -1;
         });
-    guard.reset();
     if (alive.isNull())
         return 0;
     AllowPickAll();

@@ -10,7 +10,6 @@
 #include "app/res/resource_ids.h"
 #include "app/res/shell_resources.h"
 #include "platform/appkit/menus.h"
-#include "platform/appkit/message_box.h"
 #include "platform/appkit/modal_loop.h"
 #include "platform/appkit/resources.h"
 #include "platform/appkit/sound.h"
@@ -128,19 +127,15 @@ public:
         }
         SetUpKind();
         WritePanes();
-        appkit::ModalLoop loop(view_, cursor_);
-        int code = kCancelled;
-        {
-            const LoopGuard guard(view_, loop, kCancelled, true);
-            code = loop.exec([this](appkit::ModalLoop& l, const appkit::LoopInput& in) {
-                if (const int end = OnInput(in); end >= 0) {
-                    l.exit(end);
-                    return;
+        const int code =
+            RunWorkspaceLoop(view_, cursor_, true, [this](const appkit::LoopInput& in) {
+                const int end = OnInput(in);
+                if (end < 0) {
+                    SetCursor();
+                    WritePanes();
                 }
-                SetCursor();
-                WritePanes();
+                return end;
             });
-        }
         // The view (and with it this workspace) may be gone: nothing more is touched then.
         if (view_ == nullptr)
             return 0;
@@ -198,11 +193,6 @@ private:
                       QStringLiteral("Auswahl über mittlere Maustaste o. Leertaste"));
     }
 
-    void ShowNotFound() {
-        ws_.message_text = appkit::load_string(not_found_);
-        appkit::message_box(ws_.message_text);
-    }
-
     // The end of the loop an input makes (kFinished, kCancelled), or -1 to go on.
     int OnInput(const appkit::LoopInput& in) {
         using appkit::LoopInputKind;
@@ -253,7 +243,7 @@ private:
             }
             if (ws_.last_status == 0)
                 return kFinished;
-            ShowNotFound();
+            ws_.ShowMessageId(not_found_);
             return -1;
         }
         {
@@ -263,12 +253,7 @@ private:
                 ws_.BlinkPicked();
                 ws_.InquirePicked(full_);
                 // A click on one element of a group selects the whole group.
-                int32_t group = 0;
-                Kelvo_pick_get_group(&group, &ws_.last_status);
-                if (ws_.last_status == 0 && group != 0) {
-                    Kelvo_pick_clear(&ws_.last_status);
-                    Kelvo_pick_group(group, &ws_.last_status);
-                }
+                SelectWholeGroup();
                 return kFinished;
             }
             if (picks_inside(ws_.selection_kind)) {
@@ -279,7 +264,7 @@ private:
                 }
             }
         }
-        ShowNotFound();
+        ws_.ShowMessageId(not_found_);
         return -1;
     }
 
@@ -290,28 +275,28 @@ private:
         ws_.BuildObjectMenu({screen.x(), screen.y()}, view_);
     }
 
-    // Selects the elements of a current definition: 1 found; with whole_group the group of the
-    // first one found instead.
-    int SelectDefinition(int (CDrawingWorkspace::*select)(), bool whole_group) {
-        const OverlayPause pause(view_.data());
-        if ((ws_.*select)() == 0)
-            return 0;
-        if (whole_group) {
-            int32_t group = 0;
-            Kelvo_pick_get_group(&group, &ws_.last_status);
-            if (ws_.last_status == 0 && group != 0) {
-                Kelvo_pick_clear(&ws_.last_status);
-                Kelvo_pick_group(group, &ws_.last_status);
-            }
+    // The group of the first selected element instead, when it belongs to one.
+    void SelectWholeGroup() {
+        int32_t group = 0;
+        Kelvo_pick_get_group(&group, &ws_.last_status);
+        if (ws_.last_status == 0 && group != 0) {
+            Kelvo_pick_clear(&ws_.last_status);
+            Kelvo_pick_group(group, &ws_.last_status);
         }
-        return 1;
     }
 
+    // Selects the elements of a current definition, with whole_group the group of the first one
+    // found instead. Nothing found cancels the loop.
     int OnDefinition(int (CDrawingWorkspace::*select)(), bool whole_group) {
-        if (SelectDefinition(select, whole_group) != 0)
-            return kFinished;
-        ws_.message_text = appkit::load_string(res::IDS_SELECT_NO_OBJECTS);
-        appkit::message_box(ws_.message_text);
+        {
+            const OverlayPause pause(view_.data());
+            if ((ws_.*select)() != 0) {
+                if (whole_group)
+                    SelectWholeGroup();
+                return kFinished;
+            }
+        }
+        ws_.ShowMessageId(res::IDS_SELECT_NO_OBJECTS);
         return kCancelled;
     }
 
@@ -333,8 +318,7 @@ private:
             // An empty drawing gives nothing to act on: no success without a selection.
             if (ws_.last_status == 0)
                 return kFinished;
-            ws_.message_text = appkit::load_string(res::IDS_SELECT_NO_OBJECTS);
-            appkit::message_box(ws_.message_text);
+            ws_.ShowMessageId(res::IDS_SELECT_NO_OBJECTS);
             return kCancelled;
         }
         case res::ID_SELECT_LINIENOBJEKT:
@@ -368,8 +352,7 @@ private:
                 return kFinished;
         }
         // An empty name would match every named element: it finds nothing, as an unknown one.
-        ws_.message_text = QStringLiteral("Element nicht gefunden !");
-        appkit::message_box(ws_.message_text);
+        ws_.ShowMessage(QStringLiteral("Element nicht gefunden !"));
         return -1;
     }
 

@@ -322,6 +322,27 @@ TEST_F(InputTest, AlongALineRunsTheLinePickOnceAndLeavesNoMarker) {
             EXPECT_NEAR(point.y, world(at(230.0, 120.0).x(), at(230.0, 120.0).y()).y, 1e-9);
         }
     }
+    // Another snap mode chosen while the marker shows takes the marker off at once; it leaves
+    // no trace, however the input ends.
+    snap_view().along_line = [&] { snap_view().snap_mode = 10; };
+    for (const bool finish : {true, false}) {
+        SCOPED_TRACE(finish ? "finished, mode changed" : "cancelled, mode changed");
+        set_snap_mode(1);
+        bool marker_gone = false;
+        EXPECT_EQ(input({[&] { post(res::ID_POPUP_ENTLANG_EINER_LINIE); },
+                         [&] { move(at(230.0, 120.0)); },
+                         [&] {
+                             ASSERT_TRUE(overlay().IsShown(velmar::kSlotInputMarker));
+                             post(res::ID_POPUP_MITTE);
+                         },
+                         [&] {
+                             marker_gone = !overlay().IsShown(velmar::kSlotInputMarker);
+                             click(finish ? Qt::LeftButton : Qt::RightButton, at(200.0, 100.0));
+                         }}),
+                  finish ? 1 : 0);
+        EXPECT_TRUE(marker_gone);
+        EXPECT_EQ(surface(), plain);
+    }
     // A new input starts without the reference line.
     set_snap_mode(10);
     EXPECT_EQ(input({[&] { right_click(); }}), 0);
