@@ -68,6 +68,7 @@ protected:
         add_line(120.0, 100.0, 280.0, 100.0, 1);
         add_line(200.0, 60.0, 200.0, 140.0, 2); // crosses line 1 at (200, 100)
         ASSERT_EQ(ws->CreateCircle(150.0, 180.0, 170.0, 180.0, 1), 1);
+        plain = surface();
     }
     SnapView& snap_view() const { return static_cast<SnapView&>(*view); }
     void set_snap_mode(int mode) {
@@ -99,6 +100,7 @@ protected:
 
     StatusPanes panes;
     kelvo_point point{-7.0, -7.0};
+    QImage plain; // the window before the input
 };
 
 TEST_F(InputTest, ClicksSnapByTheMode) {
@@ -329,11 +331,11 @@ TEST_F(InputTest, AlongALineRunsTheLinePickOnceAndLeavesNoMarker) {
         SCOPED_TRACE(finish ? "finished, mode changed" : "cancelled, mode changed");
         set_snap_mode(1);
         bool marker_gone = false;
-        EXPECT_EQ(input({[&] { post(res::ID_POPUP_ENTLANG_EINER_LINIE); },
+        EXPECT_EQ(input({[&] { post_command(res::ID_POPUP_ENTLANG_EINER_LINIE); },
                          [&] { move(at(230.0, 120.0)); },
                          [&] {
                              ASSERT_TRUE(overlay().IsShown(velmar::kSlotInputMarker));
-                             post(res::ID_POPUP_MITTE);
+                             post_command(res::ID_POPUP_MITTE);
                          },
                          [&] {
                              marker_gone = !overlay().IsShown(velmar::kSlotInputMarker);

@@ -484,8 +484,8 @@ TEST_F(ViewDragTest, ClickWithoutMovePlacesTheFirstPointThere) {
     view->start_point = world(20, 20);
     view->SetInteractionState(5);
     // The mouse stood still since the command set the state: a press alone, no move before it.
-    send(QEvent::MouseButtonPress, {360, 240}, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, {360, 240}, Qt::LeftButton);
+    velmar_test::send_mouse(view, QEvent::MouseButtonPress, Qt::LeftButton, {360, 240});
+    velmar_test::send_mouse(view, QEvent::MouseButtonRelease, Qt::LeftButton, {360, 240});
     EXPECT_EQ(view->interaction_state, 0);
     // The whole line moved by the vector from its first point to the click.
     const kelvo_point to = world(360, 240);
