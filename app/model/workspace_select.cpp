@@ -88,25 +88,6 @@ bool select_item_enabled(int id) {
     }
 }
 
-// Fills the pick popup from menu 146. Its items belong to the menu, not to a command router, so
-// the choice is posted once the menu has gone and reaches the selection loop, which takes input
-// again by then.
-void fill_select_menu(QMenu* menu, std::span<const appkit::MenuEntry> entries, std::size_t& i,
-                      int level) {
-    while (i < entries.size() && entries[i].level == level) {
-        const appkit::MenuEntry& e = entries[i++];
-        if (e.text == nullptr) {
-            menu->addSeparator();
-        } else if (e.id == 0) {
-            fill_select_menu(menu->addMenu(QString::fromUtf8(e.text)), entries, i, level + 1);
-        } else {
-            QAction* item = menu->addAction(QString::fromUtf8(e.text));
-            item->setData(e.id);
-            item->setEnabled(select_item_enabled(e.id));
-        }
-    }
-}
-
 // The router the popup's choice is posted to; the running selection loop takes it on its way.
 // Outside a loop nobody handles it. Made on first use and kept for the run.
 appkit::CommandRouter& select_menu_router() {
@@ -382,8 +363,10 @@ int CDrawingWorkspace::SelectLoop(QWidget* view, QStatusBar* status_bar, int ful
 
 void CDrawingWorkspace::BuildObjectMenu(kelvo_device_point screen_point, QWidget* owner) {
     QMenu menu(owner);
-    std::size_t first = 0;
-    fill_select_menu(&menu, res::select_popup_menu(), first, 0);
+    // The items belong to the menu, not to a command router, so the choice is posted once the
+    // menu has gone and reaches the selection loop, which takes input again by then.
+    appkit::fill_menu(&menu, res::select_popup_menu(),
+                      [](QAction* item, int id) { item->setEnabled(select_item_enabled(id)); });
     // The object items name the current definition of their table.
     const struct {
         int id;

@@ -139,30 +139,6 @@ appkit::CommandRouter& popup_router(CVelmarView& view) {
     return *router;
 }
 
-// Fills a pop-up from a menu table; each item enabled and checked as the view's update says.
-void fill_popup(CVelmarView& view, QMenu* menu, std::span<const appkit::MenuEntry> table,
-                std::size_t& i, int level) {
-    while (i < table.size() && table[i].level == level) {
-        const appkit::MenuEntry& e = table[i++];
-        if (e.text == nullptr) {
-            menu->addSeparator();
-            continue;
-        }
-        if (e.id == 0) {
-            fill_popup(view, menu->addMenu(QString::fromUtf8(e.text)), table, i, level + 1);
-            continue;
-        }
-        QAction* item = menu->addAction(QString::fromUtf8(e.text));
-        item->setData(e.id);
-        appkit::CmdUI ui(e.id);
-        item->setEnabled(view.OnCmdMsg(e.id, &ui) && ui.enabled);
-        if (ui.checked) {
-            item->setCheckable(true);
-            item->setChecked(true);
-        }
-    }
-}
-
 } // namespace
 
 // ---- Snap modes ----
@@ -249,8 +225,15 @@ void CVelmarView::ShowSnapPopup(QPoint point) {
         return;
     // Without a parent: the menu must not go with the view while it is open.
     QMenu menu;
-    std::size_t i = 0;
-    fill_popup(*this, &menu, res::snap_popup_menu(), i, 0);
+    // The items show what the view's update handlers say of them: enabled, the mode checked.
+    appkit::fill_menu(&menu, res::snap_popup_menu(), [this](QAction* item, int id) {
+        appkit::CmdUI ui(id);
+        item->setEnabled(OnCmdMsg(id, &ui) && ui.enabled);
+        if (ui.checked) {
+            item->setCheckable(true);
+            item->setChecked(true);
+        }
+    });
     appkit::CommandRouter& router = popup_router(*this);
     QPointer<CVelmarView> self(this);
     busy = 1;

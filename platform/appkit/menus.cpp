@@ -46,6 +46,32 @@ void CommandActions::fill(QMenu* menu, std::span<const MenuEntry> table, std::si
     });
 }
 
+namespace {
+
+void fill_level(QMenu* menu, std::span<const MenuEntry> table, std::size_t& i, int level,
+                const std::function<void(QAction*, int)>& set_up) {
+    while (i < table.size() && table[i].level == level) {
+        const MenuEntry& e = table[i++];
+        if (e.text == nullptr) {
+            menu->addSeparator();
+        } else if (e.id == 0) {
+            fill_level(menu->addMenu(QString::fromUtf8(e.text)), table, i, level + 1, set_up);
+        } else {
+            QAction* item = menu->addAction(QString::fromUtf8(e.text));
+            item->setData(e.id);
+            set_up(item, e.id);
+        }
+    }
+}
+
+} // namespace
+
+void fill_menu(QMenu* menu, std::span<const MenuEntry> table,
+               const std::function<void(QAction* item, int id)>& set_up) {
+    std::size_t i = 0;
+    fill_level(menu, table, i, 0, set_up);
+}
+
 void CommandActions::build_menu_bar(QMenuBar* bar, std::span<const MenuEntry> table) {
     std::size_t i = 0;
     while (i < table.size()) {

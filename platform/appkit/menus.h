@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <span>
 
@@ -71,6 +72,12 @@ private:
     CommandRouter& router_;
     std::map<int, QAction*> actions_;
 };
+
+// Fills a pop-up menu from a table (level 0 items) with items of its own, each carrying its
+// command id as data, as track_popup_menu reports it; set_up sees every item once it is made
+// (to enable, check or rename it).
+void fill_menu(QMenu* menu, std::span<const MenuEntry> table,
+               const std::function<void(QAction* item, int id)>& set_up);
 
 // Shows a pop-up menu at a screen position and posts the chosen command to owner's router;
 // answers the chosen id, 0 when the menu closed without a choice.
