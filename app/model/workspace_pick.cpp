@@ -4,8 +4,6 @@
 
 #include "app/model/plane_geometry.h"
 #include "app/res/resource_ids.h"
-#include "platform/appkit/message_box.h"
-#include "platform/appkit/resources.h"
 
 #include <algorithm>
 #include <array>
@@ -115,8 +113,7 @@ int CDrawingWorkspace::PickElementAt(kelvo_device_point& view_point, kelvo_point
     }
 
     if (!found) {
-        message_text = platform::appkit::load_string(res::IDS_WS_NOTHING_FOUND);
-        platform::appkit::message_box(message_text);
+        ShowMessageId(res::IDS_WS_NOTHING_FOUND);
         restore();
         InquirePicked(0);
         return 0;
