@@ -1,6 +1,5 @@
 #include "app/model/workspace_loop.h"
 
-#include "platform/appkit/commands.h"
 #include "platform/appkit/modal_loop.h"
 
 #include <QCoreApplication>
@@ -10,11 +9,9 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QWidget>
 
-#include <utility>
 #include <vector>
 
 namespace velmar {
@@ -56,24 +53,11 @@ private:
     bool swallow_moves_;
     bool close_requested_ = false;
     std::vector<QPointer<QWidget>> disabled_;
-    std::vector<std::pair<QPointer<QObject>, int>> held_; // receiver and command id
-    QTimer* release_held_;
 };
 
 LoopGuard::LoopGuard(QWidget* view, platform::appkit::ModalLoop& loop, bool swallow_moves)
     : view_(view), top_(view != nullptr ? view->window() : nullptr), loop_(loop),
-      swallow_moves_(swallow_moves), release_held_(new QTimer(this)) {
-    // The held commands go out once a loop takes input again (the check runs every few ms only
-    // while commands wait).
-    release_held_->setInterval(5);
-    connect(release_held_, &QTimer::timeout, this, [this] {
-        if (platform::appkit::ModalLoop::active() == nullptr)
-            return;
-        release_held_->stop();
-        for (const auto& [receiver, id] : std::exchange(held_, {}))
-            QCoreApplication::postEvent(receiver != nullptr ? receiver.data() : qApp,
-                                        new platform::appkit::CommandEvent(id));
-    });
+      swallow_moves_(swallow_moves) {
     // The application's filter sees the window's close request and the view's moves as well.
     qApp->installEventFilter(this);
     if (top_ != nullptr && top_ != view_) {
@@ -100,12 +84,6 @@ LoopGuard::~LoopGuard() {
 }
 
 bool LoopGuard::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == platform::appkit::CommandEvent::type() &&
-        platform::appkit::ModalLoop::active() == nullptr) {
-        held_.emplace_back(watched, static_cast<platform::appkit::CommandEvent*>(event)->id());
-        release_held_->start();
-        return true;
-    }
     if (watched == top_ && event->type() == QEvent::Close) {
         event->ignore();
         close_requested_ = true;

@@ -35,8 +35,8 @@ bool OutsideView(const QWidget* view, QPoint pos);
 // - the menu bar and tool bars of the view's window show disabled (their commands would not run);
 // - with swallow_moves, mouse moves do not reach the view (the loop takes them alone);
 // - a command that arrives while the loop stands aside for a box, dialog or pop-up waits until
-//   the loop takes input again and goes to it then: it is never run inside the loop, and the
-//   choice of a pop-up the loop opened reaches the loop.
+//   the loop takes input again and goes to it then (appkit's modal loop keeps it): it is never
+//   run inside the loop, and the choice of a pop-up the loop opened reaches the loop.
 int RunWorkspaceLoop(QWidget* view, const platform::wnd::Cursor* cursor, bool swallow_moves,
                      const std::function<int(const platform::appkit::LoopInput&)>& on_input);
 

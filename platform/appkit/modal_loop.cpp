@@ -1,10 +1,13 @@
 #include "platform/appkit/modal_loop.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
+
+#include <utility>
 
 #include "platform/appkit/commands.h"
 #include "platform/window/surface_widget.h"
@@ -104,7 +107,14 @@ void ModalLoop::release_input() {
     holding_ = false;
 }
 
-bool ModalLoop::eventFilter(QObject* /*watched*/, QEvent* event) {
+bool ModalLoop::eventFilter(QObject* watched, QEvent* event) {
+    if (suspended_ > 0) {
+        // Only the commands are kept for later while a box, dialog or pop-up runs.
+        if (event->type() != CommandEvent::type() || g_innermost != this)
+            return false;
+        held_.emplace_back(watched, static_cast<CommandEvent*>(event)->id());
+        return true;
+    }
     if (active() != this || !widget_)
         return false;
     const QEvent::Type t = event->type();
@@ -156,16 +166,28 @@ bool ModalLoop::eventFilter(QObject* /*watched*/, QEvent* event) {
 }
 
 ModalSuspend::ModalSuspend() : loop_(g_innermost) {
-    if (loop_ != nullptr) {
-        ++loop_->suspended_;
+    if (loop_ == nullptr)
+        return;
+    if (loop_->suspended_++ == 0) {
         loop_->release_input();
+        // The filter stays for the commands alone.
+        qApp->installEventFilter(loop_);
     }
 }
 
 ModalSuspend::~ModalSuspend() {
-    if (loop_ != nullptr && --loop_->suspended_ == 0 && loop_->loop_ != nullptr &&
-        g_innermost == loop_)
-        loop_->take_input();
+    if (loop_ == nullptr || --loop_->suspended_ > 0)
+        return;
+    qApp->removeEventFilter(loop_);
+    if (loop_->loop_ == nullptr || g_innermost != loop_) {
+        loop_->held_.clear();
+        return;
+    }
+    loop_->take_input();
+    // The held commands go their way again, now to the loop's filter.
+    for (const auto& [receiver, id] : std::exchange(loop_->held_, {}))
+        QCoreApplication::postEvent(receiver != nullptr ? receiver.data() : qApp,
+                                    new CommandEvent(id));
 }
 
 } // namespace platform::appkit

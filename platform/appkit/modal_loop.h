@@ -7,7 +7,9 @@
 // to the policy alone, so no accelerator fires; mouse moves reach the policy and then their
 // widget, so feedback drawing goes on; paint and timer events pass untouched. Positions are
 // local to the loop's widget. Loops nest (the innermost acts). Message boxes, dialogs and pop-up
-// menus of the kit suspend the loop: they run without capture and filter. Every exit (the
+// menus of the kit suspend the loop: they run without capture and filter, and a CommandEvent
+// that arrives meanwhile waits and goes to its receiver again when the loop takes input back,
+// so it reaches the loop's policy and never runs while the loop stands aside. Every exit (the
 // policy's, the widget's destruction) restores capture, cursor and filter.
 #pragma once
 
@@ -17,6 +19,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 class QEvent;
 class QEventLoop;
@@ -84,6 +87,8 @@ private:
     bool holding_ = false;
     int suspended_ = 0;
     std::pair<quint64, QPoint> last_move_{0, QPoint(-1, -1)};
+    // Commands that arrived while the loop was suspended: receiver and id.
+    std::vector<std::pair<QPointer<QObject>, int>> held_;
 };
 
 // Suspends the active loop while a box, dialog or pop-up of the kit runs.
