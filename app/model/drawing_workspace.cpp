@@ -91,6 +91,7 @@ int CDrawingWorkspace::InitEngine(kelvo_window window_handle, QWidget* view) {
     }
     view_window = view;
     current_drawing_id = 1;
+    edited_drawing_id = 1;
     const std::string start = start_folder();
     const std::string config = start + "INIT\\CONFIG";
     Kelvo_init(config.c_str(), KELVO_INIT_WINDOW, &last_status);
@@ -300,7 +301,7 @@ std::filesystem::path CDrawingWorkspace::GetScratchFolder() {
 int CDrawingWorkspace::SelectDrawing(int id) {
     if (engine_started == 0)
         return 0;
-    Kelvo_drawing_select(id, &last_status);
+    Kelvo_drawing_select(id == 1 ? edited_drawing_id : id, &last_status);
     if (last_status != 0) {
         ReportErrorId(res::IDS_WS_SELECT_DRAWING);
         return 0;

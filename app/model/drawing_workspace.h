@@ -115,6 +115,8 @@ public:
 
     // ---- Drawing files, view record, drawing slots, extents and grid ----
 
+    // Reads the file beside the edited drawing and makes it the edited drawing only when it
+    // could be read: a failed read leaves the edited drawing, its view and picture as they were.
     int LoadDrawing(const std::string& folder, const std::string& file);
     int SaveDrawing(const std::string& path);
     int SaveDrawingTo(const std::string& folder, const std::string& file);
@@ -126,6 +128,8 @@ public:
     void GridPointAt(int x, int y, kelvo_point& world);
     void SnapCursorToGrid(kelvo_device_point& point);
     int SetDrawingSnap(double distance);
+    // Slots: 1 the edited drawing (engine id edited_drawing_id), 2 the plot drawing, 4 the
+    // symbol preview. GetDrawingId answers the current one's slot.
     int SelectDrawing(int id);
     int GetDrawingId();
 
@@ -328,6 +332,9 @@ public:
     double plot_scale = 1.0;   // n of the scale 1 : n
 
     int current_drawing_id = 1;
+    // The engine id of the edited drawing, slot 1: 1 or 3. LoadDrawing reads into the other one
+    // and takes it over when the read worked.
+    int edited_drawing_id = 1;
     double view3d_horizontal = 45.0; // degrees
     double view3d_vertical = 315.0;
     double grid_step_x = 20.0;
