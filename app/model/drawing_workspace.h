@@ -81,7 +81,15 @@ public:
     int ZoomOut();
     int ZoomAll(int zoom_now);
     int ZoomWindow(double x1, double y1, double x2, double y2);
+    // The scale at which the window with these corners fills the view, centred, its shape kept;
+    // not a number for a window without width and height.
+    double ZoomWindowScale(double x1, double y1, double x2, double y2);
     int ZoomAt(double x, double y);
+    // Shows the stored zoom centre and scale (Kelvo_view_zoom) with the centre in the middle of
+    // the view whatever the view's shape; leaves the engine's answer in last_status.
+    void ShowZoom();
+    // Width over height of the world window the view shows; 0 without a view.
+    double ViewAspect();
     // The folder private to this run for temporary drawings: made on first use with mode 0700,
     // removed with its files by the destructor. Empty when it cannot be made.
     std::filesystem::path GetScratchFolder();

@@ -256,6 +256,9 @@ private:
     void ScheduleDeferred();
     void HideScrollBars();
     void ShowScrollBars();
+    // Shows or hides the bars as the zoom about to be made will leave them (shown from scale
+    // 1.0 on, hidden by "Original") and lays the pane out now.
+    void PrepareScrollBars(bool shown);
     void OnScrollAction(Qt::Orientation orientation, int action);
     void Scroll(bool horizontal, int code, int thumb);
     void RunDeferred();
