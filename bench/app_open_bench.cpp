@@ -132,7 +132,9 @@ void BM_Open(benchmark::State& state) {
     for (auto _ : state) {
         int32_t status = 0;
         auto start = Clock::now();
-        Kelvo_drawing_load(folder.c_str(), file.c_str(), 1, &status);
+        // Into the edited drawing's slot, which has the window's view.
+        Kelvo_drawing_load(folder.c_str(), file.c_str(), s.view().Workspace().edited_drawing_id,
+                           &status);
         Kelvo_view_adapt(&status);
         engine += ms_since(start);
         if (status != 0)

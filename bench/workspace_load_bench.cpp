@@ -190,7 +190,8 @@ void compare_loads(benchmark::State& state, const std::string& file) {
         state,
         [&] {
             int32_t status = 0;
-            Kelvo_drawing_load(folder.c_str(), file.c_str(), 1, &status);
+            // Into the edited drawing's slot, which has the window's view.
+            Kelvo_drawing_load(folder.c_str(), file.c_str(), s.ws().edited_drawing_id, &status);
             return status == 0 && Kelvo_view_adapt(&status) == 0;
         },
         [&] { return s.ws().LoadDrawing(folder, file) == 1; });

@@ -61,7 +61,7 @@ int zoom_to(CDrawingWorkspace& ws, double cx, double cy, double scale, int strin
         std::optional<platform::appkit::WaitCursor> wait;
         if (wait_cursor)
             wait.emplace();
-        Kelvo_view_zoom(cx, cy, scale, &ws.last_status);
+        ws.ShowZoom();
     }
     ws.ForgetFeedback();
     if (ws.last_status != 0) {
@@ -91,6 +91,7 @@ int CDrawingWorkspace::InitEngine(kelvo_window window_handle, QWidget* view) {
     }
     view_window = view;
     current_drawing_id = 1;
+    edited_drawing_id = 1;
     const std::string start = start_folder();
     const std::string config = start + "INIT\\CONFIG";
     Kelvo_init(config.c_str(), KELVO_INIT_WINDOW, &last_status);
@@ -254,28 +255,69 @@ int CDrawingWorkspace::ZoomAll(int zoom_now) {
     return 1;
 }
 
-// The smaller of the two scales that fit the window's width and height into the sheet, so that
-// the whole window is visible. A side of length 0 leaves the other to decide; a window without
-// either (a click) has no scale.
 int CDrawingWorkspace::ZoomWindow(double x1, double y1, double x2, double y2) {
-    if (x1 > x2)
-        std::swap(x1, x2);
-    if (y1 > y2)
-        std::swap(y1, y2);
-    const double width = x2 - x1;
-    const double height = y2 - y1;
-    double scale = std::nan("");
-    if (width != 0.0 && height != 0.0)
-        scale = std::min((sheet_x_max - sheet_x_min) / width, (sheet_y_max - sheet_y_min) / height);
-    else if (width != 0.0)
-        scale = (sheet_x_max - sheet_x_min) / width;
-    else if (height != 0.0)
-        scale = (sheet_y_max - sheet_y_min) / height;
-    return zoom_to(*this, (x1 + x2) / 2, (y1 + y2) / 2, scale, res::IDS_WS_ZOOM_WINDOW, true);
+    return zoom_to(*this, (x1 + x2) / 2, (y1 + y2) / 2, ZoomWindowScale(x1, y1, x2, y2),
+                   res::IDS_WS_ZOOM_WINDOW, true);
+}
+
+// The view shows the sheet divided by the scale, grown to the view's shape; so the window's
+// width, or its height times the view's aspect, whichever is greater, decides. Where the view
+// has the sheet's shape this is the smaller of the two scales that fit the window's width and
+// height into the sheet. A side of length 0 leaves the other to decide.
+double CDrawingWorkspace::ZoomWindowScale(double x1, double y1, double x2, double y2) {
+    const double width = std::fabs(x2 - x1);
+    const double height = std::fabs(y2 - y1);
+    const double sheet_width = sheet_x_max - sheet_x_min;
+    const double sheet_height = sheet_y_max - sheet_y_min;
+    double aspect = ViewAspect();
+    if (aspect == 0.0)
+        aspect = sheet_width / sheet_height;
+    // The sheet's width as the view shows it at scale 1.
+    const double shown_width = std::max(sheet_width, sheet_height * aspect);
+    if (width == 0.0 && height == 0.0)
+        return std::nan("");
+    return shown_width / std::max(width, height * aspect);
 }
 
 int CDrawingWorkspace::ZoomAt(double x, double y) {
     return zoom_to(*this, x, y, zoom_scale, res::IDS_WS_ZOOM_AT, false);
+}
+
+// The engine makes the zoom window from its bounds divided by the scale about the centre it is
+// given, then grows it to the view's shape by moving the right or the bottom edge only. The
+// centre handed over is moved back by half that growth, so that the stored centre is the
+// middle of the view.
+void CDrawingWorkspace::ShowZoom() {
+    double cx = zoom_center_x;
+    double cy = zoom_center_y;
+    kelvo_point low{0.0, 0.0};
+    kelvo_point high{0.0, 0.0};
+    int32_t status = 0;
+    const double aspect = ViewAspect();
+    if (aspect != 0.0 && Kelvo_drawing_get_bounds(&low, &high, &status) == 0) {
+        // The window's top-left to bottom-right corner, as the engine grows it.
+        const double w = (high.x - low.x) / zoom_scale;
+        const double h = -(high.y - low.y) / zoom_scale;
+        const double r = std::fabs(w / h);
+        if (std::fabs(w) > 1e-15 && std::fabs(h) > 1e-15) {
+            if (r < aspect)
+                cx -= (w * aspect / r - w) / 2;
+            else if (r > aspect)
+                cy -= (h * r / aspect - h) / 2;
+        }
+    }
+    Kelvo_view_zoom(cx, cy, zoom_scale, &last_status);
+}
+
+// Width over height of the world window the view shows; 0 without a view to ask.
+double CDrawingWorkspace::ViewAspect() {
+    kelvo_point low{0.0, 0.0};
+    kelvo_point high{0.0, 0.0};
+    int32_t status = 0;
+    // Status 47 (the view reaches beyond the drawing's bounds) gives the corners as well.
+    Kelvo_view_inquire_bounds(&low, &high, &status);
+    const double aspect = std::fabs((high.x - low.x) / (high.y - low.y));
+    return std::isfinite(aspect) && aspect > 0.0 ? aspect : 0.0;
 }
 
 // A folder of its own for the temporary drawings of this run, made once with mode 0700: the start
@@ -300,7 +342,7 @@ std::filesystem::path CDrawingWorkspace::GetScratchFolder() {
 int CDrawingWorkspace::SelectDrawing(int id) {
     if (engine_started == 0)
         return 0;
-    Kelvo_drawing_select(id, &last_status);
+    Kelvo_drawing_select(id == 1 ? edited_drawing_id : id, &last_status);
     if (last_status != 0) {
         ReportErrorId(res::IDS_WS_SELECT_DRAWING);
         return 0;

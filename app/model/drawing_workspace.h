@@ -81,7 +81,15 @@ public:
     int ZoomOut();
     int ZoomAll(int zoom_now);
     int ZoomWindow(double x1, double y1, double x2, double y2);
+    // The scale at which the window with these corners fills the view, centred, its shape kept;
+    // not a number for a window without width and height.
+    double ZoomWindowScale(double x1, double y1, double x2, double y2);
     int ZoomAt(double x, double y);
+    // Shows the stored zoom centre and scale (Kelvo_view_zoom) with the centre in the middle of
+    // the view whatever the view's shape; leaves the engine's answer in last_status.
+    void ShowZoom();
+    // Width over height of the world window the view shows; 0 without a view.
+    double ViewAspect();
     // The folder private to this run for temporary drawings: made on first use with mode 0700,
     // removed with its files by the destructor. Empty when it cannot be made.
     std::filesystem::path GetScratchFolder();
@@ -115,6 +123,8 @@ public:
 
     // ---- Drawing files, view record, drawing slots, extents and grid ----
 
+    // Reads the file beside the edited drawing and makes it the edited drawing only when it
+    // could be read: a failed read leaves the edited drawing, its view and picture as they were.
     int LoadDrawing(const std::string& folder, const std::string& file);
     int SaveDrawing(const std::string& path);
     int SaveDrawingTo(const std::string& folder, const std::string& file);
@@ -126,6 +136,8 @@ public:
     void GridPointAt(int x, int y, kelvo_point& world);
     void SnapCursorToGrid(kelvo_device_point& point);
     int SetDrawingSnap(double distance);
+    // Slots: 1 the edited drawing (engine id edited_drawing_id), 2 the plot drawing, 4 the
+    // symbol preview. GetDrawingId answers the current one's slot.
     int SelectDrawing(int id);
     int GetDrawingId();
 
@@ -328,6 +340,9 @@ public:
     double plot_scale = 1.0;   // n of the scale 1 : n
 
     int current_drawing_id = 1;
+    // The engine id of the edited drawing, slot 1: 1 or 3. LoadDrawing reads into the other one
+    // and takes it over when the read worked.
+    int edited_drawing_id = 1;
     double view3d_horizontal = 45.0; // degrees
     double view3d_vertical = 315.0;
     double grid_step_x = 20.0;

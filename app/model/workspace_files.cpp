@@ -18,6 +18,9 @@ namespace {
 constexpr int32_t kStoreBinary = 1;
 // Kelvo_drawing_load: read, but a symbol the drawing refers to is missing.
 constexpr int32_t kSymbolMissing = 19;
+// The engine slot a file is read into while the edited drawing is in slot 1; the two change
+// places at every successful read.
+constexpr int kSpareDrawingId = 3;
 // Grid steps of a drawing without a view record.
 constexpr double kDefaultGridStep = 10.0;
 
@@ -58,6 +61,17 @@ void FitBounds(CDrawingWorkspace& ws, int32_t* count) {
     ws.ZoomAll(0);
 }
 
+// The drawing just read in the spare slot becomes the edited one: it takes the window's view,
+// and the drawing it replaces is freed (the one walk over it that clearing it would cost).
+void TakeOverDrawing(CDrawingWorkspace& ws, int spare) {
+    Kelvo_view_assign(ws.window, &ws.last_status);
+    if (Kelvo_drawing_select(ws.edited_drawing_id, &ws.last_status) == 0)
+        Kelvo_drawing_unload(&ws.last_status);
+    Kelvo_drawing_select(spare, &ws.last_status);
+    ws.edited_drawing_id = spare;
+    ws.current_drawing_id = 1;
+}
+
 } // namespace
 
 // ---- Loading and saving ----
@@ -66,16 +80,25 @@ int CDrawingWorkspace::LoadDrawing(const std::string& folder, const std::string&
     platform::appkit::WaitCursor wait;
     // The engine reads without reporting; the sink learns only that reading runs.
     progress.Begin(ProgressPhase::reading, 0);
-    Kelvo_drawing_load(EngineFolder(folder).c_str(), file.c_str(), 1, &last_status);
-    // The engine makes drawing 1 current whether it could read the file or not.
-    current_drawing_id = 1;
-    if (last_status == kSymbolMissing) {
-        ShowMessageId(res::IDS_WS_SYMBOLS_MISSING);
-    } else if (last_status != 0) {
+    // The file is read into the spare slot, so that the edited drawing stays whole until the
+    // read has worked; the engine makes the spare drawing current whether it could read or not.
+    const int spare = edited_drawing_id == 1 ? kSpareDrawingId : 1;
+    Kelvo_drawing_load(EngineFolder(folder).c_str(), file.c_str(), spare, &last_status);
+    const int32_t read = last_status;
+    if (read != 0 && read != kSymbolMissing) {
+        // What was read goes, and the edited drawing is current again with its view and
+        // picture as they were.
+        Kelvo_drawing_unload(&last_status);
+        Kelvo_drawing_select(edited_drawing_id, &last_status);
+        current_drawing_id = 1;
+        last_status = read;
         progress.End();
         ShowMessageId(res::IDS_WS_READ_FAILED);
         return 0;
     }
+    TakeOverDrawing(*this, spare);
+    if (read == kSymbolMissing)
+        ShowMessageId(res::IDS_WS_SYMBOLS_MISSING);
     Kelvo_view_clear(&last_status);
     ForgetFeedback();
 
@@ -233,10 +256,11 @@ int CDrawingWorkspace::SetDrawingSnap(double distance) {
 // ---- Drawing slots ----
 
 int CDrawingWorkspace::GetDrawingId() {
-    // Without a current drawing the engine answers id 0.
+    // Without a current drawing the engine answers id 0; the edited drawing is slot 1 wherever
+    // the engine keeps it.
     int32_t id = current_drawing_id;
     Kelvo_drawing_id_get(&id, &last_status);
-    current_drawing_id = id;
+    current_drawing_id = id == edited_drawing_id ? 1 : id;
     return current_drawing_id;
 }
 

@@ -13,7 +13,7 @@ int scroll_to(CDrawingWorkspace& ws, double& centre, double distance) {
         return 1;
     platform::appkit::WaitCursor wait;
     centre += distance;
-    Kelvo_view_zoom(ws.zoom_center_x, ws.zoom_center_y, ws.zoom_scale, &ws.last_status);
+    ws.ShowZoom();
     ws.ForgetFeedback();
     if (ws.last_status != 0) {
         ws.ReportErrorId(res::IDS_WS_SCROLL_FAILED);

@@ -98,9 +98,6 @@ bool CVelmarApp::InitInstance(const QStringList& args) {
     frame_ = std::make_unique<CMainFrame>();
     frame_->OnCreate(*doc_, this);
     doc_->OnNewDocument();
-    // A file named on the command line heads the recent files, as every opened document did.
-    if (!cmd_info_.file.isEmpty())
-        platform::appkit::add_recent_file(cmd_info_.file);
     CVelmarView* view = frame_->view();
     view->OnInitialUpdate(cmd_info_.file, frame_->FrameParts());
     frame_->show();

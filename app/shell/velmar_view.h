@@ -256,13 +256,18 @@ private:
     void ScheduleDeferred();
     void HideScrollBars();
     void ShowScrollBars();
+    // Shows or hides the bars as the zoom about to be made will leave them (shown from scale
+    // 1.0 on, hidden by "Original") and lays the pane out now.
+    void PrepareScrollBars(bool shown);
     void OnScrollAction(Qt::Orientation orientation, int action);
     void Scroll(bool horizontal, int code, int thumb);
     void RunDeferred();
-    // "Öffnen..." after its dialog: the drawing emptied, the bars hidden, the file loaded.
-    void OpenFile(const QString& path);
-    // Loads the file (absolute) and names the document after it.
-    void LoadFile(const QString& path);
+    // "Öffnen..." after its dialog: the file loaded, then the bars hidden; false when it could
+    // not be read (the drawing, its picture and the title stay).
+    bool OpenFile(const QString& path);
+    // Loads the file (absolute) and names the document after it; false when it could not be
+    // read (reported, nothing changed).
+    bool LoadFile(const QString& path);
     kelvo_window Handle() const;
 
     CVelmarDoc& doc_;

@@ -84,17 +84,16 @@ void CVelmarView::OnFileOpen() {
     OpenFile(*chosen);
 }
 
-void CVelmarView::OpenFile(const QString& path) {
-    {
-        EngineCall call(*this);
-        int32_t status = 0;
-        Kelvo_drawing_clear(&status);
-        HideScrollBars();
-    }
-    LoadFile(path);
+bool CVelmarView::OpenFile(const QString& path) {
+    // The drawing shown stays until the file has been read: a file that cannot be read leaves
+    // it, its picture and its title as they were.
+    if (!LoadFile(path))
+        return false;
+    HideScrollBars();
+    return true;
 }
 
-void CVelmarView::LoadFile(const QString& path) {
+bool CVelmarView::LoadFile(const QString& path) {
     // Folder and name split at the last separator of either kind: a path from a command line may
     // use backslashes.
     const qsizetype cut =
@@ -105,9 +104,11 @@ void CVelmarView::LoadFile(const QString& path) {
         EngineCall call(*this);
         loaded = workspace_->LoadDrawing(engine_path(path.left(cut)), engine_path(name));
     }
-    // A drawing that could not be read has no name.
-    doc_.SetTitle(loaded != 0 ? name : QString::fromUtf8(res::kUntitled));
+    if (loaded == 0)
+        return false;
+    doc_.SetTitle(name);
     UpdateSnapDistance();
+    return true;
 }
 
 bool CVelmarView::OnFileSave() {

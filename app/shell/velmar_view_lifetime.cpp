@@ -5,6 +5,7 @@
 #include "app/shell/velmar_view.h"
 #include "app/shell/view_engine_call.h"
 #include "app/shell/view_progress_bar.h"
+#include "platform/appkit/profile.h"
 #include "platform/appkit/resources.h"
 #include "platform/appkit/sound.h"
 
@@ -116,8 +117,11 @@ void CVelmarView::OnInitialUpdate(const QString& command_file, const ViewFramePa
     // A second first update (a file handed over later) only opens the file: the engine runs.
     if (started_) {
         if (!command_file.isEmpty())
-            RunWhenIdle(
-                [this, command_file] { OpenFile(QDir::current().absoluteFilePath(command_file)); });
+            RunWhenIdle([this, command_file] {
+                const QString path = QDir::current().absoluteFilePath(command_file);
+                if (OpenFile(path))
+                    platform::appkit::add_recent_file(path);
+            });
         return;
     }
 
@@ -174,8 +178,12 @@ void CVelmarView::OnInitialUpdate(const QString& command_file, const ViewFramePa
         workspace_->InitEngine(Handle(), this);
         started_ = workspace_->engine_started != 0;
         workspace_->SelectDrawing(1);
-        if (!command_file.isEmpty())
-            LoadFile(QDir::current().absoluteFilePath(command_file));
+        // The file named on the command line heads the recent files once it has opened.
+        if (!command_file.isEmpty()) {
+            const QString path = QDir::current().absoluteFilePath(command_file);
+            if (LoadFile(path))
+                platform::appkit::add_recent_file(path);
+        }
         workspace_->AdaptView();
         UpdateSnapDistance();
         busy = 0;

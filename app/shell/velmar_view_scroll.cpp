@@ -4,6 +4,7 @@
 #include "app/shell/view_points.h"
 #include "platform/base/numeric.h"
 
+#include <QLayout>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -104,6 +105,20 @@ void CVelmarView::ShowScrollBars() {
     vbar_->show();
 }
 
+// The bars take room from the view, and the engine grows its world window to a new size from
+// the window's top-left corner: a zoom made before the bars come or go would be off the view's
+// middle afterwards. So the bars a zoom will leave are set first and the pane laid out at once
+// (the view adapts to its size), and then the zoom is made for the final size.
+void CVelmarView::PrepareScrollBars(bool shown) {
+    if (hbar_->isHidden() != shown)
+        return;
+    if (shown)
+        ShowScrollBars();
+    else
+        HideScrollBars();
+    pane_->layout()->activate();
+}
+
 void CVelmarView::OnScrollAction(Qt::Orientation orientation, int action) {
     const bool horizontal = orientation == Qt::Horizontal;
     QScrollBar* bar = horizontal ? hbar_ : vbar_;
@@ -155,6 +170,7 @@ void CVelmarView::UpdateSnapDistance() {
 // ---- Zoom commands ----
 
 void CVelmarView::OnZoomenVergroessern() {
+    PrepareScrollBars(workspace_->zoom_scale * 1.5 >= 1.0);
     {
         EngineCall call(*this);
         workspace_->ZoomIn();
@@ -164,6 +180,7 @@ void CVelmarView::OnZoomenVergroessern() {
 }
 
 void CVelmarView::OnZoomenVerkleinern() {
+    PrepareScrollBars(workspace_->zoom_scale / 1.5 >= 1.0);
     {
         EngineCall call(*this);
         workspace_->ZoomOut();
@@ -173,7 +190,7 @@ void CVelmarView::OnZoomenVerkleinern() {
 }
 
 void CVelmarView::OnZoomenOriginal() {
-    HideScrollBars();
+    PrepareScrollBars(false);
     {
         EngineCall call(*this);
         workspace_->ZoomAll(1);

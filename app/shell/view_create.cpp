@@ -91,6 +91,7 @@ void CVelmarView::OnZeichnungZentrieren() {
     if (self == nullptr)
         return;
     if (given != 0) {
+        PrepareScrollBars(workspace_->zoom_scale >= 1.0);
         {
             EngineCall call(*this);
             workspace_->ZoomAt(centre.x, centre.y);

@@ -14,6 +14,7 @@
 #include "platform/gdi/gdi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -186,6 +187,11 @@ void CVelmarView::TrackRectangle(int phase, int x, int y) {
 void CVelmarView::CompleteRectangle() {
     if (interaction_state == 1) {
         SetInteractionState(0);
+        // A window the zoom refuses leaves the bars.
+        const double scale =
+            workspace_->ZoomWindowScale(start_point.x, start_point.y, end_point.x, end_point.y);
+        if (std::isfinite(scale) && scale > 0.0)
+            PrepareScrollBars(scale >= 1.0);
         {
             EngineCall call(*this);
             workspace_->ZoomWindow(start_point.x, start_point.y, end_point.x, end_point.y);

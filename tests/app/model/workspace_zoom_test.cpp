@@ -98,15 +98,19 @@ TEST_F(WorkspaceTest, ZoomAtKeepsTheScale) {
     EXPECT_NEAR(v.high.y - v.low.y, 200.0 / 1.5, 1e-6);
 }
 
-// The same window from its corners in any order; twice as wide as high on the square sheet, its
-// width decides.
+// The fixture's full-HD view shows the square sheet's height at scale 1, and its width 16/9
+// times that.
+constexpr double kShownWidth = 200.0 * 1920.0 / 1080.0;
+
+// The same window from its corners in any order; twice as wide as high, wider than the view's
+// shape, its width fills the view.
 TEST_F(WorkspaceTest, ZoomWindowCornersInAnyOrder) {
     const double corners[4][4] = {
         {100, 100, 200, 150}, {200, 150, 100, 100}, {100, 150, 200, 100}, {200, 100, 100, 150}};
     std::vector<Visible> shown;
     for (const auto& c : corners) {
         ASSERT_EQ(ws->ZoomWindow(c[0], c[1], c[2], c[3]), 1);
-        EXPECT_DOUBLE_EQ(ws->zoom_scale, 2.0);
+        EXPECT_DOUBLE_EQ(ws->zoom_scale, kShownWidth / 100.0);
         EXPECT_DOUBLE_EQ(ws->zoom_center_x, 150.0);
         EXPECT_DOUBLE_EQ(ws->zoom_center_y, 125.0);
         shown.push_back(visible());
@@ -117,8 +121,8 @@ TEST_F(WorkspaceTest, ZoomWindowCornersInAnyOrder) {
         EXPECT_DOUBLE_EQ(v.low.y, shown[0].low.y);
         EXPECT_DOUBLE_EQ(v.high.x, shown[0].high.x);
         EXPECT_DOUBLE_EQ(v.high.y, shown[0].high.y);
-        EXPECT_LE(v.low.x, 100.0 + 1e-9);
-        EXPECT_GE(v.high.x, 200.0 - 1e-9);
+        EXPECT_NEAR(v.low.x, 100.0, 1e-9);
+        EXPECT_NEAR(v.high.x, 200.0, 1e-9);
         EXPECT_LE(v.low.y, 100.0 + 1e-9);
         EXPECT_GE(v.high.y, 150.0 - 1e-9);
     }
@@ -131,7 +135,7 @@ TEST_F(WorkspaceTest, ZoomWindowWithOneSideZeroTakesTheOther) {
     EXPECT_DOUBLE_EQ(ws->zoom_center_x, 150.0);
     EXPECT_DOUBLE_EQ(ws->zoom_center_y, 150.0);
     EXPECT_EQ(ws->ZoomWindow(110, 60, 160, 60), 1);
-    EXPECT_DOUBLE_EQ(ws->zoom_scale, 4.0);
+    EXPECT_DOUBLE_EQ(ws->zoom_scale, kShownWidth / 50.0);
     // A tiny side beside a usable one: the usable one decides.
     EXPECT_EQ(ws->ZoomWindow(100, 50, 100 + 1e-320, 150), 1);
     EXPECT_DOUBLE_EQ(ws->zoom_scale, 2.0);

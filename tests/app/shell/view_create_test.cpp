@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <string>
 
 namespace shell_test {
@@ -119,6 +120,77 @@ TEST_F(ViewCreateTest, CentringTakesAClickedPointAndRestoresTheState) {
     EXPECT_EQ(view->interaction_state, 3);
     EXPECT_DOUBLE_EQ(centre().x, before.x);
     EXPECT_DOUBLE_EQ(centre().y, before.y);
+}
+
+// The three zoom commands on views of other shapes than the 400 x 300 sheet: the point asked
+// for lands in the view's middle, the window asked for and the sheet fill the view with their
+// shape kept, centred, touching two opposite sides.
+TEST_F(ViewCreateTest, ZoomsLandInTheMiddleOfViewsOfEveryShape) {
+    enum class Zoom { Original, Window, Centre };
+    const QSize sizes[] = {{400, 700}, {1200, 500}, {600, 600}};
+    for (const QSize size : sizes) {
+        for (const Zoom zoom : {Zoom::Original, Zoom::Window, Zoom::Centre}) {
+            SCOPED_TRACE(testing::Message()
+                         << size.width() << " x " << size.height() << ", " << int(zoom));
+            view->Pane()->resize(size);
+            settle();
+            view->OnZoomenOriginal();
+            settle();
+            ASSERT_EQ(view->record()->client_rect().right, size.width());
+            ASSERT_EQ(view->record()->client_rect().bottom, size.height());
+            const int w = size.width();
+            const int h = size.height();
+            // The world corners that must fill the view (none for the centring).
+            kelvo_point a{ws().sheet_x_min, ws().sheet_y_min};
+            kelvo_point b{ws().sheet_x_max, ws().sheet_y_max};
+            const QPoint from(w / 5, h / 4);
+            const QPoint to(w / 2, h / 2);
+            switch (zoom) {
+            case Zoom::Original:
+                // Zoomed in first, so that "Original" has something to undo.
+                view->OnZoomenVergroessern();
+                settle();
+                view->OnCmdMsg(res::ID_ZOOMEN_ORIGINAL, nullptr);
+                break;
+            case Zoom::Window:
+                a = world(from.x(), from.y());
+                b = world(to.x(), to.y());
+                view->OnCmdMsg(res::ID_ZOOMEN_AUSSCHNITT, nullptr);
+                QTest::mouseClick(view, Qt::LeftButton, {}, from);
+                QTest::mouseMove(view, to);
+                QTest::mouseClick(view, Qt::LeftButton, {}, to);
+                break;
+            case Zoom::Centre:
+                a = b = world(from.x(), from.y());
+                QTimer::singleShot(0, [&] { QTest::mouseClick(view, Qt::LeftButton, {}, from); });
+                view->OnCmdMsg(res::ID_ZEICHNUNG_ZENTRIEREN, nullptr);
+                break;
+            }
+            settle();
+            // The view as the zoom left it, the scroll bars shown or not.
+            const int vw = view->record()->client_rect().right;
+            const int vh = view->record()->client_rect().bottom;
+            const kelvo_device_point p = device(a.x, a.y);
+            const kelvo_device_point q = device(b.x, b.y);
+            // The middle of what was asked for is the view's middle, within a pixel.
+            EXPECT_NEAR((p.x + q.x) / 2.0, vw / 2.0, 1.0);
+            EXPECT_NEAR((p.y + q.y) / 2.0, vh / 2.0, 1.0);
+            if (zoom == Zoom::Centre)
+                continue;
+            const int left = std::min(p.x, q.x);
+            const int right = std::max(p.x, q.x);
+            const int top = std::min(p.y, q.y);
+            const int bottom = std::max(p.y, q.y);
+            EXPECT_GE(left, -1);
+            EXPECT_LE(right, vw + 1);
+            EXPECT_GE(top, -1);
+            EXPECT_LE(bottom, vh + 1);
+            const bool fills_width = left <= 1 && right >= vw - 1;
+            const bool fills_height = top <= 1 && bottom >= vh - 1;
+            EXPECT_TRUE(fills_width || fills_height)
+                << left << " " << top << " " << right << " " << bottom;
+        }
+    }
 }
 
 // A user's first drawing: a line by two clicks, a second from its end point, a third from the

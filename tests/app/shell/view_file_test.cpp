@@ -3,14 +3,20 @@
 // opening a plan, a failed opening, a drop and the command-line file.
 #include "view_support.h"
 
+#include "platform/appkit/profile.h"
+
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QUrl>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace shell_test {
 namespace {
@@ -180,14 +186,106 @@ TEST_F(ViewFileTest, OpeningAPlanFitsItAndNamesTheDocument) {
     EXPECT_GT(snap, 0.0);
 }
 
-TEST_F(ViewFileTest, FailedOpenReportsAndLeavesTheDocumentUntitled) {
-    doc.SetTitle(QStringLiteral("alt.vlm"));
-    int32_t status = 0;
-    Kelvo_drawing_clear(&status);
-    dialogs.answers = {start.q("Bilder/nicht_da.vlm")};
+// Files that cannot be read as a drawing, made in the start directory: empty, random bytes, a
+// good plan cut short, a folder, a link to an endless file, a name that is not there.
+std::vector<std::pair<std::string, QString>> hostile_files(const StartDir& start,
+                                                           const std::string& good) {
+    const std::filesystem::path bilder = start / "Bilder";
+    model_test::write_bytes(bilder / "leer.vlm", "");
+    std::string noise(4096, '\0');
+    unsigned seed = 12345;
+    for (char& c : noise) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 16);
+    }
+    model_test::write_bytes(bilder / "rauschen.vlm", noise);
+    const std::string bytes = model_test::read_bytes(bilder / good);
+    model_test::write_bytes(bilder / "kurz.vlm", bytes.substr(0, bytes.size() / 2));
+    std::filesystem::create_directory(bilder / "ordner.vlm");
+    std::filesystem::create_symlink("/dev/zero", bilder / "null.vlm");
+    std::vector<std::pair<std::string, QString>> files;
+    for (const char* name :
+         {"leer.vlm", "rauschen.vlm", "kurz.vlm", "ordner.vlm", "null.vlm", "nicht_da.vlm"})
+        files.emplace_back(name, start.q(std::string("Bilder/") + name));
+    return files;
+}
+
+// The user's drawing as it shows: elements, picture, title, name in the engine, changed flag.
+struct Shown {
+    int elements = 0;
+    QImage picture;
+    QString title;
+    std::string name;
+    bool changed = false;
+    bool bars = false;
+};
+
+// Open a plan, change it, then fail to open each file that cannot be read: every time the
+// message comes and the drawing stays as it was, to the bytes a save writes. A good file still
+// opens after them.
+TEST_F(ViewFileTest, FailedOpenLeavesTheDrawingAsItWas) {
+    add_plan(6, 400.0, 300.0);
+    save_plan("plan.vlm");
+    view->OnFileNew();
+    dialogs.answers = {start.q("Bilder/plan.vlm")};
     view->OnFileOpen();
-    EXPECT_EQ(messages.texts, std::vector<std::string>{"Fehler beim Lesen des Bildes !"});
-    EXPECT_EQ(doc.GetTitle(), QStringLiteral("Ohne Namen"));
+    ASSERT_EQ(doc.GetTitle(), QStringLiteral("plan.vlm"));
+    view->OnZoomenVergroessern(); // scroll bars shown
+    settle();
+    save_plan("vorher.vlm");
+    // Changed since, without a new element: the flag alone says so.
+    int32_t status = 0;
+    Kelvo_drawing_status_set(0, &status);
+    const auto shown = [this] {
+        Shown s;
+        s.elements = element_count();
+        s.picture = surface();
+        s.title = doc.GetTitle();
+        char folder[256] = {};
+        char file[256] = {};
+        int32_t st = 0;
+        Kelvo_drawing_inquire_name(folder, file, &st);
+        s.name = std::string(folder) + "|" + file;
+        s.changed = drawing_changed();
+        s.bars = !view->Pane()->findChild<QScrollBar*>()->isHidden();
+        return s;
+    };
+    const Shown before = shown();
+    ASSERT_EQ(before.elements, 10);
+    ASSERT_TRUE(before.changed);
+    ASSERT_TRUE(before.bars);
+
+    for (const auto& [name, path] : hostile_files(start, "plan.vlm")) {
+        SCOPED_TRACE(name);
+        messages.texts.clear();
+        messages.answers = {IDNO}; // the save question of the changed drawing
+        dialogs.answers = {path};
+        view->OnFileOpen();
+        settle();
+        EXPECT_EQ(messages.texts,
+                  (std::vector<std::string>{kQuestion, "Fehler beim Lesen des Bildes !"}));
+        const Shown after = shown();
+        EXPECT_EQ(after.elements, before.elements);
+        EXPECT_TRUE(after.picture == before.picture);
+        EXPECT_EQ(after.title, before.title);
+        EXPECT_EQ(after.name, before.name);
+        EXPECT_EQ(after.changed, before.changed);
+        EXPECT_EQ(after.bars, before.bars);
+        // The picture is the drawing's: a redraw gives it again.
+        view->OnBildNeuZeichnen();
+        settle();
+        EXPECT_TRUE(surface() == before.picture);
+    }
+    const std::string saved = model_test::read_bytes(start / "Bilder" / "vorher.vlm");
+    save_plan("vorher.vlm");
+    EXPECT_EQ(model_test::read_bytes(start / "Bilder" / "vorher.vlm"), saved);
+
+    messages.texts.clear();
+    dialogs.answers = {start.q("Bilder/vorher.vlm")};
+    view->OnFileOpen();
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_EQ(element_count(), 10);
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("vorher.vlm"));
 }
 
 TEST_F(ViewFileTest, DropOpensTheFirstFile) {
@@ -227,6 +325,38 @@ TEST_F(ViewStartTest, CommandLineFileOpensInTheFirstUpdate) {
     EXPECT_EQ(doc.GetTitle(), QStringLiteral("mit blank.vlm"));
     EXPECT_EQ(view->first_paint, 1);
     EXPECT_TRUE(messages.texts.empty());
+}
+
+// A command-line file that cannot be read leaves the start drawing and the title, and is not
+// listed among the recent files; one that opens heads them.
+TEST_F(ViewStartTest, CommandLineFileThatCannotBeReadKeepsTheStartDrawing) {
+    platform::appkit::set_profile_file(start / "VELMAR.INI");
+    start_view();
+    add_plan(6, 400.0, 300.0);
+    save_plan("plan.vlm");
+    close_view();
+    start_view();
+    const int start_elements = element_count();
+    const QString start_title = doc.GetTitle();
+    close_view();
+
+    for (const auto& [name, path] : hostile_files(start, "plan.vlm")) {
+        SCOPED_TRACE(name);
+        messages.texts.clear();
+        start_view(path);
+        EXPECT_EQ(messages.texts, std::vector<std::string>{"Fehler beim Lesen des Bildes !"});
+        EXPECT_EQ(element_count(), start_elements);
+        EXPECT_EQ(doc.GetTitle(), start_title);
+        EXPECT_FALSE(drawing_changed());
+        close_view();
+    }
+    EXPECT_TRUE(platform::appkit::recent_files().isEmpty());
+
+    start_view(start.q("Bilder/plan.vlm"));
+    EXPECT_EQ(element_count(), 7);
+    EXPECT_EQ(platform::appkit::recent_files(), QStringList{start.q("Bilder/plan.vlm")});
+    close_view();
+    platform::appkit::set_profile_file({});
 }
 
 // Start with a plan, zoom in twice, scroll right, save under a new name, "&Neu" with "Nein",

@@ -15,7 +15,9 @@
 
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "kit_support.h"
 #include "platform/appkit/file_dialog.h"
@@ -49,6 +51,36 @@ TEST(Profile, RoundTripInAnIniFile) {
     for (const char* f : {"a.vlm", "b.vlm", "c.vlm", "d.vlm", "e.vlm", "c.vlm"})
         add_recent_file(f);
     EXPECT_EQ(recent_files(), (QStringList{"c.vlm", "e.vlm", "d.vlm", "b.vlm"}));
+    set_profile_file({});
+}
+
+// The profile file reads as an INI file of the names given: the recent files under
+// "[Recent File List]", as many keys as there are files, a file leaving the list gone.
+TEST(Profile, RecentFilesAreWrittenAsNamed) {
+    velmar_test::TempDir dir;
+    set_profile_file(dir / "VELMAR.INI");
+    const auto text = [&] {
+        std::ifstream in(dir / "VELMAR.INI", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_TRUE(WriteProfileString("Global", "Directory", "/srv/velmar/"));
+    add_recent_file("/srv/Pl\u00e4ne/Mein Plan.vlm");
+    add_recent_file("/srv/b.vlm");
+    EXPECT_EQ(text(), "[Global]\r\nDirectory=/srv/velmar/\r\n\r\n"
+                      "[Recent File List]\r\nFile1=/srv/b.vlm\r\n"
+                      "File2=/srv/Pl\u00e4ne/Mein Plan.vlm\r\n");
+    for (const char* f : {"c.vlm", "d.vlm", "e.vlm"})
+        add_recent_file(f);
+    EXPECT_EQ(recent_files(), (QStringList{"e.vlm", "d.vlm", "c.vlm", "/srv/b.vlm"}));
+    EXPECT_EQ(text().find("Mein Plan"), std::string::npos);
+
+    // Written by hand: blanks around names and values, LF line ends, a comment.
+    {
+        std::ofstream out(dir / "VELMAR.INI", std::ios::binary);
+        out << "; Profil\n[Recent File List]\n File1 = /a b/c.vlm \n\n[Tip]\nStartUp=0\n";
+    }
+    EXPECT_EQ(recent_files(), QStringList{"/a b/c.vlm"});
+    EXPECT_EQ(GetProfileInt("Tip", "StartUp", 1), 0);
     set_profile_file({});
 }
 

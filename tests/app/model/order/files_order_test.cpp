@@ -57,7 +57,11 @@ TEST_F(FilesOrderTest, LoadWithoutRecordFitsTheExtents) {
     kelvo_shim::stop();
     EXPECT_EQ(kelvo_shim::calls(),
               (std::vector<std::string>{
-                  "Kelvo_drawing_load(" + quoted(folder()) + ",\"plain.vlm\",1,*)",
+                  "Kelvo_drawing_load(" + quoted(folder()) + ",\"plain.vlm\",3,*)",
+                  "Kelvo_view_assign(*,*)",
+                  "Kelvo_drawing_select(1,*)",
+                  "Kelvo_drawing_unload(*)",
+                  "Kelvo_drawing_select(3,*)",
                   "Kelvo_view_clear(*)",
                   "Kelvo_drawing_get_info(*,300,*,*)",
                   "Kelvo_drawing_status_get(*)",
@@ -87,7 +91,11 @@ TEST_F(FilesOrderTest, LoadWithRecordShowsItsGrid) {
         "Kelvo_view_grid(1,*)",
     };
     std::vector<std::string> expected = {
-        "Kelvo_drawing_load(" + quoted(folder()) + ",\"plan.vlm\",1,*)",
+        "Kelvo_drawing_load(" + quoted(folder()) + ",\"plan.vlm\",3,*)",
+        "Kelvo_view_assign(*,*)",
+        "Kelvo_drawing_select(1,*)",
+        "Kelvo_drawing_unload(*)",
+        "Kelvo_drawing_select(3,*)",
         "Kelvo_view_clear(*)",
         "Kelvo_drawing_get_info(*,300,*,*)",
     };
@@ -97,6 +105,44 @@ TEST_F(FilesOrderTest, LoadWithRecordShowsItsGrid) {
     expected.insert(expected.end(), grid.begin(), grid.end());
     expected.insert(expected.end(), {"Kelvo_view_clear(*)", "Kelvo_view_adapt(*)"});
     EXPECT_EQ(kelvo_shim::calls(), expected);
+}
+
+// A file is read beside the edited drawing: a failed read drops what was read and selects the
+// edited drawing again; a good one takes its place, and the next read goes to the freed slot.
+TEST_F(FilesOrderTest, LoadReadsIntoTheSpareSlotAndTakesItOverOnlyWhenRead) {
+    ASSERT_EQ(ws->SaveDrawingTo(folder(), "plan.vlm"), 1);
+    kelvo_shim::start();
+    EXPECT_EQ(ws->LoadDrawing(folder(), "fehlt.vlm"), 0);
+    ASSERT_EQ(ws->LoadDrawing(folder(), "plan.vlm"), 1);
+    EXPECT_EQ(ws->LoadDrawing(folder(), "fehlt.vlm"), 0);
+    ASSERT_EQ(ws->LoadDrawing(folder(), "plan.vlm"), 1);
+    kelvo_shim::stop();
+    // A failed and a good read from the edited slot into the spare one.
+    const auto cycle = [this](int edited, int spare) {
+        const std::string e = std::to_string(edited);
+        const std::string p = std::to_string(spare);
+        return std::vector<std::string>{
+            "Kelvo_drawing_load(" + quoted(folder()) + ",\"fehlt.vlm\"," + p + ",*)",
+            "Kelvo_drawing_unload(*)",
+            "Kelvo_drawing_select(" + e + ",*)",
+            "Kelvo_drawing_load(" + quoted(folder()) + ",\"plan.vlm\"," + p + ",*)",
+            "Kelvo_view_assign(*,*)",
+            "Kelvo_drawing_select(" + e + ",*)",
+            "Kelvo_drawing_unload(*)",
+            "Kelvo_drawing_select(" + p + ",*)",
+        };
+    };
+    std::vector<std::string> expected = cycle(1, 3);
+    const std::vector<std::string> back = cycle(3, 1);
+    expected.insert(expected.end(), back.begin(), back.end());
+    EXPECT_EQ(kelvo_shim::calls_of({"Kelvo_drawing_load", "Kelvo_drawing_select",
+                                    "Kelvo_drawing_unload", "Kelvo_view_assign"}),
+              expected);
+    EXPECT_EQ(messages.texts, (std::vector<std::string>{"Fehler beim Lesen des Bildes !",
+                                                        "Fehler beim Lesen des Bildes !"}));
+    // Slot 1 is the edited drawing wherever the engine keeps it.
+    EXPECT_EQ(ws->SelectDrawing(1), 1);
+    EXPECT_EQ(ws->GetDrawingId(), 1);
 }
 
 } // namespace
