@@ -383,7 +383,8 @@ int32_t convert_subworld(const kelvo_point* in, kelvo_point* out, int32_t count,
     return run(status, 91, name, [&] {
         if (current() == nullptr)
             return 1;
-        if (count < 0 || (count > 0 && (in == nullptr || out == nullptr)))
+        if (count < 0 || (count > 0 && (in == nullptr || out == nullptr)) ||
+            !api::finite_all(reinterpret_cast<const double*>(in), std::int64_t{2} * count))
             return 10;
         return drawing_convert_subworld(current(), reinterpret_cast<const kv_point*>(in), count,
                                         reinterpret_cast<kv_point*>(out), selector);
