@@ -3,7 +3,7 @@
 #
 #   scripts/velmar.sh install          install the Debian packages and the de_DE.UTF-8 locale
 #   scripts/velmar.sh start [file]     install, build the program (release preset) and start VELMAR
-#   scripts/velmar.sh test             install, build the dev preset (sanitizers) and run ctest
+#   scripts/velmar.sh test [preset]    install, build the preset (dev: sanitizers) and run ctest
 #   scripts/velmar.sh fuzz [seconds]   install, build the libFuzzer targets, run each for [seconds]
 #   scripts/velmar.sh bench            install, build the benchmarks and run them
 set -euo pipefail
@@ -92,10 +92,11 @@ start)
     exec "$root/build/release/app/velmar" "${args[@]}"
     ;;
 test)
+    preset=${2:-dev}
     install_packages
-    build dev
-    phase "running the tests"
-    ctest --preset dev -j "$jobs"
+    build "$preset"
+    phase "running the tests ($preset)"
+    ctest --preset "$preset" -j "$jobs"
     phase_done
     ;;
 fuzz)
