@@ -2,8 +2,8 @@
 # Builds, tests and starts VELMAR on a Debian 12 machine.
 #
 #   scripts/velmar.sh install          install the Debian packages and the de_DE.UTF-8 locale
-#   scripts/velmar.sh start [file]     install, build the release preset and start VELMAR
-#   scripts/velmar.sh test             install, build the dev preset (sanitizers) and run ctest
+#   scripts/velmar.sh start [file]     install, build the program (release preset) and start VELMAR
+#   scripts/velmar.sh test [preset]    install, build the preset (dev: sanitizers) and run ctest
 #   scripts/velmar.sh fuzz [seconds]   install, build the libFuzzer targets, run each for [seconds]
 #   scripts/velmar.sh bench            install, build the benchmarks and run them
 set -euo pipefail
@@ -46,13 +46,16 @@ install_packages() {
     phase_done
 }
 
+# build <preset> [target]: configures the preset and builds the target with what it needs, or
+# every target of the preset when none is named.
 build() {
     local preset=$1
+    local target=${2:-}
     phase "configuring ($preset)"
     cmake --preset "$preset" >/dev/null
     phase_done
-    phase "building ($preset)"
-    cmake --build --preset "$preset" -j "$jobs"
+    phase "building ($preset${target:+, $target})"
+    cmake --build --preset "$preset" -j "$jobs" ${target:+--target "$target"}
     phase_done
 }
 
@@ -78,7 +81,8 @@ start)
         esac
     done
     install_packages
-    build release
+    # Only the program and the libraries it links; the tests are the test command's.
+    build release velmar
     # The start directory: the shipped files that are missing there; the user's tables, palette
     # and drawings are never overwritten.
     data=${XDG_DATA_HOME:-$HOME/.local/share}/VELMAR
@@ -88,10 +92,11 @@ start)
     exec "$root/build/release/app/velmar" "${args[@]}"
     ;;
 test)
+    preset=${2:-dev}
     install_packages
-    build dev
-    phase "running the tests"
-    ctest --preset dev -j "$jobs"
+    build "$preset"
+    phase "running the tests ($preset)"
+    ctest --preset "$preset" -j "$jobs"
     phase_done
     ;;
 fuzz)

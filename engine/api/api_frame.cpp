@@ -2,10 +2,12 @@
 #include "engine/api/api_frame.h"
 
 #include "engine/core/error_report.h"
+#include "engine/types/type_room.h"
 #include "kelvo.h"
 #include "platform/base/c_format.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <string>
@@ -47,6 +49,19 @@ int copy_out(char* buffer, std::size_t size, const char* value) {
         std::memcpy(buffer, value, n);
     buffer[n] = '\0';
     return n < length ? 90 : 0;
+}
+
+bool finite_all(const double* values, std::int64_t n) {
+    if (values == nullptr)
+        return true;
+    return std::all_of(values, values + std::max<std::int64_t>(n, 0),
+                       [](double v) { return std::isfinite(v); });
+}
+
+bool element_data_finite(int type, std::int16_t first, std::int16_t second, const void* data) {
+    return finite_all(
+        static_cast<const double*>(data),
+        type_data_in(type, static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(second)));
 }
 
 void report_exception(const char* name) {

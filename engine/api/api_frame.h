@@ -54,6 +54,13 @@ bool finite(double v, D... rest) {
     return std::isfinite(v) && finite(rest...);
 }
 
+// The first n doubles of a caller's array are finite (true for no array).
+bool finite_all(const double* values, std::int64_t n);
+
+// The numbers an element's first data array holds for the type and counts (type_room.h) are
+// finite; true for no array.
+bool element_data_finite(int type, std::int16_t first, std::int16_t second, const void* data);
+
 // Texts: a null text is the empty text.
 inline const char* text(const char* t) {
     return t != nullptr ? t : "";

@@ -2,11 +2,13 @@
 // about its geometry.
 #include "engine/api/api_frame.h"
 
+#include "engine/core/element.h"
 #include "engine/core/engine_globals.h"
 #include "engine/core/geometry.h"
 #include "engine/types/type_room.h"
 #include "engine/view/pick.h"
 #include "engine/view/pick_dyna.h"
+#include "engine/view/pick_internal.h"
 #include "engine/view/pick_names.h"
 #include "engine/view/pick_props.h"
 #include "kelvo.h"
@@ -122,6 +124,14 @@ int32_t mirror_export(bool copy, double x1, double y1, double x2, double y2, int
             KV_TRACE("_pick_mirror((%f,%f),(%f,%f),%d)\n", x1, y1, x2, y2, s);
         return s;
     });
+}
+
+// The numbers of the new data for the first picked element's type are finite (true with nothing
+// picked, which the worker answers).
+bool changed_data_finite(int16_t first, int16_t second, const kelvo_point* points) {
+    const kv_element* element = pick_first_element(current());
+    return element == nullptr ||
+           api::element_data_finite(elem_get_type(element), first, second, points);
 }
 
 // An export that runs one worker on the selection and traces "_name(status)".
@@ -256,7 +266,8 @@ KELVO_API int32_t Kelvo_pick_change_element(int16_t first_count, const kelvo_poi
     return run(status, 91, "Kelvo_pick_change_element", [&] {
         int s = 1;
         if (current() != nullptr) {
-            if (first_count < 0 || second_count < 0 || (first_count > 0 && points == nullptr))
+            if (first_count < 0 || second_count < 0 || (first_count > 0 && points == nullptr) ||
+                !changed_data_finite(first_count, second_count, points))
                 s = 10;
             else
                 s = pick_change_element(current(), id, mask,

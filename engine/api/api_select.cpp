@@ -75,7 +75,8 @@ KELVO_API int32_t Kelvo_element_new(int32_t type, int16_t first_count, const voi
             s = 1;
         } else if (type < 0 || type >= KV_NTYPES || first_count < 0 ||
                    (second_count < 0 && type != KV_CSPLINE) ||
-                   (first_count > 0 && first_data == nullptr)) {
+                   (first_count > 0 && first_data == nullptr) ||
+                   !api::element_data_finite(type, first_count, second_count, first_data)) {
             // A spline's second count is its kind, negative for the open kinds.
             s = 10;
         } else {

@@ -53,15 +53,17 @@ std::string_view color_folder() {
 }
 
 // Puts a made view in front and gives it a script context that reads the session's init flags.
-// Whatever runs out of memory here does so before the view is in the list.
+// A view's context passes 0 as the first argument of every function a script calls; the init
+// flags reach the built-ins through their own field. Whatever runs out of memory here does so
+// before the view is in the list.
 int adopt_view(kv_view* view) {
     std::vector<kv_view*>& views = session().views;
     views.reserve(views.size() + 1);
     kv_kisp_context* context = nullptr;
-    const int s =
-        kisp_context_new(&context, reinterpret_cast<std::uintptr_t>(&session().init_flags));
+    const int s = kisp_context_new(&context, 0);
     views.insert(views.begin(), view);
     if (s == 0) {
+        context->init_flags = &session().init_flags;
         view_ctx_kisp_set(view, context);
         session().kisp = context;
     }
@@ -381,7 +383,8 @@ int32_t convert_subworld(const kelvo_point* in, kelvo_point* out, int32_t count,
     return run(status, 91, name, [&] {
         if (current() == nullptr)
             return 1;
-        if (count < 0 || (count > 0 && (in == nullptr || out == nullptr)))
+        if (count < 0 || (count > 0 && (in == nullptr || out == nullptr)) ||
+            !api::finite_all(reinterpret_cast<const double*>(in), std::int64_t{2} * count))
             return 10;
         return drawing_convert_subworld(current(), reinterpret_cast<const kv_point*>(in), count,
                                         reinterpret_cast<kv_point*>(out), selector);

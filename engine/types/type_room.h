@@ -54,6 +54,21 @@ kv_data_room diagram_data_room(const void* p, std::uint16_t first, std::uint16_t
 
 extern const kv_data_room_fn kv_room_table[KV_NTYPES];
 
+// The numbers a caller hands in: how many doubles at the start of the first data array of
+// prim_new and prim_set are coordinates, sizes or other measures of the element, for the two
+// counts given. The interface refuses the data when one of them is not finite, before the type
+// sees it. Values a type checks and reads on its own (chart settings past the frame, a spline's
+// joints and weights) are not counted.
+using kv_data_in_fn = std::int32_t (*)(std::uint16_t first, std::uint16_t second);
+
+// Every type without an entry of its own: the first count's points.
+std::int32_t type_data_in_points(std::uint16_t first, std::uint16_t second);
+
+extern const kv_data_in_fn kv_data_in_table[KV_NTYPES];
+
+// The doubles of the type's first data to check; 0 for a type outside the table.
+std::int32_t type_data_in(int type, std::uint16_t first, std::uint16_t second);
+
 // The room the element data of the type needs; the default entry for a type outside the table.
 kv_data_room type_data_room(int type, const void* p, std::uint16_t first, std::uint16_t second,
                             std::uint16_t asked);

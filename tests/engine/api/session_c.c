@@ -3,11 +3,13 @@
  * and drawn, a rubber line on the input machine, the drawing saved in the three encodings and
  * loaded again, everything unloaded, the end, and a second start and end; then, each in a
  * session of its own, a process value, attribute colours, buffer, level and snap points, colours
- * and values by id, and a C function called from a script. Answers 0, or the number of the step
- * that failed. */
+ * and values by id, a C function called from a script, a script that loads a drawing with its
+ * own start code, and a script's channel update shown at once. Answers 0, or the number of the
+ * step that failed. */
 #include "kelvo.h"
 
 #include <stddef.h>
+#include <stdio.h>
 
 #include "session_c.h"
 
@@ -271,11 +273,13 @@ static int colours_and_values(const struct session_host* host) {
     return ok(Kelvo_exit(&s), &s, 0);
 }
 
-/* A C function registered by prototype and called from a script with a constant. */
+/* A C function registered by prototype and called from a script with a constant; a view's
+ * script context passes 0 as the first argument. */
 static int32_t script_number = -1;
+static uintptr_t script_context_client = 1;
 static void script_function(uintptr_t context_client, uintptr_t client, kelvo_kisp_args* args) {
     int32_t count = 0;
-    (void)context_client;
+    script_context_client = context_client;
     if (client == 42 && Kelvo_kisp_cbs_argc(args, &count, NULL) == 0 && count == 1)
         Kelvo_kisp_cbs_int_get(args, 1, &script_number, NULL);
 }
@@ -292,9 +296,91 @@ static int script_call(kelvo_window window) {
                                     &s),
             &s, 0) ||
         !ok(Kelvo_kisp_exec_string("CFunction(12);", 0, NULL, 0, 0, &s), &s, 0) ||
-        script_number != 12 || !ok(Kelvo_kisp_error_get_first(&text, &code, &s), &s, 46))
+        script_number != 12 || script_context_client != 0 ||
+        !ok(Kelvo_kisp_error_get_first(&text, &code, &s), &s, 46))
         return 0;
     return ok(Kelvo_exit(&s), &s, 0);
+}
+
+/* The association numbers of a drawing's start code and of an element's channel. */
+enum { EVENT_START = 4025, ASSOZ_CHANNEL = 4040 };
+
+/* A fresh session with the flags, drawing 1 (empty, bounds 0..100) on the host's window. */
+static int start_on_window(const struct session_host* host, int32_t flags) {
+    int32_t s = -1;
+    return ok(Kelvo_init("config", flags, &s), &s, 0) &&
+           ok(Kelvo_drawing_load("", "missing.klv", 1, &s), &s, 2) &&
+           ok(Kelvo_view_form(host->window, &s), &s, 0) &&
+           ok(Kelvo_view_assign(host->window, &s), &s, 0) && ok(Kelvo_view_adapt(&s), &s, 0) &&
+           ok(Kelvo_drawing_set_bounds(0.0, 0.0, 100.0, 100.0, &s), &s, 0);
+}
+
+/* What a script's load saw: the frame status right after DrawingLoad and the runs of the loaded
+ * drawing's start code. */
+static int32_t load_status = -1;
+static int start_code_runs = 0;
+static void note_load_status(uintptr_t context_client, uintptr_t client, kelvo_kisp_args* args) {
+    (void)context_client;
+    (void)client;
+    Kelvo_kisp_cbs_sts_get(args, &load_status, NULL);
+}
+static void note_start_code(uintptr_t context_client, uintptr_t client, kelvo_kisp_args* args) {
+    (void)context_client;
+    (void)client;
+    (void)args;
+    ++start_code_runs;
+}
+
+/* A drawing whose own code ("KISP_PICTURE", start event) calls Started() is saved and loaded
+ * again by a script into drawing 1. DrawingLoad answers the status of copying the back buffer to
+ * the window: 105 without a back buffer (init flags 1), 0 with one, and only then does the start
+ * code run. */
+static int script_load(const struct session_host* host, int32_t flags, int32_t flushed) {
+    const kelvo_point line[2] = {{10.0, 10.0}, {90.0, 90.0}};
+    const char code[] = "Started();";
+    char script[512];
+    int32_t s = -1;
+    int seen = 0;
+    load_status = -1;
+    start_code_runs = 0;
+    if (!start_on_window(host, flags) ||
+        !ok(Kelvo_element_new(KELVO_LINE, 2, line, 0, NULL, NULL, &s), &s, 0) ||
+        !ok(Kelvo_pick_set_name("KISP_PICTURE", &s), &s, 0) ||
+        !ok(Kelvo_pick_set_assoz(EVENT_START, 0, code, (int32_t)sizeof code, &s), &s, 0) ||
+        !ok(Kelvo_drawing_save(host->folder, "started.klv", 0, &s), &s, 0) ||
+        !ok(Kelvo_kisp_callback_set("void Started();", note_start_code, 0, KELVO_KISP_PROCESS, &s),
+            &s, 0) ||
+        !ok(Kelvo_kisp_callback_set("void LoadStatus();", note_load_status, 0, KELVO_KISP_PROCESS,
+                                    &s),
+            &s, 0))
+        return 0;
+    snprintf(script, sizeof script, "DrawingLoad(VIEW, \"%sstarted.klv\", 1); LoadStatus();",
+             host->folder);
+    if (ok(Kelvo_kisp_exec_string(script, 0, NULL, 0, 0, &s), &s, 0))
+        seen = flushed ? load_status == 0 && start_code_runs == 1
+                       : load_status == 105 && start_code_runs == 0;
+    return ok(Kelvo_exit(&s), &s, 0) && seen;
+}
+
+/* A line on channel "K1" with a move record, drawn on a view with a back buffer (init flag 0x010
+ * gives Kelvo_view_adapt one) and shown: a script's ChannelUpdate moves it by the value in the
+ * back buffer and, since the same flag asks for it, copies that to the window at once. */
+static int channel_flush(const struct session_host* host) {
+    const kelvo_point line[2] = {{10.0, 50.0}, {30.0, 50.0}};
+    const kelvo_point move[3] = {{0.0, 0.0}, {100.0, 0.0}, {0.0, 0.0}};
+    const char channel[] = "K1";
+    int32_t s = -1;
+    int shown = 0;
+    if (start_on_window(host, KELVO_INIT_WINDOW | KELVO_INIT_CHANNEL_FLUSH) &&
+        ok(Kelvo_element_new(KELVO_LINE, 2, line, 0, NULL, NULL, &s), &s, 0) &&
+        ok(Kelvo_pick_dyna_add(2, 1, move, &s), &s, 0) &&
+        ok(Kelvo_pick_set_assoz(ASSOZ_CHANNEL, 0, channel, (int32_t)sizeof channel, &s), &s, 0) &&
+        ok(Kelvo_pick_clear(&s), &s, 0) && ok(Kelvo_view_draw(&s), &s, 0) &&
+        ok(Kelvo_view_flush_buffer(&s), &s, 0) && ink_at(host, 20.0, 50.0) &&
+        !ink_at(host, 60.0, 50.0) &&
+        ok(Kelvo_kisp_exec_string("ChannelUpdate(\"K1\", \"40\");", 0, NULL, 0, 0, &s), &s, 0))
+        shown = ink_at(host, 60.0, 50.0);
+    return ok(Kelvo_exit(&s), &s, 0) && shown;
 }
 
 int session_scenario(const struct session_host* host) {
@@ -353,5 +439,12 @@ int session_scenario(const struct session_host* host) {
         return 21;
     if (!script_call(host->window))
         return 23;
+    if (!script_load(host, KELVO_INIT_WINDOW, 0))
+        return 25;
+    if (!script_load(host, KELVO_INIT_WINDOW | KELVO_INIT_BASE_BUFFER | KELVO_INIT_CHANNEL_FLUSH,
+                     1))
+        return 26;
+    if (!channel_flush(host))
+        return 27;
     return 0;
 }

@@ -140,7 +140,7 @@ TEST_F(KispApiTest, ViewFunctionGetsAConstantAndAVariableAndWritesTheVariable) {
     ASSERT_EQ(g_calls.size(), 1u);
     const Call& c = g_calls[0];
     EXPECT_EQ(c.client, 77u);
-    EXPECT_EQ(c.context_client, reinterpret_cast<std::uintptr_t>(&session().init_flags));
+    EXPECT_EQ(c.context_client, 0u); // a view's context passes 0
     EXPECT_EQ(c.count, 2);
     EXPECT_EQ(c.types, (std::vector<int32_t>{KELVO_KISP_INT, KELVO_KISP_STRING}));
     EXPECT_EQ(c.first, 7);

@@ -21,7 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -295,6 +297,257 @@ TEST_F(ApiTest, ArgumentTable) {
         int32_t s = -7;
         EXPECT_EQ(row.call(&s), row.without_session);
         EXPECT_EQ(s, row.without_session);
+    }
+}
+
+// What a refused call must leave alone: the saved drawing (elements, bounds, grid, snap points;
+// without the line of dates), the element and selection counts, the view window and the
+// printer's page.
+std::string snapshot(const std::filesystem::path& folder) {
+    const std::string dir = folder.string() + "/";
+    EXPECT_EQ(Kelvo_drawing_save(dir.c_str(), "snapshot.klv", 0, nullptr), 0);
+    std::ifstream in(folder / "snapshot.klv", std::ios::binary);
+    std::string text;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("dd ", 0) != 0)
+            text += line + '\n';
+    int32_t picked = -1;
+    Kelvo_pick_get_count(&picked, nullptr);
+    kelvo_point a{}, b{}, c{}, d{};
+    int16_t fit = -1;
+    Kelvo_view_inquire_bounds(&a, &b, nullptr);
+    Kelvo_printer_get_info(&fit, &c, &d, nullptr);
+    char numbers[256];
+    std::snprintf(numbers, sizeof numbers, "picked %d view %g %g %g %g page %d %g %g %g %g", picked,
+                  a.x, a.y, b.x, b.y, fit, c.x, c.y, d.x, d.y);
+    return text + numbers;
+}
+
+// Every export that takes a coordinate, size, factor, angle or distance from the caller, with
+// NaN and both infinities in one of them: the row's status, and nothing changed.
+TEST_F(ApiTest, NonFiniteNumbersAreRefusedAndChangeNothing) {
+    velmar_test::TempDir folder;
+    const std::string dir = folder.path().string() + "/";
+    line(10, 10, 20, 20);
+    std::array<kelvo_point, 8> world{};
+    ASSERT_EQ(Kelvo_state_create(nullptr, world.data(), 8, nullptr), 0);
+    ASSERT_EQ(Kelvo_pick_all(0, nullptr), 0);
+    struct Row {
+        const char* name;
+        int32_t status;
+        std::function<int32_t(double, int32_t*)> call;
+    };
+    using P = kelvo_point;
+    const std::vector<Row> rows = {
+        {"drawing_set_bounds", 10,
+         [](double v, int32_t* s) { return Kelvo_drawing_set_bounds(0, 0, v, 100, s); }},
+        {"drawing_set_snap", 36, [](double v, int32_t* s) { return Kelvo_drawing_set_snap(v, s); }},
+        {"drawing_set_grid step", 33,
+         [](double v, int32_t* s) { return Kelvo_drawing_set_grid(0, 0, 5, v, s); }},
+        {"drawing_set_grid origin", 10,
+         [](double v, int32_t* s) { return Kelvo_drawing_set_grid(v, 0, 5, 5, s); }},
+        {"drawing_part_load", 10,
+         [&](double v, int32_t* s) {
+             return Kelvo_drawing_part_load(kKlv.c_str(), "plan_a.klv", v, 0, 0, s);
+         }},
+        {"drawing_part_save", 10,
+         [&](double v, int32_t* s) {
+             return Kelvo_drawing_part_save(dir.c_str(), "part.klv", 0, v, 0, s);
+         }},
+        {"drawing_pick_copy", 10,
+         [](double v, int32_t* s) { return Kelvo_drawing_pick_copy(1, 0, 0, v, 0, 0, s); }},
+        {"printer_set_info", 10,
+         [](double v, int32_t* s) {
+             return Kelvo_printer_set_info(1, P{0, 0}, P{v, 1}, s);
+         }},
+        {"view_draw_bounds", 10,
+         [](double v, int32_t* s) {
+             const P c[2] = {{0, 0}, {v, 1}};
+             return Kelvo_view_draw_bounds(c, s);
+         }},
+        {"view_zoom centre", 10, [](double v, int32_t* s) { return Kelvo_view_zoom(v, 0, 1, s); }},
+        {"view_zoom factor", 10, [](double v, int32_t* s) { return Kelvo_view_zoom(0, 0, v, s); }},
+        {"world_to_view", 10,
+         [](double v, int32_t* s) {
+             kelvo_device_point d{};
+             return Kelvo_world_to_view(0, v, &d, s);
+         }},
+        {"pick_world_to_subworld", 10,
+         [](double v, int32_t* s) {
+             const P in[2] = {{0, 0}, {v, 0}};
+             P out[2];
+             return Kelvo_pick_world_to_subworld(in, out, 2, s);
+         }},
+        {"pick_subworld_to_world", 10,
+         [](double v, int32_t* s) {
+             const P in[2] = {{0, 0}, {0, v}};
+             P out[2];
+             return Kelvo_pick_subworld_to_world(in, out, 2, s);
+         }},
+        {"element_new line", 10,
+         [](double v, int32_t* s) {
+             const P p[2] = {{0, 0}, {v, 1}};
+             return Kelvo_element_new(KELVO_LINE, 2, p, 0, nullptr, nullptr, s);
+         }},
+        {"element_new line, no count", 10,
+         [](double v, int32_t* s) {
+             const P p[2] = {{0, 0}, {1, v}};
+             return Kelvo_element_new(KELVO_LINE, 0, p, 0, nullptr, nullptr, s);
+         }},
+        {"element_new polyline", 10,
+         [](double v, int32_t* s) {
+             const P p[3] = {{0, 0}, {1, 1}, {v, 2}};
+             return Kelvo_element_new(KELVO_POLYLINE, 3, p, 0, nullptr, nullptr, s);
+         }},
+        {"element_new rectangle", 10,
+         [](double v, int32_t* s) {
+             const P p[2] = {{0, v}, {1, 1}};
+             return Kelvo_element_new(KELVO_RECTANGLE, 2, p, 0, nullptr, nullptr, s);
+         }},
+        {"element_new circle radius point", 10,
+         [](double v, int32_t* s) {
+             const P p[2] = {{5, 5}, {v, 5}};
+             return Kelvo_element_new(KELVO_CIRCLE, 2, p, 0, nullptr, nullptr, s);
+         }},
+        {"element_new arc", 10,
+         [](double v, int32_t* s) {
+             const P p[3] = {{0, 0}, {1, 1}, {2, v}};
+             return Kelvo_element_new(KELVO_ARC, 3, p, 0, nullptr, nullptr, s);
+         }},
+        {"element_new text size", 10,
+         [](double v, int32_t* s) {
+             const double t[5] = {5, 5, 0, v, 11};
+             return Kelvo_element_new(KELVO_TEXT, 0, t, 2, "AB", nullptr, s);
+         }},
+        {"element_new graf", 10,
+         [](double v, int32_t* s) {
+             const double g[10] = {0, 0, 50, 50, 1, 10, 10, v, 0, 100};
+             return Kelvo_element_new(KELVO_GRAF, 0, g, 1, "g", nullptr, s);
+         }},
+        {"element_new open spline", 10,
+         [](double v, int32_t* s) {
+             // Three control points, then the two joints' parameters and the weight.
+             const P p[6] = {{0, 0}, {10, 0}, {v, 10}, {0, 0}, {1, 0}, {0.5, 0}};
+             return Kelvo_element_new(KELVO_CSPLINE, 1, p, -4, nullptr, nullptr, s);
+         }},
+        {"pick", 10,
+         [](double v, int32_t* s) {
+             const P c[2] = {{v, 0}, {100, 100}};
+             return Kelvo_pick(c, s);
+         }},
+        {"pick_bounds", 10,
+         [](double v, int32_t* s) {
+             const P c[2] = {{0, 0}, {100, v}};
+             return Kelvo_pick_bounds(c, 1, s);
+         }},
+        {"pick_translate", 10, [](double v, int32_t* s) { return Kelvo_pick_translate(v, 0, s); }},
+        {"pick_copy_translate", 10,
+         [](double v, int32_t* s) { return Kelvo_pick_copy_translate(0, v, s); }},
+        {"pick_rotate", 10, [](double v, int32_t* s) { return Kelvo_pick_rotate(v, 0, 1, s); }},
+        {"pick_copy_rotate", 10,
+         [](double v, int32_t* s) { return Kelvo_pick_copy_rotate(0, 0, v, s); }},
+        {"pick_scale", 10, [](double v, int32_t* s) { return Kelvo_pick_scale(0, 0, 2, v, s); }},
+        {"pick_mirror", 10, [](double v, int32_t* s) { return Kelvo_pick_mirror(0, 0, v, 1, s); }},
+        {"pick_copy_mirror", 10,
+         [](double v, int32_t* s) { return Kelvo_pick_copy_mirror(v, 0, 1, 1, s); }},
+        {"pick_transform", 10,
+         [](double v, int32_t* s) {
+             const kelvo_matrix m{1, 0, 0, 1, v, 0};
+             return Kelvo_pick_transform(&m, s);
+         }},
+        {"pick_copy_transform", 10,
+         [](double v, int32_t* s) {
+             const kelvo_matrix m{v, 0, 0, 1, 0, 0};
+             return Kelvo_pick_copy_transform(&m, s);
+         }},
+        {"pick_change_element", 10,
+         [](double v, int32_t* s) {
+             const P p[2] = {{0, 0}, {v, 1}};
+             return Kelvo_pick_change_element(2, p, 0, nullptr, 0, 0, s);
+         }},
+        {"pick_inquire_distance", 10,
+         [](double v, int32_t* s) {
+             double d = 0;
+             return Kelvo_pick_inquire_distance(1, v, &d, s);
+         }},
+        {"pick_inquire_point", 10,
+         [](double v, int32_t* s) {
+             P p{};
+             return Kelvo_pick_inquire_point(v, &p, s);
+         }},
+        {"pick_dyna_add (the kinds' own refusal)", 16,
+         [](double v, int32_t* s) {
+             const P move[3] = {{0, 0}, {v, 0}, {0, 0}};
+             return Kelvo_pick_dyna_add(2, 1, move, s);
+         }},
+        {"pick_dyna_update", 10,
+         [](double v, int32_t* s) { return Kelvo_pick_dyna_update(&v, 0, s); }},
+        {"pick_dyna_set_val", 10,
+         [](double v, int32_t* s) { return Kelvo_pick_dyna_set_val(&v, 0, s); }},
+        {"util_attr_set text size", 10,
+         [](double v, int32_t* s) {
+             return Kelvo_util_attr_set(KELVO_TEXT_SIZE, nullptr, 0, &v, 0, s);
+         }},
+        {"pick_create_level", 10,
+         [](double v, int32_t* s) {
+             const P r[1] = {{v, 0}};
+             return Kelvo_pick_create_level(nullptr, 1, r, s);
+         }},
+        {"pick_point", 10, [](double v, int32_t* s) { return Kelvo_pick_point(v, 0, s); }},
+        {"pick_points", 10,
+         [](double v, int32_t* s) {
+             const P c[2] = {{0, 0}, {v, 100}};
+             return Kelvo_pick_points(c, s);
+         }},
+        {"pick_points_move", 10,
+         [](double v, int32_t* s) { return Kelvo_pick_points_move(0, v, s); }},
+        {"pick_points_set", 10,
+         [](double v, int32_t* s) { return Kelvo_pick_points_set(v, 0, s); }},
+        {"pick_points_set_ex", 10,
+         [](double v, int32_t* s) { return Kelvo_pick_points_set_ex(0, v, 0, 1, s); }},
+        {"pick_point_insert", 10,
+         [](double v, int32_t* s) { return Kelvo_pick_point_insert(v, 0, nullptr, s); }},
+        {"pick_point_remove", 10,
+         [](double v, int32_t* s) {
+             const P p{v, 0};
+             return Kelvo_pick_point_remove(&p, nullptr, s);
+         }},
+        {"pick_get_point_index", 10,
+         [](double v, int32_t* s) {
+             P p{0, v};
+             return Kelvo_pick_get_point_index(&p, nullptr, nullptr, s);
+         }},
+        {"snappoints_set", 10,
+         [](double v, int32_t* s) {
+             const P p[2] = {{0, 0}, {v, 0}};
+             return Kelvo_snappoints_set(2, p, s);
+         }},
+        {"state_reference_set", 10,
+         [](double v, int32_t* s) { return Kelvo_state_reference_set(v, 0, s); }},
+        {"state_sizer_set_box", 10,
+         [](double v, int32_t* s) { return Kelvo_state_sizer_set_box(1, 1, v, 0, s); }},
+        {"state_confine_set_box", 10,
+         [](double v, int32_t* s) { return Kelvo_state_confine_set_box(0, 0, 1, v, s); }},
+        {"calc_scale_params", 10,
+         [](double v, int32_t* s) {
+             return Kelvo_calc_scale_params(0, 0, v, nullptr, nullptr, nullptr, nullptr, s);
+         }},
+        {"calc_scale_format", 10,
+         [](double v, int32_t* s) {
+             return Kelvo_calc_scale_format(0, 0, 10, v, nullptr, nullptr, s);
+         }},
+    };
+    snapshot(folder.path()); // the drawing takes the file's name
+    const std::string before = snapshot(folder.path());
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const Row& row : rows) {
+        for (const double v : {kNaN, inf, -inf}) {
+            SCOPED_TRACE(std::string(row.name) + " with " + std::to_string(v));
+            int32_t s = -7;
+            EXPECT_EQ(row.call(v, &s), row.status);
+            EXPECT_EQ(s, row.status);
+            EXPECT_EQ(snapshot(folder.path()), before);
+        }
     }
 }
 
