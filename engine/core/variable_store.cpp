@@ -19,7 +19,6 @@ namespace {
 // The engine-wide store.
 kv_var_store* global_store = nullptr;
 
-constexpr int KV_VAR_MAX_DEPTH = 10;
 constexpr std::size_t KV_EXPAND_STATIC_SIZE = 300;
 
 kv_variable* node_variable(const kv_list_node* node) {
@@ -471,29 +470,52 @@ int Variable_expand(const kv_var_chain& chain, std::string_view name, std::strin
     std::optional<std::string> result;
     if (name.empty())
         result = text;
-    int depth = 0;
-    int status = Variable_expand_text(chain, name, result, msg, depth);
-
     const std::size_t limit = size > 0 ? size - 1 : 0;
-    if (result && result->size() > limit) {
-        msg = platform::format("length of variable exceeds internal limit (%d > %d)",
-                               clamp_int(result->size()), clamp_int(limit));
-        status = KV_VAR_EXPAND_FAILED;
-    } else if (!result && msg.empty()) {
-        msg = "internal error (no VarContent)";
-        status = KV_VAR_EXPAND_FAILED;
-    } else if (status == KV_VAR_OK && !msg.empty()) {
-        status = KV_VAR_EXPAND_FAILED;
-    } else if (status == KV_VAR_OK) {
-        text = std::move(*result);
+    int status = KV_VAR_OK;
+    int depth = 0;
+    try {
+        kv_var_expansion run(chain, limit);
+        status = Variable_expand_text(run, name, result, msg, depth, limit);
+        if (run.over || (result && result->size() > limit)) {
+            // The length the text had when it passed the limit: the expansion stopped there.
+            const std::size_t length =
+                result && result->size() > limit ? result->size() : run.reached;
+            msg = platform::format("length of variable exceeds internal limit (%d > %d)",
+                                   clamp_int(length), clamp_int(limit));
+            status = KV_VAR_EXPAND_FAILED;
+        } else if (!result && msg.empty()) {
+            msg = "internal error (no VarContent)";
+            status = KV_VAR_EXPAND_FAILED;
+        } else if (status == KV_VAR_OK && !msg.empty()) {
+            status = KV_VAR_EXPAND_FAILED;
+        } else if (status == KV_VAR_OK) {
+            text = std::move(*result);
+        }
+    } catch (const std::bad_alloc&) {
+        msg = "Out of memory";
+        status = KV_VAR_NO_MEMORY;
     }
     if (message != nullptr)
         *message = std::move(msg);
     return status;
 }
 
-int Variable_expand_text(const kv_var_chain& chain, std::string_view name,
-                         std::optional<std::string>& text, std::string& message, int& depth) {
+namespace {
+
+// Notes a text that passed its budget: the expansion stops.
+bool passed(kv_var_expansion& run, const std::string& text, std::size_t budget) {
+    if (text.size() <= budget)
+        return false;
+    run.over = true;
+    run.reached = text.size();
+    return true;
+}
+
+} // namespace
+
+int Variable_expand_text(kv_var_expansion& run, std::string_view name,
+                         std::optional<std::string>& text, std::string& message, int& depth,
+                         std::size_t budget) {
     struct DepthGuard {
         int& depth;
         explicit DepthGuard(int& d) : depth(d) { ++depth; }
@@ -504,10 +526,16 @@ int Variable_expand_text(const kv_var_chain& chain, std::string_view name,
         return KV_VAR_TOO_DEEP;
     }
 
-    std::string work;
     try {
+        kv_var_expansion::values& done = run.done[static_cast<std::size_t>(depth)];
+        std::string work;
         if (!name.empty()) {
-            std::optional<std::string> value = Variable_chain_text(chain, name);
+            // A name met before at this depth expands as it did then.
+            if (const auto known = done.find(name); known != done.end()) {
+                text = known->second;
+                return KV_VAR_OK;
+            }
+            std::optional<std::string> value = Variable_chain_text(run.chain, name);
             if (!value) {
                 message = platform::format("unknown referenced variable \"%-.30s\"",
                                            std::string(name).c_str());
@@ -522,32 +550,51 @@ int Variable_expand_text(const kv_var_chain& chain, std::string_view name,
             return KV_VAR_EXPAND_FAILED;
         }
 
+        // The result is built behind the scanned part of work, which stays as it is; on a
+        // failure the part not scanned yet follows the result unexpanded.
+        std::string out;
         int status = KV_VAR_OK;
+        bool references = false;
         std::size_t i = 0;
-        while (i < work.size() && message.empty() && status == KV_VAR_OK) {
-            if (work[i] != '$') {
-                ++i;
-                continue;
+        while (i < work.size() && message.empty() && status == KV_VAR_OK && !run.over) {
+            const std::size_t dollar = work.find('$', i);
+            out.append(work, i, dollar == std::string::npos ? std::string::npos : dollar - i);
+            if (dollar == std::string::npos) {
+                i = work.size();
+                break;
             }
+            i = dollar;
             if (i + 1 < work.size() && work[i + 1] == '$') {
-                work.erase(i, 1);
-                ++i;
+                out += '$';
+                i += 2;
                 continue;
             }
+            if (passed(run, out, budget))
+                break;
             std::size_t end = i + 1;
             std::string ref;
-            status = Variable_ref_parse(chain, work, end, ref, message, depth);
-            if (status != KV_VAR_OK || !message.empty())
+            status = Variable_ref_parse(run, work, end, ref, message, depth);
+            if (status != KV_VAR_OK || !message.empty() || run.over)
                 break;
+            // The value may fill what the result has left of the budget.
+            references = true;
             std::optional<std::string> value;
-            status = Variable_expand_text(chain, ref, value, message, depth);
+            status = Variable_expand_text(run, ref, value, message, depth, budget - out.size());
             if (!value)
                 break;
             // The inserted value is not scanned again at this level.
-            work.replace(i, end - i, *value);
-            i += value->size();
+            out += *value;
+            i = end;
+            if (passed(run, out, budget))
+                break;
         }
-        text = std::move(work);
+        const bool whole = i >= work.size() && status == KV_VAR_OK && message.empty() &&
+                           !run.over && !passed(run, out, budget);
+        if (i < work.size() && !run.over)
+            out.append(work, i);
+        if (whole && references && !name.empty())
+            done.emplace(std::string(name), out);
+        text = std::move(out);
         return status;
     } catch (const std::bad_alloc&) {
         message = "Out of memory";
@@ -555,7 +602,7 @@ int Variable_expand_text(const kv_var_chain& chain, std::string_view name,
     }
 }
 
-int Variable_ref_parse(const kv_var_chain& chain, std::string_view text, std::size_t& pos,
+int Variable_ref_parse(kv_var_expansion& run, std::string_view text, std::size_t& pos,
                        std::string& name, std::string& message, int& depth) {
     char closer = 0;
     if (pos < text.size() && (text[pos] == '(' || text[pos] == '{')) {
@@ -581,9 +628,9 @@ int Variable_ref_parse(const kv_var_chain& chain, std::string_view text, std::si
         ++pos;
     if (name.empty())
         return KV_VAR_OK;
-    // A name may itself be built from references.
+    // A name may itself be built from references; it keeps to the limit of the whole result.
     std::optional<std::string> expanded = std::move(name);
-    int status = Variable_expand_text(chain, {}, expanded, message, depth);
+    int status = Variable_expand_text(run, {}, expanded, message, depth, run.limit);
     name = expanded ? std::move(*expanded) : std::string();
     return status;
 }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -206,22 +207,52 @@ void Variable_store_rows(kv_var_store* store, int level, std::uint32_t flags, st
 
 // Expands the dollar-sign references of a text: without a name (empty) the text in `text`, with
 // a name the named variable's value; the result replaces `text` when it has at most size - 1
-// characters and the expansion did not fail. A doubled "$" stands for one. Answers 0, or 301
-// (with the reason in *message, which may be null), 306 (nested more than 10 deep) or 91.
+// characters and the expansion did not fail. A doubled "$" stands for one. The expansion stops
+// as soon as a text it builds (the result or a name built from references) passes size - 1
+// characters, and fails with the length it had reached then. Answers 0, or 301 (with the reason
+// in *message, which may be null), 306 (nested more than 10 deep) or 91.
 int Variable_expand(kv_var_store* store, std::string_view name, std::string& text, std::size_t size,
                     std::string* message);
 int Variable_expand(const kv_var_chain& chain, std::string_view name, std::string& text,
                     std::size_t size, std::string* message);
 
+inline constexpr int KV_VAR_MAX_DEPTH = 10;
+
+// One expansion under way: where names are looked up, the length no text it builds may pass,
+// and the value each name that holds references had at each depth once it was expanded whole, so
+// that such a name referred to many times is expanded once (the stores do not change during an
+// expansion; a value without references is looked up again, which costs no more). over is set,
+// with the length reached, when a text passed its budget: every level then stops.
+struct kv_var_expansion {
+    // Looked up by a view of the name, without a copy.
+    struct name_hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    using values = std::unordered_map<std::string, std::string, name_hash, std::equal_to<>>;
+
+    kv_var_expansion(const kv_var_chain& c, std::size_t l) : chain(c), limit(l) {}
+    kv_var_chain chain;
+    std::size_t limit;
+    bool over = false;
+    std::size_t reached = 0;
+    std::array<values, KV_VAR_MAX_DEPTH + 1> done;
+};
+
 // The recursive worker: expands the named variable's value (name not empty) or `text` (name
-// empty) into `text`; nullopt means no result. depth counts the nesting.
-int Variable_expand_text(const kv_var_chain& chain, std::string_view name,
-                         std::optional<std::string>& text, std::string& message, int& depth);
+// empty) into `text`; nullopt means no result. depth counts the nesting; budget is what the
+// result may hold before the expansion stops (what the enclosing result has left of the limit).
+int Variable_expand_text(kv_var_expansion& run, std::string_view name,
+                         std::optional<std::string>& text, std::string& message, int& depth,
+                         std::size_t budget);
 
 // Parses the reference whose "$" stands just before text[pos]: the name, plain (letters, digits,
 // "_") or in "( )" or "{ }" with nested parentheses; pos moves behind it and its closer. A name
-// that itself holds references is expanded. Answers the status of that expansion.
-int Variable_ref_parse(const kv_var_chain& chain, std::string_view text, std::size_t& pos,
+// that itself holds references is expanded, within the expansion's limit. Answers the status of
+// that expansion.
+int Variable_ref_parse(kv_var_expansion& run, std::string_view text, std::size_t& pos,
                        std::string& name, std::string& message, int& depth);
 
 // Expands at most the first 299 characters of the text within 300 characters and answers the

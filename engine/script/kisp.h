@@ -260,6 +260,7 @@ struct kv_kisp_lexer {
     double dvalue = 0.0;
     std::string value; // the text of the last token
     int pushed = 0;
+    bool quote = true; // the position report quotes the source line
 };
 
 // Starts scanning the text (up to its first NUL).
@@ -295,7 +296,8 @@ int kisp_parse_call(kv_kisp_lexer& lexer, std::string& name, kv_kisp_args& args,
 int kisp_parse_prototype(std::string_view text, kv_kisp_prototype& proto,
                          kv_kisp_msg_list* messages);
 // The position report of the lexer's last token: the scanner error (then cleared), the source
-// line and the pointer line, each with code 0.
+// line and the pointer line, each with code 0; without quote the line and column alone instead
+// of the two lines.
 void kisp_report_position(kv_kisp_lexer& lexer, kv_kisp_msg_list* messages);
 
 // ---- Contexts, frames, variables, messages (kisp_context.cpp) -----------------------------------

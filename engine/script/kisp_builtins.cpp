@@ -1,17 +1,21 @@
 // The interpreter's start: the engine-wide store, the constants every script sees and the
 // standard built-ins for variables, tasks, files and the script's own selection.
 #include "engine/core/attr_names.h"
+#include "engine/core/config_file.h"
 #include "engine/core/engine_globals.h"
+#include "engine/core/text_helpers.h"
 #include "engine/script/kisp.h"
 #include "engine/script/kisp_internal.h"
 #include "engine/view/pick.h"
 #include "engine/view/pick_select.h"
 #include "platform/base/c_format.h"
 #include "platform/base/path_resolver.h"
+#include "platform/base/plain_name.h"
 #include "platform/base/text_file.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 namespace kelvo {
 
@@ -180,7 +184,7 @@ void bi_exec_file(std::uintptr_t, std::uintptr_t, kv_kisp_args* args) {
                      KV_KISP_ERROR);
         return;
     }
-    Kisp_execute(frame, text, 0);
+    kisp_execute_file(frame, text);
 }
 
 // The user selection is the one worked on; the host's selection stays as it was.
@@ -288,15 +292,38 @@ kv_kisp_load_hook kisp_load_hook_get() {
     return load_hook;
 }
 
-int kisp_file_read(kv_kisp_context* context, const char* name, std::string& text) {
-    text.clear();
-    if (name == nullptr || name[0] == '\0')
-        return 2;
-    const auto path = platform::resolve_existing(name);
+namespace {
+
+// Script files come from the start directory (the current one) or the data folder, named by a
+// plain file name; a path to anywhere else is no script file.
+std::optional<std::filesystem::path> script_file_find(const char* name) {
+    if (name == nullptr || !platform::plain_file_name(name))
+        return std::nullopt;
     std::error_code ec;
     // A pipe or a device would block the program: regular files only.
-    if (!path || !std::filesystem::is_regular_file(*path, ec))
+    auto regular = [&](const std::optional<std::filesystem::path>& path) {
+        return path && std::filesystem::is_regular_file(*path, ec);
+    };
+    if (auto path = platform::resolve_existing(name); regular(path))
+        return path;
+    const char* folder = nullptr;
+    int type = 0;
+    int index = 0;
+    if (log_id_get(KV_DAT_PTH, folder, type, index) != 0 || folder == nullptr)
+        return std::nullopt;
+    if (auto path = platform::resolve_existing(path_join(folder, name)); regular(path))
+        return path;
+    return std::nullopt;
+}
+
+} // namespace
+
+int kisp_file_read(kv_kisp_context* context, const char* name, std::string& text) {
+    text.clear();
+    const auto path = script_file_find(name);
+    if (!path)
         return 2;
+    std::error_code ec;
     const auto size = std::filesystem::file_size(*path, ec);
     if (ec)
         return 2;

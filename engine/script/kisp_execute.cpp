@@ -116,8 +116,9 @@ public:
     executor(kv_kisp_frame* frame, int flags)
         : frame_(frame), ctx_(frame->context), flags_(flags) {}
 
-    void run(std::string_view text) {
+    void run(std::string_view text, bool file) {
         kisp_lexer_init(lx_, text);
+        lx_.quote = !file;
         const bool execute = (flags_ & KV_EXEC_PARSE_ONLY) == 0;
         while (frame_->messages->count == 0 && frame_->stop == 0) {
             if (kisp_lex(lx_) == KV_TK_END)
@@ -125,6 +126,7 @@ public:
             kisp_lex_push_back(lx_);
             if (kisp_parse_call(lx_, name_, args_, frame_->messages) != KV_KISP_OK)
                 break;
+            lx_.quote = true;
             if (execute)
                 call();
         }
@@ -348,7 +350,9 @@ kv_kisp_args* checked(kv_kisp_args* args, int n) {
 
 } // namespace
 
-int Kisp_execute(kv_kisp_frame* frame, std::string_view text, int flags) {
+namespace {
+
+int execute(kv_kisp_frame* frame, std::string_view text, int flags, bool file) {
     if (frame == nullptr || frame->context == nullptr || frame->messages == nullptr)
         return KV_KISP_NO_FRAME;
     kv_kisp_context* ctx = frame->context;
@@ -366,7 +370,7 @@ int Kisp_execute(kv_kisp_frame* frame, std::string_view text, int flags) {
                 text = copy;
             }
             auto exec = std::make_unique<executor>(frame, flags);
-            exec->run(text);
+            exec->run(text, file);
         } catch (const std::bad_alloc&) {
             add(frame, "out of memory", nullptr, KV_KISP_NO_MEMORY);
         }
@@ -377,6 +381,16 @@ int Kisp_execute(kv_kisp_frame* frame, std::string_view text, int flags) {
         status = has_out_of_memory(frame->messages) ? KV_KISP_NO_MEMORY : KV_KISP_ERROR;
     kisp_context_leave(ctx);
     return status;
+}
+
+} // namespace
+
+int Kisp_execute(kv_kisp_frame* frame, std::string_view text, int flags) {
+    return execute(frame, text, flags, false);
+}
+
+int kisp_execute_file(kv_kisp_frame* frame, std::string_view text) {
+    return execute(frame, text, 0, true);
 }
 
 int kisp_function_register(kv_var_store* store, std::string_view prototype,

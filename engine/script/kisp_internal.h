@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kelvo {
 
@@ -33,10 +34,16 @@ void kisp_log_line(const std::string& line);
 
 kv_kisp_load_hook kisp_load_hook_get();
 
-// Reads a script or drawing file named by an engine path: regular files only, through the path
-// resolver, its length counted toward the context's steps first. 0, 2 (not readable), 399 or
-// KV_KISP_STEP_LIMIT.
+// Reads a script file: a regular file named by a plain file name (no folder, drive or parent),
+// found through the path resolver in the current directory, else in the data folder
+// (KV_DAT_PTH); its length is counted toward the context's steps first. 0, 2 (no such script
+// file), 399 or KV_KISP_STEP_LIMIT.
 int kisp_file_read(kv_kisp_context* context, const char* name, std::string& text);
+
+// Kisp_execute (flags 0) on the text of a script file. A file counts as a script once its first
+// call has been read: a scanner or parser error before that reports its position but quotes
+// nothing of the file, which need not be a script at all.
+int kisp_execute_file(kv_kisp_frame* frame, std::string_view text);
 
 // The code of the element with exactly that name for the event (the host's selection kept): 0,
 // or 350 when there is no such element or code.

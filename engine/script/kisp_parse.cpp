@@ -60,6 +60,11 @@ void kisp_report_position(kv_kisp_lexer& lx, kv_kisp_msg_list* messages) {
         }
         lx.error = 0;
     }
+    if (!lx.quote) {
+        kisp_msg_add(messages, platform::format("line:%2d col:%2d ", lx.token_line, lx.token_col),
+                     0);
+        return;
+    }
     const std::string_view t = lx.text;
     const std::size_t line_start = std::min(lx.token_line_start, t.size());
     std::size_t line_end = t.find('\n', line_start);

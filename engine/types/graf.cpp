@@ -27,8 +27,10 @@
 #include "engine/types/type_io.h"
 #include "platform/base/binary_file.h"
 #include "platform/base/numeric.h"
+#include "platform/base/plain_name.h"
 #include "platform/base/text_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -165,6 +167,12 @@ bool parameters_take(kv_graf_prim& g, const double* v) {
     return true;
 }
 
+// The chart's files are made and read under its name in the current folder or the data folder:
+// a name that names another folder, a drive or a parent is no chart name.
+bool chart_name_ok(std::string_view name) {
+    return platform::plain_file_name(name);
+}
+
 void graf_free(void* p) {
     kv_graf_prim* g = prim(p);
     elem_list_free(g->generated);
@@ -178,7 +186,7 @@ void graf_new(void** out, void* a, std::uint16_t kind, std::uint16_t name_length
         !counted_text_length_ok(name_length) || kind > 255)
         return;
     const auto* text = static_cast<const char*>(name);
-    if (std::memchr(text, '\0', name_length) != nullptr)
+    if (!chart_name_ok(std::string_view(text, name_length)))
         return;
     auto* g = new (std::nothrow) kv_graf_prim{};
     if (g == nullptr)
@@ -218,8 +226,9 @@ void graf_get(const void* p, std::uint16_t* kind, std::uint16_t* name_length, vo
     }
     if (name != nullptr) {
         const std::string_view n = counted_text_view(g.name);
+        // A chart read with an empty name holds no bytes at all.
         auto* out = static_cast<char*>(name);
-        std::memcpy(out, n.data(), n.size());
+        std::copy(n.begin(), n.end(), out);
         out[n.size()] = '\0';
     }
 }
@@ -233,7 +242,8 @@ int graf_set(void** p_address, std::uint16_t kind, std::uint16_t name_length,
     kv_graf_prim& g = *prim(*p_address);
     kv_counted_text fresh;
     if (name != nullptr &&
-        (name_length == 0 || !counted_text_length_ok(name_length) ||
+        (!counted_text_length_ok(name_length) ||
+         !chart_name_ok(std::string_view(static_cast<const char*>(name), name_length)) ||
          !counted_text_assign(fresh, static_cast<const char*>(name), name_length)))
         return 1;
     if (parameters != nullptr) {
@@ -326,7 +336,7 @@ bool record_ok(const kv_graf_prim& g) {
 
 // The record's fields from a read; the generated list stays (a loaded chart has none).
 int accept(void* p, kv_graf_prim& read) {
-    if (!record_ok(read))
+    if (!record_ok(read) || !chart_name_ok(counted_text_view(read.name)))
         return 0;
     kv_graf_prim& g = *prim(p);
     static_cast<kv_graf_fields&>(g) = read;

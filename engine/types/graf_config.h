@@ -122,6 +122,8 @@ inline constexpr std::size_t KV_GRAF_TOKEN_MAX = 80;
 inline constexpr int KV_GRAF_CURVES_MAX = 30;
 // Gantt plane files are named by one digit.
 inline constexpr int KV_GRAF_PLANES_MAX = 9;
+// Gantt rows are 16-bit numbers: the gantt diagram shows rows 1 to 32767.
+inline constexpr double KV_GRAF_ROWS_MAX = 32767.0;
 
 // ---- The chart's values ------------------------------------------------------------------------
 

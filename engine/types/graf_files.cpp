@@ -122,13 +122,15 @@ void data_write(const std::string& name, const kv_graf_values& v, int maxc_ax, i
     f->close();
 }
 
+// A gantt row number: the absolute value of the integer part, at least 1.
+double gantt_row(double value) {
+    const double w = std::fabs(std::trunc(value));
+    return w >= 1.0 ? w : 1.0;
+}
+
 void gantt_write(const std::string& name, const kv_graf_values& v) {
-    auto fix = [](double value) {
-        const double w = std::fabs(std::trunc(value));
-        return w >= 1.0 ? w : 1.0;
-    };
-    double low = fix(v.min_val);
-    double high = fix(v.max_val);
+    double low = gantt_row(v.min_val);
+    double high = gantt_row(v.max_val);
     if (high < low)
         std::swap(low, high);
     const int colours = v.curves > 0 ? v.curves : 1;
@@ -174,7 +176,9 @@ std::string graf_plane_name(std::string_view data_name, int plane) {
 bool graf_default_files_write(const kv_graf_values& chart) {
     const std::optional<std::string_view> word = type_word(chart.kind);
     const bool gantt = chart.kind == KV_GRAF_GANTT;
-    if (!word || (gantt && chart.points > KV_GRAF_PLANES_MAX))
+    if (!word || (gantt && (chart.points > KV_GRAF_PLANES_MAX ||
+                            gantt_row(chart.min_val) > KV_GRAF_ROWS_MAX ||
+                            gantt_row(chart.max_val) > KV_GRAF_ROWS_MAX)))
         return false;
     const int maxc_ax = graf_label_width(chart.min_x, chart.max_x);
     const int maxc_ay = graf_label_width(chart.min_val, chart.max_val);

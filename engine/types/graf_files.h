@@ -22,8 +22,10 @@ std::string graf_plane_name(std::string_view data_name, int plane);
 // Writes the default configuration and data files of the chart. Random values come from the
 // engine's 15-bit generator. Answers whether the configuration is in place (written now or kept);
 // false, with nothing written, for a kind without a type word or a gantt chart of more than 9
-// planes, and when the configuration cannot be created. A data file that cannot be created is
-// skipped.
+// planes or with a row beyond 32767 (so its files hold at most 32767 element lines and bars per
+// plane), and when the configuration cannot be created. A data file that cannot be created is
+// skipped. The name is taken as the path of the files; the chart element allows only plain file
+// names.
 bool graf_default_files_write(const kv_graf_values& chart);
 
 } // namespace kelvo

@@ -205,7 +205,12 @@ void rectangle_faces(kv_view* view, const rectangle_disp* dd) {
         return;
     const int dx = platform::trunc_sat<int>(dd->depth * DEPTH_DX);
     const int dy = platform::trunc_sat<int>(dd->depth * DEPTH_DY);
-    auto moved = [&](int i) { return gdi::Point{dd->points[i].x + dx, dd->points[i].y + dy}; };
+    // Corners far outside the window sit at the ends of the int range: the moved corner stays
+    // there instead of wrapping round.
+    auto moved = [&](int i) {
+        return gdi::Point{platform::trunc_sat<int>(static_cast<double>(dd->points[i].x) + dx),
+                          platform::trunc_sat<int>(static_cast<double>(dd->points[i].y) + dy)};
+    };
     const gdi::Point* c = dd->points;
     gdi::Point faces[2][4];
     int count = 0;

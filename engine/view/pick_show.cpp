@@ -6,6 +6,7 @@
 #include "engine/core/device/device_tools.h"
 #include "engine/core/device/view.h"
 #include "platform/base/clock.h"
+#include "platform/base/numeric.h"
 #include "platform/window/window.h"
 
 namespace kelvo {
@@ -76,8 +77,9 @@ void draw_handles(kv_view* view, kv_element* element) {
     dev_world_to_device(view, corners, 2, d);
     const int left = d[0].x;
     const int top = d[1].y;
-    const int width = d[1].x - d[0].x;
-    const int height = d[0].y - d[1].y;
+    // Saturated device corners are far apart: the extent saturates too.
+    const int width = platform::trunc_sat<int>(static_cast<double>(d[1].x) - d[0].x);
+    const int height = platform::trunc_sat<int>(static_cast<double>(d[0].y) - d[1].y);
     if (element->type == KV_SYMBOL)
         dev_symbol_handles_draw(view, left, top, width, height);
     else

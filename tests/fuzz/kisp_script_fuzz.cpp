@@ -1,8 +1,9 @@
 // Runs arbitrary bytes as a script in a context whose drawing, three named lines with code and a
 // channel, is shown in a headless view: every built-in, a loader, a host for tasks (at most 8
-// ticks), a scratch folder with two script files and a step budget of 10,000. The bytes are also
+// ticks), a data folder with two script files and a step budget of 10,000. The bytes are also
 // parsed as a prototype. Every run must end with a clean status and the depth back at 0.
 #include "engine/core/attribs.h"
+#include "engine/core/config_file.h"
 #include "engine/core/device/view.h"
 #include "engine/core/elem_names.h"
 #include "engine/core/element.h"
@@ -118,9 +119,10 @@ void host_remove(std::uintptr_t handle, std::uintptr_t) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const velmar_fuzz::ScratchFolder scratch("kisp_script");
-    static const std::string a = scratch.write("a.ksp", "VarDef(\"x\", KV_VT_STRING, KV_SL_CODE);"
-                                                        "AssozGet(\"L1\", 4040, x);");
-    static const std::string b = scratch.write("b.ksp", "ExecFile(\"" + a + "\"); Return();");
+    [[maybe_unused]] static const std::string scripts[] = {
+        scratch.write("a.ksp", "VarDef(\"x\", KV_VT_STRING, KV_SL_CODE);"
+                               "AssozGet(\"L1\", 4040, x);"),
+        scratch.write("b.ksp", "ExecFile(\"a.ksp\"); Return();")};
     static const std::string klv = scratch.write("next.klv", "x");
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
@@ -128,6 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine_globals().log_stream = nullptr;
     engine_globals_init();
     engine_globals().log_stream = nullptr;
+    // Script files are read by their plain names from the data folder.
+    log_id_set(KV_DAT_PTH, "KV_DAT_PTH", scratch.dir() + "/", 0, 0);
     kisp_step_budget_set(10000);
     if (kisp_builtins_engine_register() != 0 || kisp_context_new(&context, 0) != 0)
         std::abort();
@@ -147,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     const std::int32_t zero = 0;
     Variable_define(frame->store, "n", 14, &zero, KV_VT_INT);
-    Variable_define(frame->store, "s", 14, b.c_str(), KV_VT_STRING);
+    Variable_define(frame->store, "s", 14, "b.ksp", KV_VT_STRING);
     const int status = Kisp_execute(frame, text, KV_EXEC_COPY);
     if (status != 0 && status != 321 && status != 399)
         std::abort();

@@ -33,6 +33,24 @@ private:
     std::filesystem::path path_;
 };
 
+// Makes a folder the current directory while it lives; the one before comes back after.
+class CurrentDir {
+public:
+    explicit CurrentDir(const std::filesystem::path& folder)
+        : before_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~CurrentDir() {
+        std::error_code ec;
+        std::filesystem::current_path(before_, ec);
+    }
+    CurrentDir(const CurrentDir&) = delete;
+    CurrentDir& operator=(const CurrentDir&) = delete;
+
+private:
+    std::filesystem::path before_;
+};
+
 // Path of a committed fixture file below tests/fixtures.
 inline std::filesystem::path fixture(const std::string& relative) {
     return std::filesystem::path(VELMAR_FIXTURES) / relative;

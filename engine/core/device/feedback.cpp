@@ -3,9 +3,10 @@
 #include "engine/core/device/device_internal.h"
 #include "engine/core/device/device_tools.h"
 #include "engine/core/element.h"
+#include "platform/base/numeric.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 
 namespace kelvo {
 
@@ -31,6 +32,12 @@ void feedback_draw(kv_view* view, Draw draw) {
     gdi::set_rop2(dc, rop);
 }
 
+// A device coordinate moved by an offset. Coordinates of boxes far outside the window sit at the
+// ends of the int range; a handle beside them stays there instead of wrapping round.
+int at(int v, double offset) {
+    return platform::trunc_sat<int>(static_cast<double>(v) + offset);
+}
+
 // The centres of the eight handles of a box: corners top-left, top-right, bottom-right,
 // bottom-left, then middles left, right, top, bottom, each moved by the given offsets.
 struct box_frame {
@@ -38,9 +45,9 @@ struct box_frame {
 };
 
 box_frame frame_of(int x, int y, int width, int height) {
-    const int top = height < 1 ? y + height : y;
-    const int h = std::abs(height);
-    return {x, x + width, top, top + h, x + width / 2, top + h / 2};
+    const int top = height < 1 ? at(y, height) : y;
+    const int h = platform::trunc_sat<int>(std::fabs(static_cast<double>(height)));
+    return {x, at(x, width), top, at(top, h), at(x, width / 2), at(top, h / 2)};
 }
 
 } // namespace
@@ -48,15 +55,16 @@ box_frame frame_of(int x, int y, int width, int height) {
 int dev_box_handles_draw(kv_view* view, int x, int y, int width, int height) {
     const box_frame f = frame_of(x, y, width, height);
     const int half = KV_HANDLE / 2;
+    const int k = KV_HANDLE;
     const gdi::Rect squares[8] = {
-        {f.left - KV_HANDLE, f.top - KV_HANDLE, f.left, f.top},
-        {f.right, f.top - KV_HANDLE, f.right + KV_HANDLE, f.top},
-        {f.right, f.bottom, f.right + KV_HANDLE, f.bottom + KV_HANDLE},
-        {f.left - KV_HANDLE, f.bottom, f.left, f.bottom + KV_HANDLE},
-        {f.mid_x - half, f.top - KV_HANDLE, f.mid_x + half, f.top},
-        {f.right, f.mid_y - half, f.right + KV_HANDLE, f.mid_y + half},
-        {f.mid_x - half, f.bottom, f.mid_x + half, f.bottom + KV_HANDLE},
-        {f.left - KV_HANDLE, f.mid_y - half, f.left, f.mid_y + half},
+        {at(f.left, -k), at(f.top, -k), f.left, f.top},
+        {f.right, at(f.top, -k), at(f.right, k), f.top},
+        {f.right, f.bottom, at(f.right, k), at(f.bottom, k)},
+        {at(f.left, -k), f.bottom, f.left, at(f.bottom, k)},
+        {at(f.mid_x, -half), at(f.top, -k), at(f.mid_x, half), f.top},
+        {f.right, at(f.mid_y, -half), at(f.right, k), at(f.mid_y, half)},
+        {at(f.mid_x, -half), f.bottom, at(f.mid_x, half), at(f.bottom, k)},
+        {at(f.left, -k), at(f.mid_y, -half), f.left, at(f.mid_y, half)},
     };
     feedback_draw(view, [&](gdi::Dc* dc) {
         for (const gdi::Rect& r : squares)
@@ -68,16 +76,16 @@ int dev_box_handles_draw(kv_view* view, int x, int y, int width, int height) {
 int dev_symbol_handles_draw(kv_view* view, int x, int y, int width, int height) {
     const box_frame f = frame_of(x, y, width, height);
     const gdi::Point centres[8] = {
-        {f.left - 1, f.top - 2},    {f.right + 3, f.top - 2},    {f.right + 3, f.bottom + 2},
-        {f.left - 1, f.bottom + 2}, {f.left - 1, f.mid_y},       {f.right + 3, f.mid_y},
-        {f.mid_x + 1, f.top - 2},   {f.mid_x + 1, f.bottom + 2},
+        {at(f.left, -1), at(f.top, -2)},   {at(f.right, 3), at(f.top, -2)},
+        {at(f.right, 3), at(f.bottom, 2)}, {at(f.left, -1), at(f.bottom, 2)},
+        {at(f.left, -1), f.mid_y},         {at(f.right, 3), f.mid_y},
+        {at(f.mid_x, 1), at(f.top, -2)},   {at(f.mid_x, 1), at(f.bottom, 2)},
     };
     feedback_draw(view, [&](gdi::Dc* dc) {
         for (const gdi::Point& c : centres) {
-            const gdi::Point diamond[4] = {{c.x, c.y - KV_DIAMOND_RADIUS},
-                                           {c.x + KV_DIAMOND_RADIUS, c.y},
-                                           {c.x, c.y + KV_DIAMOND_RADIUS},
-                                           {c.x - KV_DIAMOND_RADIUS, c.y}};
+            const int r = KV_DIAMOND_RADIUS;
+            const gdi::Point diamond[4] = {
+                {c.x, at(c.y, -r)}, {at(c.x, r), c.y}, {c.x, at(c.y, r)}, {at(c.x, -r), c.y}};
             gdi::polygon(dc, diamond);
         }
     });
@@ -86,8 +94,8 @@ int dev_symbol_handles_draw(kv_view* view, int x, int y, int width, int height) 
 
 int dev_point_handle_draw(kv_view* view, int x, int y) {
     feedback_draw(view, [&](gdi::Dc* dc) {
-        gdi::rectangle(dc, x - KV_POINT_HANDLE, y - KV_POINT_HANDLE, x + KV_POINT_HANDLE,
-                       y + KV_POINT_HANDLE);
+        const int k = KV_POINT_HANDLE;
+        gdi::rectangle(dc, at(x, -k), at(y, -k), at(x, k), at(y, k));
     });
     return 1;
 }

@@ -1,6 +1,8 @@
 #include "engine/core/engine_globals.h"
 #include "engine/core/variable_store.h"
 
+#include "capped_child.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -218,6 +220,82 @@ TEST_F(VariableStore, ExpandStatic) {
     EXPECT_EQ(Variable_expand_static(store_, std::string(298, 'a') + "$x", &status, &message),
               std::string(298, 'a') + "$");
     EXPECT_EQ(status, 301);
+}
+
+// Levels v1 .. v<levels>, each referring to the level below `fan` times; v0 holds the leaf.
+// Expanded whole, v<levels> is fan^levels leaves long.
+void nested(kv_var_store* store, int levels, int fan, const std::string& leaf) {
+    ASSERT_EQ(Variable_define(store, "v0", 0, leaf.c_str(), KV_VT_STRING), 0);
+    for (int k = 1; k <= levels; ++k) {
+        std::string value;
+        for (int i = 0; i < fan; ++i)
+            value += "$(v" + std::to_string(k - 1) + ")";
+        const std::string name = "v" + std::to_string(k);
+        ASSERT_EQ(Variable_define(store, name.c_str(), 0, value.c_str(), KV_VT_STRING), 0);
+    }
+}
+
+TEST_F(VariableStore, NestedReferencesStopAtTheLimitInBoundedTimeAndMemory) {
+    // Eight levels and the text itself: the deepest nesting there is. Whole, these expansions
+    // would need 60^8 * 10 bytes (1.7e15) of text, or 60^8 steps to find that every leaf is
+    // empty. Each child may map 256 MB more and use 60 s of processor time.
+    constexpr unsigned long long memory = 256ull << 20;
+    const struct {
+        const char* leaf;
+        std::size_t size; // of the buffer; the limit is one less
+        int status;
+        const char* text;
+    } cases[] = {
+        {"0123456789", 300, 301, "length of variable exceeds internal limit (300 > 299)"},
+        {"0123456789", 257, 301, "length of variable exceeds internal limit (260 > 256)"},
+        {"", 300, 0, ""},
+        {"$$", 300, 301, "length of variable exceeds internal limit (300 > 299)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("leaf \"") + c.leaf + "\", size " + std::to_string(c.size));
+        nested(store_, 8, 60, c.leaf);
+        const velmar_test::capped_end end = velmar_test::run_capped(
+            [&] {
+                std::string text = "$v8";
+                std::string message;
+                const int status = Variable_expand(store_, {}, text, c.size, &message);
+                const bool ok = status == 0 ? text == c.text : message == c.text;
+                if (!ok || status != c.status)
+                    std::fprintf(stderr, "status %d, text \"%s\", message \"%s\"\n", status,
+                                 text.c_str(), message.c_str());
+                return ok && status == c.status;
+            },
+            memory, 60);
+        EXPECT_TRUE(end.passed) << end.how;
+    }
+    // The configuration's own expansion of a value through its name, to 256 characters.
+    nested(store_, 8, 60, "0123456789");
+    std::string out = "kept";
+    std::string message;
+    EXPECT_EQ(Variable_expand(store_, "v2", out, 257, &message), 301);
+    EXPECT_EQ(message, "length of variable exceeds internal limit (260 > 256)");
+    EXPECT_EQ(out, "kept");
+    // A name built from references keeps to the limit as well.
+    ASSERT_EQ(define_text("w", "$($v6)"), 0);
+    EXPECT_EQ(Variable_expand(store_, "w", out, 300, &message), 301);
+    EXPECT_EQ(message, "length of variable exceeds internal limit (300 > 299)");
+}
+
+TEST_F(VariableStore, RepeatedReferencesExpandAsOften) {
+    // A name met again, at another depth or inside a name, gives what it gave the first time;
+    // a failure deeper down still ends the expansion.
+    define_text("a", "<$b|$b>");
+    define_text("b", "[$c]");
+    define_text("c", "c");
+    define_text("n", "c");
+    define_text("r", "$r");
+    std::string text = "$a $b $c ${$n} $($n)$a";
+    std::string message;
+    EXPECT_EQ(Variable_expand(store_, {}, text, 300, &message), 0) << message;
+    EXPECT_EQ(text, "<[c]|[c]> [c] c c c<[c]|[c]>");
+    text = "$b $r $b";
+    EXPECT_EQ(Variable_expand(store_, {}, text, 300, &message), 306);
+    EXPECT_EQ(message, "too many recursions (max=10)");
 }
 
 void host_function() {}

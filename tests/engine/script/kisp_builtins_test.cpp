@@ -1,5 +1,6 @@
 // The built-ins on a drawing in a headless view: constants, variables, the user selection,
 // attributes, associations, channels and drawing loading.
+#include "capped_child.h"
 #include "engine/view/drawing_view.h"
 #include "engine/view/pick_select.h"
 #include "kisp_test_support.h"
@@ -85,6 +86,33 @@ TEST_F(Builtins, VariableBuiltins) {
     EXPECT_EQ(run("VarParse(\"$PIC-$(ACODE)-$$\", r);"), 0);
     EXPECT_EQ(frame->status, 0);
     EXPECT_EQ(text_of("r"), "-0-$");
+}
+
+using Scripts = ScriptTest;
+
+TEST_F(Scripts, NestedVarParseEndsAtTheLimitInBoundedTimeAndMemory) {
+    // Nine variables, each holding 74 references to the one before: expanded whole, the last
+    // would be 74^8 * 10 bytes (9e15). The script is 2.6 kB.
+    std::string script = "VarDef(\"v0\", KV_VT_STRING, KV_SL_CODE); VarParse(\"0123456789\", v0);";
+    for (int k = 1; k <= 8; ++k) {
+        const std::string name = "v" + std::to_string(k);
+        std::string refs;
+        for (int i = 0; i < 74; ++i)
+            refs += "$$v" + std::to_string(k - 1);
+        script += "VarDef(\"" + name + "\", KV_VT_STRING, KV_SL_CODE); VarParse(\"" + refs +
+                  "\", " + name + ");";
+    }
+    script += "VarDef(\"r\", KV_VT_STRING, KV_SL_CODE); VarParse(\"[$v8]\", r);";
+    const velmar_test::capped_end end = velmar_test::run_capped(
+        [&] { return run(script) == 0 && frame->status == 301 && text_of("r") == "[$v8]"; },
+        256ull << 20, 60);
+    ASSERT_TRUE(end.passed) << end.how;
+    // What the levels hold, and the failure as the script's log shows it.
+    EXPECT_EQ(run(script), 0);
+    EXPECT_EQ(text_of("v1").size(), 74u * 3u);
+    EXPECT_NE(log().find("Error 301 at VarParse(\"[$v8]\", *VarContent): length of variable "
+                         "exceeds internal limit (301 > 299)\n"),
+              std::string::npos);
 }
 
 TEST_F(Builtins, VarDispListsTheThreeStores) {

@@ -1,9 +1,12 @@
 // Executing scripts: lookup, argument checks and casts, write-back, nesting, budget, trace.
+#include "engine/core/config_file.h"
 #include "kisp_test_support.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -229,20 +232,23 @@ TEST_F(Execute, ProcessEnvironmentIsInvisibleToScripts) {
     ::unsetenv("KISP_ONLY_IN_ENV");
 }
 
+// Script files in a folder that is the data folder; the scripts name them by their plain names.
 class Files : public Execute {
 protected:
+    void SetUp() override {
+        Execute::SetUp();
+        ASSERT_EQ(log_id_set(KV_DAT_PTH, "KV_DAT_PTH", dir.path().string() + "/", 0, 0), 0);
+    }
     std::string write(const std::string& name, const std::string& text) {
-        const std::string path = (dir.path() / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
+        std::ofstream(dir.path() / name, std::ios::binary) << text;
+        return name;
     }
     velmar_test::TempDir dir;
 };
 
 TEST_F(Files, ExecFileRecursionStopsAtTheSixthLevel) {
-    const std::string self = (dir.path() / "self.ksp").string();
-    write("self.ksp", "ExecFile(\"" + self + "\");\n");
-    EXPECT_EQ(run("ExecFile(\"" + self + "\");"), 321);
+    write("self.ksp", "ExecFile(\"self.ksp\");\n");
+    EXPECT_EQ(run("ExecFile(\"self.ksp\");"), 321);
     EXPECT_EQ(msgs().front().first, "too many rekursions (cnt=6)");
     EXPECT_EQ(ctx->depth, 0);
 }
@@ -271,12 +277,77 @@ TEST_F(Files, FanOutStopsAtTheBudgetAndTheNextRunStartsAfresh) {
 }
 
 TEST_F(Files, OnlyRegularFilesAreRead) {
-    const std::string fifo = (dir.path() / "fifo").string();
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& name : {(dir.path() / "missing").string(), dir.path().string(), fifo}) {
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.path() / "folder");
+    for (const std::string name : {"missing", "folder", "fifo"}) {
         EXPECT_EQ(run("ExecFile(\"" + name + "\");"), 321) << name;
         EXPECT_EQ(error(), "ExecFile: Can't open " + name);
     }
+}
+
+TEST_F(Files, ScriptFilesComeOnlyFromTheStartDirectoryAndTheDataFolder) {
+    reg("void Add(int A, int B, int *Sum);", add);
+    const std::int32_t zero = 0;
+    def("n", KV_VT_INT, &zero);
+    write("one.ksp", "Add(n, 1, n);");
+    std::filesystem::create_directory(dir.path() / "sub");
+    std::ofstream(dir.path() / "sub" / "two.ksp") << "Add(n, 2, n);";
+    // Found by its plain name in the data folder, in another letter case too.
+    EXPECT_EQ(run("ExecFile(\"one.ksp\"); ExecFile(\"ONE.KSP\");"), 0);
+    EXPECT_EQ(text_of("n"), "2");
+    // Paths that lead anywhere else are no script files, even where the file exists.
+    const std::string outside = (dir.path() / "one.ksp").string();
+    const std::string names[] = {outside,
+                                 "sub/two.ksp",
+                                 "sub\\two.ksp",
+                                 "../" + dir.path().filename().string() + "/one.ksp",
+                                 "./one.ksp",
+                                 "C:one.ksp",
+                                 "..",
+                                 ".",
+                                 ""};
+    for (const std::string& name : names) {
+        // In single quotes a backslash is an ordinary character.
+        EXPECT_EQ(run("ExecFile('" + name + "');"), 321) << name;
+        EXPECT_EQ(error(), "ExecFile: Can't open " + name);
+    }
+    EXPECT_EQ(text_of("n"), "2");
+    // The start directory (the current one) comes before the data folder.
+    velmar_test::TempDir start;
+    std::ofstream(start.path() / "one.ksp") << "Add(n, 10, n);";
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(start.path());
+    EXPECT_EQ(run("ExecFile(\"one.ksp\"); ExecFile(\"sub\");"), 321);
+    std::filesystem::current_path(was);
+    EXPECT_EQ(text_of("n"), "12");
+}
+
+TEST_F(Files, AFileThatDoesNotBeginLikeAScriptIsNotQuoted) {
+    // What a parse error of a script file shows, for a file that holds no call at all and for a
+    // script whose second call is broken.
+    const std::string secret = "root:$6$salt$hash:19000:0:99999:7:::";
+    write("shadow", secret + "\n");
+    write("notes", "1 W\xE4nde\n2 Decke\n");
+    write("broken.ksp", "Trace(0);\nTrace(0) x;\n");
+    // The file's messages come first; the position of the ExecFile call follows them.
+    auto of_file = [&](std::size_t n) {
+        messages m = msgs();
+        m.resize(std::min(n, m.size()));
+        return m;
+    };
+    EXPECT_EQ(run("ExecFile(\"shadow\");"), 321);
+    EXPECT_EQ(of_file(2), (messages{{"line: 1 col: 5 ", 0}, {"( expected", 321}}));
+    for (const auto& m : msgs())
+        EXPECT_EQ(m.first.find("salt"), std::string::npos) << m.first;
+    EXPECT_EQ(run("ExecFile(\"notes\");"), 321);
+    EXPECT_EQ(of_file(2), (messages{{"line: 1 col: 1 ", 0}, {"function_name expected", 321}}));
+    EXPECT_EQ(run("ExecFile(\"broken.ksp\");"), 321);
+    EXPECT_EQ(
+        of_file(3),
+        (messages{{"Trace(0) x;", 0}, {"---------^ line: 2 col:10 ", 0}, {"; expected", 321}}));
+    // The same texts run as strings are quoted as before.
+    EXPECT_EQ(run(secret), 321);
+    EXPECT_EQ(msgs().front().first, secret);
 }
 
 TEST_F(Files, CrLfFileRunsLikeItsLfTwin) {

@@ -1,5 +1,6 @@
 // The chart element end to end: default files, configuration into a generated list, layout,
 // transforms, configure failures, payloads and painted pixels.
+#include "capped_child.h"
 #include "chart_support.h"
 #include "element_io.h"
 #include "paint_view.h"
@@ -28,7 +29,8 @@ protected:
         ASSERT_EQ(engine_globals_init(), 0);
     }
     void TearDown() override { engine_globals_reset(); }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    // Charts are named by plain file names: their files are made in the current folder.
+    std::string path(const std::string& name) const { return name; }
     // A chart whose configuration file holds the text (written before creation, so the
     // creation keeps it).
     element_ptr configured(const std::string& name, const std::string& config,
@@ -54,6 +56,7 @@ protected:
         return out;
     }
     velmar_test::TempDir dir_;
+    velmar_test::CurrentDir in_dir_{dir_.path()};
 };
 
 // The default configuration of a chart whose kind, curves and ranges are given, with the
@@ -254,6 +257,74 @@ TEST_F(Chart, ConfigureFailuresMakeNoElement) {
     EXPECT_EQ(make_chart(path("nan"), nan), nullptr);
 }
 
+TEST_F(Chart, NamesArePlainFileNames) {
+    std::filesystem::create_directory("sub");
+    const std::string names[] = {"../up", "sub/c", "sub\\c", "/tmp/abs", "C:c",  "c:\\c", "..",
+                                 ".",     "a\tb",  "e\x81",  "",         "sub/", "\\c",   "..\\up"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(make_chart(name), nullptr);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty("sub"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir_.path().parent_path() / "up.cfg"));
+
+    // A chart keeps its name when a new one is not plain.
+    element_ptr e = make_chart("plain name.x");
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(std::filesystem::exists("plain name.x.cfg"));
+    for (const std::string& name : names)
+        EXPECT_EQ(prim_ops(KV_GRAF).prim_set(&e->prim, 2, static_cast<std::uint16_t>(name.size()),
+                                             nullptr, name.data()),
+                  1)
+            << name;
+    EXPECT_EQ(prim_ops(KV_GRAF).prim_set(&e->prim, 2, 5, nullptr, "other"), 0);
+    EXPECT_EQ(counted_text_view(graf(e.get()).name), "other");
+
+    // A drawing whose chart names a path is refused in every encoding.
+    ASSERT_TRUE(counted_text_assign(static_cast<kv_graf_prim*>(e->prim)->name, "../up", 5));
+    kv_drawing* drawing = drawing_new();
+    drawing->elements = list_insert_after(nullptr, reinterpret_cast<std::uintptr_t>(e.release()));
+    for (int format : {KV_FORMAT_ASCII, KV_FORMAT_BINARY, KV_FORMAT_COMPACT}) {
+        SCOPED_TRACE(format);
+        ASSERT_EQ(drawing_write(drawing, ".", "charts.klv", format), 0);
+        kv_drawing* back = drawing_new();
+        EXPECT_EQ(drawing_read(back, ".", "charts.klv"), 0);
+        drawing_free(back);
+    }
+    drawing_free(drawing);
+}
+
+TEST_F(Chart, GanttRowsStayWithinSixteenBits) {
+    chart_spec gantt;
+    gantt.kind = 32;
+    gantt.points = 2;
+    gantt.max_x = 100.0;
+    gantt.min_val = 1.0;
+    // A maximum of 2e9 rows is refused before anything is written; the child may not write a
+    // file of more than 64 MB nor run a minute.
+    for (const double max : {2e9, 32768.0, -32768.0, 1e300}) {
+        SCOPED_TRACE(max);
+        gantt.max_val = max;
+        const velmar_test::capped_end end = velmar_test::run_capped(
+            [&] { return make_chart("big", gantt) == nullptr; }, 64ull << 20, 60);
+        EXPECT_TRUE(end.passed) << end.how;
+        EXPECT_TRUE(std::filesystem::is_empty(".")) << "nothing written";
+    }
+    // The largest range that fits is written whole: 32767 element labels, 32767 bars per plane.
+    gantt.max_val = 32767.0;
+    element_ptr e = make_chart("widest", gantt);
+    ASSERT_NE(e, nullptr);
+    for (const char* file : {"widest.dat", "widest.da2"}) {
+        std::ifstream in(file);
+        std::string line;
+        int lines = 0;
+        while (std::getline(in, line))
+            ++lines;
+        EXPECT_EQ(lines, 32767) << file;
+    }
+}
+
 TEST_F(Chart, LoadedChartDrawsNothingUntilConfigured) {
     chart_spec s;
     s.kind = 128;
@@ -293,12 +364,13 @@ TEST_F(Chart, DrawingOfAChartAndACurvesElement) {
 class ChartView : public paint_view::PaintView {
 protected:
     velmar_test::TempDir dir_;
+    velmar_test::CurrentDir in_dir_{dir_.path()};
 };
 
 // A bar chart saved in a drawing in each encoding, loaded and configured, paints what the chart
 // painted before the save, pixel for pixel.
 TEST_F(ChartView, LoadedAndConfiguredInEachEncodingPaintsTheSame) {
-    const std::string name = (dir_ / "saved").string();
+    const std::string name = "saved";
     put(name + ".cfg", config("bar", 2));
     put(name + ".dat", "0 60 40\n1 20 80\n2 90 10\n");
     chart_spec s;
@@ -340,7 +412,7 @@ TEST_F(ChartView, BarsPiesAndLegendBoxesPaint) {
     for (const char* type : {"bar", "pie"}) {
         SCOPED_TRACE(type);
         clear();
-        const std::string name = (dir_ / type).string();
+        const std::string name = type;
         put(name + ".cfg", config(type, 2));
         put(name + ".dat", [] {
             std::string d;
@@ -375,7 +447,7 @@ TEST_F(ChartView, BarsPiesAndLegendBoxesPaint) {
     gantt.max_val = 3.0;
     gantt.max_x = 100.0;
     gantt.p0 = {0.0, 150.0};
-    element_ptr e = make_chart((dir_ / "gantt").string(), gantt);
+    element_ptr e = make_chart("gantt", gantt);
     ASSERT_NE(e, nullptr);
     paint(e.get());
     int bars = 0;

@@ -284,6 +284,16 @@ TEST_F(TypePaint, RectangleDepthFaces) {
             right = x;
     EXPECT_GE(right, 16 + 108);
     EXPECT_LE(right, 16 + 111);
+
+    // Corners so far out that their device coordinates sit at the ends of the int range: the
+    // faces stay there too, and the part inside the window is filled.
+    for (int shape : {8, 16}) {
+        clear();
+        element_ptr huge = make(KV_RECTANGLE, {{-1e15, -1e15}, {1e15, 1e15}}, -1, 0,
+                                fill_attr(1, RED, BLUE, 0, shape, 20));
+        paint(huge.get());
+        EXPECT_EQ(at(70, 75), color(RED)) << shape;
+    }
 }
 
 TEST_F(TypePaint, CirclesAndArcs) {

@@ -56,6 +56,20 @@ TEST_F(Show, HandlesTwiceLeaveTheSurfaceAsItWas) {
     EXPECT_EQ(shown(), before);
 }
 
+TEST_F(Show, HandlesOfElementsReachingFarOutOfTheWindow) {
+    // Device coordinates of these saturate at the ends of the int range; their handles stay
+    // there (and off the surface) instead of wrapping round into the window.
+    kv_element* far_line = line({10, 10}, {1e15, -1e15});
+    kv_element* far_box = rect({-1e15, -1e15}, {1e15, 1e15});
+    kv_element* far_level = level({line({-1e15, 5}, {1e15, 95})});
+    f.drawing->elements = list_append(f.drawing->elements, list_of({far_line, far_box, far_level}));
+    pick({far_line, far_box, far_level});
+    const QImage before = shown();
+    EXPECT_EQ(pick_draw_handles(f.drawing), 0);
+    EXPECT_EQ(pick_draw_handles(f.drawing), 0);
+    EXPECT_EQ(shown(), before);
+}
+
 TEST_F(Show, BlinkListAndBlinkSteps) {
     EXPECT_EQ(drawing_dyna_blink_init(f.drawing), 16);
     pick({f.line});

@@ -43,6 +43,7 @@ protected:
 
     kv_drawing* drawing = nullptr;
     velmar_test::TempDir dir_;
+    velmar_test::CurrentDir in_dir_{dir_.path()};
     int type = 0;
     int count = -1;
     int second = 0;
@@ -57,7 +58,7 @@ TEST_F(RealCharts, InquiryCopiesOnlyIntoRoomEnough) {
     // A chart's data: ten doubles (five points) and its name.
     chart_spec s;
     s.kind = 1;
-    const std::string name = (dir_ / "inquired").string();
+    const std::string name = "inquired";
     kv_element* chart = make_chart(name, s).release();
     ASSERT_NE(chart, nullptr);
     pick(chart);
@@ -97,6 +98,18 @@ TEST_F(RealCharts, InquiryCopiesOnlyIntoRoomEnough) {
     EXPECT_EQ(points[22].y, 0.0) << "item 2's min value";
     EXPECT_EQ(points[5].x, 128.0) << "item 0's kind";
     EXPECT_STREQ(text.data(), "curves.dat");
+}
+
+TEST_F(RealCharts, InquiryOfAChartWithoutNameBytes) {
+    // A chart whose name holds no bytes at all answers the empty text.
+    kv_element* chart = make_chart("unnamed").release();
+    ASSERT_NE(chart, nullptr);
+    static_cast<kv_graf_prim*>(chart->prim)->name.clear();
+    pick(chart);
+    EXPECT_EQ(inquire(5), 1);
+    EXPECT_EQ(type, KV_GRAF);
+    EXPECT_EQ(needed.bytes, 1);
+    EXPECT_STREQ(text.data(), "");
 }
 
 } // namespace
