@@ -132,16 +132,6 @@ int create_new_file(const std::filesystem::path& target, std::filesystem::path& 
     return -1;
 }
 
-// Flushes a folder, so that a rename in it lasts a power failure as well.
-void sync_folder(const std::filesystem::path& folder) {
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 FileReplacement::~FileReplacement() {
@@ -186,7 +176,11 @@ bool FileReplacement::begin(const std::filesystem::path& target) {
     } else if (errno != ENOENT) {
         return fail(errno);
     }
-    clear_stale(target_.parent_path(), target_.filename().string());
+    // Leftovers are looked for where a file is replaced, not where one is made: making many new
+    // files in a large folder (the picture files of a conversion) reads the folder not once for
+    // each of them.
+    if (target_exists_)
+        clear_stale(target_.parent_path(), target_.filename().string());
     fd_ = create_new_file(target_, temporary_);
     if (fd_ < 0)
         return fail(errno);
@@ -202,14 +196,15 @@ PosixFile FileReplacement::writer() const {
 bool FileReplacement::commit() {
     if (fd_ < 0)
         return fail(error_ != 0 ? error_ : EBADF);
-    if (::fsync(fd_) != 0)
-        return fail(errno);
-    if (target_exists_ && ::fchmod(fd_, target_mode_) != 0)
+    // The new contents reach the disk before they take the old file's place, so that a crash
+    // cannot leave an empty file where the old one was. A new file replaces nothing and is left
+    // to the system's own write-back (a flush costs milliseconds, too much for each of thousands
+    // of picture files).
+    if (target_exists_ && (::fsync(fd_) != 0 || ::fchmod(fd_, target_mode_) != 0))
         return fail(errno);
     if (::rename(temporary_.c_str(), target_.c_str()) != 0)
         return fail(errno);
     temporary_.clear();
-    sync_folder(target_.parent_path());
     // Closing releases the lock: the file now stands under the target's name.
     close_fd(std::exchange(fd_, -1));
     return true;

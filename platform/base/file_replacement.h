@@ -3,11 +3,12 @@
 //
 // The new contents go to a file made beside the target under an unpredictable name (created
 // exclusively, never through a link), which is flushed to the disk and then renamed over the
-// target. Two replacements of one file at the same time each make their own new file; the one
-// renamed last stays, complete. A replacement that is killed leaves its new file behind under a
-// name no reader takes for data (`<name>.~` and eight random letters and digits); the next
-// replacement of that target removes such files once no living writer holds them (each writer
-// keeps a lock on its new file until it is renamed).
+// target (a file made where none was is renamed without the flush: it replaces nothing). Two
+// replacements of one file at the same time each make their own new file; the one renamed last
+// stays, complete. A replacement that is killed leaves its new file behind under a name no
+// reader takes for data (`<name>.~` and eight random letters and digits); the next replacement
+// of that target removes such files once no living writer holds them (each writer keeps a lock
+// on its new file until it is renamed).
 //
 // A target that is a symbolic link is followed: the file the link leads to is replaced, in its
 // own folder, and the link stays a link (as text editors do). A link that leads nowhere, a
@@ -30,16 +31,16 @@ public:
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
 
-    // Starts replacing target: checks it may be replaced, clears stale new files of earlier
-    // replacements that were killed, and makes the new empty file. False with error() set when
-    // the target is refused or the new file cannot be made.
+    // Starts replacing target: checks it may be replaced, clears stale new files that killed
+    // replacements of an existing target left, and makes the new empty file. False with error() set
+    // when the target is refused or the new file cannot be made.
     bool begin(const std::filesystem::path& target);
     // The new file for a stream that writes it (a descriptor of its own, which the stream
     // closes); not open before begin() succeeded.
     PosixFile writer() const;
     // Flushes the new file to the disk, gives it the target's permission bits and renames it over
-    // the target. False with error() set when a step fails: the target stays as it was and the
-    // new file is removed.
+    // the target (a new target: renames it). False with error() set when a step fails: the target
+    // stays as it was and the new file is removed.
     bool commit();
     // Removes the new file; the target stays as it was.
     void discard();
