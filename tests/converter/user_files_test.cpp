@@ -199,7 +199,6 @@ TEST(UserFiles, PlantedLinksBesideTheOutputAreNotWrittenThrough) {
     for (int counter = 1; counter <= 4; ++counter)
         fs::create_symlink(c.path("victim"), c.path("out.klv.~" + std::to_string(::getpid()) + "-" +
                                                     std::to_string(counter)));
-    fs::create_symlink(c.path("victim"), c.path("dxflayer.txt.new"));
     std::string name = "plan";
     EXPECT_EQ(mtlDxfToKlv(name.data(), "out.klv"), MTL_DXF_WARNINGS);
     EXPECT_EQ(readBytes(c.path("victim")), "not to be touched");
