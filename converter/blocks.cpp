@@ -372,6 +372,8 @@ void convBlockToPictureFile(dxfBlockHeader& block, dxfEntityHeader& header, dxfG
         name = it->second;
     else
         name = klvMakePictureFileName(block.name);
+    if (!running())
+        return;
 
     klvPushOutput(name);
     run.main_open_containers = run.open_containers;

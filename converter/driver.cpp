@@ -75,12 +75,13 @@ void removeScratchFile() {
     g_mtl.scratch.name.clear();
 }
 
-// Closes every file; the output gets its end record when asked. An output whose header was not
-// written is dropped: an existing output and its backup stay as they were.
-void closeFiles(bool write_end) {
+// Closes every file; the output gets its end record when asked. An output that is not kept (the
+// conversion failed or was cancelled) or whose header was not written is dropped: an existing
+// output and its backup stay as they were.
+void closeFiles(bool write_end, bool keep_output) {
     dxfCloseInput();
     closeOpenContainers();
-    if (g_mtl.klv.header_written)
+    if (keep_output && g_mtl.klv.header_written)
         klvCloseOutput(write_end);
     else
         klvDiscardOutput();
@@ -248,6 +249,11 @@ void installHooks() {
     hooks.progress_update = progUpdate;
 }
 
+// Only a conversion that ran through (without or with warnings or errors) replaces the output.
+bool outputKept(int result) {
+    return result >= 0 && result <= 2;
+}
+
 int interruptedResult() {
     return g_mtl.run.cancelled ? 4 : 3;
 }
@@ -363,7 +369,7 @@ int dxfConvert(char* dxf_name, const char* output_name) {
         // Nothing converted: the files opened so far are closed and the report keeps the
         // messages of the opening.
         try {
-            closeFiles(false);
+            closeFiles(false, false);
         } catch (...) {
         }
         freeLists();
@@ -371,10 +377,10 @@ int dxfConvert(char* dxf_name, const char* output_name) {
         return result;
     }
     try {
-        dxfFinishConversion();
+        dxfFinishConversion(result);
     } catch (...) {
         try {
-            closeFiles(true);
+            closeFiles(true, outputKept(result));
         } catch (...) {
         }
         freeLists();
@@ -383,10 +389,10 @@ int dxfConvert(char* dxf_name, const char* output_name) {
     return result;
 }
 
-void dxfFinishConversion() {
+void dxfFinishConversion(int result) {
     protWriteStatistics();
     protWriteLayerTable();
-    closeFiles(true);
+    closeFiles(true, outputKept(result));
     freeLists();
 }
 

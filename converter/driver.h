@@ -16,8 +16,11 @@ int dxfConvert(char* dxf_name, const char* output_name);
 // The DXF name without the extension of its file name (a "." in a directory name is kept).
 std::string dxfBaseName(std::string_view name);
 // Close-down: statistics and layer table, every file closed (open containers and the output's
-// element list end with "ee"), the scratch file deleted and the lists freed.
-void dxfFinishConversion();
+// element list end with "ee"), the scratch file deleted and the lists freed. The new output
+// replaces an existing one only for a conversion that ended with result 0, 1 or 2; after a
+// failed or cancelled one it is removed, and the existing output and its backup stay as they
+// were.
+void dxfFinishConversion(int result);
 
 // Progress of the running pass: its base and span in percent.
 void progStep(int base, int span);

@@ -5,6 +5,7 @@
 #include "converter/report.h"
 #include "platform/base/binary_file.h"
 #include "platform/base/c_format.h"
+#include "platform/base/file_replacement.h"
 #include "platform/base/path_resolver.h"
 
 #include <algorithm>
@@ -13,10 +14,6 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace mtl {
 
@@ -160,38 +157,21 @@ platform::FolderListing* pictureListing() {
     return g_mtl.picture_listing.get();
 }
 
-// Creates a new empty file beside the given one, under a name no other file has.
-std::filesystem::path createBeside(const std::filesystem::path& final) {
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::filesystem::path candidate = final;
-        candidate += platform::format(".~%ld-%u", static_cast<long>(::getpid()), ++counter);
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return candidate;
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    return {};
-}
-
-void removeFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-}
-
-// Puts the new file in place of the output; the output it replaces becomes the backup. Nothing
-// is lost when a step fails: the old output stays, and the new file is removed.
+// Puts the new file in place of the output; the output it replaces becomes the backup (for an
+// output that is a link, the file the link leads to). Nothing is lost when a step fails: the old
+// output stays, and the new file is removed.
 void commit(KlvOutput& o, const std::string& name) {
+    platform::FileReplacement& r = *o.replacement;
     std::error_code ec;
-    if (!o.backup.empty() && std::filesystem::exists(o.final, ec))
-        std::filesystem::rename(o.final, o.backup, ec);
-    if (!ec)
-        std::filesystem::rename(o.temporary, o.final, ec);
-    if (ec) {
-        removeFile(o.temporary);
+    bool backed_up = false;
+    if (!o.backup.empty() && std::filesystem::exists(r.target(), ec)) {
+        std::filesystem::rename(r.target(), o.backup, ec);
+        backed_up = !ec;
+    }
+    if (ec || !r.commit()) {
+        if (backed_up)
+            std::filesystem::rename(o.backup, r.target(), ec);
+        r.discard();
         msgReport(1010, name);
         return;
     }
@@ -237,12 +217,10 @@ bool klvOpenOutput(const std::string& name, platform::FolderListing* listing) {
             o.backup = std::move(backup);
         }
     }
-    o.temporary = createBeside(o.final);
-    if (!o.temporary.empty())
-        o.file = platform::BinaryFile::open(o.temporary, platform::BinaryFile::BinaryMode::write);
+    o.replacement = std::make_unique<platform::FileReplacement>();
+    if (o.replacement->begin(o.final))
+        o.file = platform::BinaryFile::write_to(o.replacement->writer());
     if (o.file == nullptr) {
-        if (!o.temporary.empty())
-            removeFile(o.temporary);
         o = KlvOutput{};
         msgReport(1010, name);
         return false;
@@ -265,9 +243,9 @@ void klvCloseOutput(bool write_end) {
         o.failed = true;
         msgReportPlain(1020);
     }
-    if (!o.temporary.empty())
+    if (o.replacement != nullptr)
         commit(o, o.name);
-    o.temporary.clear();
+    o.replacement.reset();
 }
 
 void klvDiscardOutput() {
@@ -277,9 +255,7 @@ void klvDiscardOutput() {
     o.file->close();
     o.file.reset();
     o.used = 0;
-    if (!o.temporary.empty())
-        removeFile(o.temporary);
-    o.temporary.clear();
+    o.replacement.reset();
 }
 
 void klvInitHeader(KlvHeaderRecord& header, const std::string& name) {
@@ -534,6 +510,28 @@ void klvPopOutput() {
     g_mtl.klv_is_pushed = false;
 }
 
+namespace {
+
+// The main output of the conversion (a picture file being written stands in its place).
+const KlvOutput& mainOutput() {
+    return g_mtl.klv_is_pushed ? g_mtl.klv_pushed : g_mtl.klv;
+}
+
+// The picture file of that name would be the main output: the drawing would replace its own
+// picture and refer to itself.
+bool namesMainOutput(const std::string& name) {
+    const KlvOutput& o = mainOutput();
+    if (o.final.empty())
+        return false;
+    const auto normal = [](const std::filesystem::path& p) {
+        std::error_code ec;
+        return std::filesystem::absolute(p, ec).lexically_normal();
+    };
+    return normal(platform::resolve_for_create(name, pictureListing())) == normal(o.final);
+}
+
+} // namespace
+
 std::string klvMakePictureFileName(std::string_view block_name) {
     std::string prefix = g_mtl.settings.picture_dir + "/p_";
     for (char c : block_name.substr(0, 5))
@@ -546,6 +544,10 @@ std::string klvMakePictureFileName(std::string_view block_name) {
         if (g_mtl.picture_names.count(name) == 0 && !exists(name, pictureListing())) {
             g_mtl.picture_names.insert(name);
             next = digit + 1;
+            // Refused before the picture is written: the conversion stops as for an output that
+            // cannot be opened.
+            if (namesMainOutput(name))
+                msgReport(1010, mainOutput().name);
             return name;
         }
     }

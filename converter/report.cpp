@@ -4,10 +4,14 @@
 #include "converter/state.h"
 #include "platform/base/c_format.h"
 #include "platform/base/clock.h"
+#include "platform/base/file_replacement.h"
 #include "platform/base/path_resolver.h"
 #include "platform/base/text_file.h"
 
 #include <array>
+#include <filesystem>
+#include <memory>
+#include <system_error>
 #include <utility>
 
 namespace mtl {
@@ -249,8 +253,18 @@ void protWriteStatistics() {
 }
 
 void protWriteLayerTable() {
-    auto file = platform::TextFile::open(platform::resolve_for_create(g_mtl.settings.layer_file),
-                                         platform::TextFile::TextMode::write);
+    // A new file replaces the layer file when it is complete; a device given as the layer file is
+    // written to as it is.
+    const std::filesystem::path path = platform::resolve_for_create(g_mtl.settings.layer_file);
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    platform::FileReplacement replacement;
+    std::unique_ptr<platform::TextFile> file;
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+        !std::filesystem::is_directory(status))
+        file = platform::TextFile::open(path, platform::TextFile::TextMode::write);
+    else if (replacement.begin(path))
+        file = platform::TextFile::write_to(replacement.writer());
     if (file == nullptr) {
         msgReport(1010, g_mtl.settings.layer_file);
         return;
@@ -264,7 +278,8 @@ void protWriteLayerTable() {
     }
     protWrite(out);
     const bool written = file->write(list);
-    if (!file->close() || !written)
+    const bool closed = file->close();
+    if (!closed || !written || (!replacement.temporary().empty() && !replacement.commit()))
         msgReportPlain(1020);
 }
 

@@ -1,6 +1,7 @@
 #include "converter/state.h"
 
 #include "platform/base/binary_file.h"
+#include "platform/base/file_replacement.h"
 #include "platform/base/path_resolver.h"
 #include "platform/base/text_file.h"
 
@@ -14,14 +15,8 @@ KlvOutput::KlvOutput() = default;
 KlvOutput::KlvOutput(KlvOutput&&) noexcept = default;
 KlvOutput& KlvOutput::operator=(KlvOutput&&) noexcept = default;
 // An output dropped while open (the state reset in the middle of a conversion) leaves no new
-// file behind.
-KlvOutput::~KlvOutput() {
-    if (file != nullptr && !temporary.empty()) {
-        file.reset();
-        std::error_code ec;
-        std::filesystem::remove(temporary, ec);
-    }
-}
+// file behind: the replacement removes it.
+KlvOutput::~KlvOutput() = default;
 
 ConverterState::ConverterState() {
     for (int i = 0; i < 256; ++i) {

@@ -19,6 +19,7 @@
 
 namespace platform {
 class BinaryFile;
+class FileReplacement;
 class FolderListing;
 class TextFile;
 } // namespace platform
@@ -126,10 +127,10 @@ struct KlvOutput {
     std::unique_ptr<char[]> buffer;
     std::size_t used = 0;
     bool failed = false; // a write failed (reported once)
-    // The file is written under a new name beside the output (temporary) and put in place of
-    // the output (final) when it is closed; the output it replaces becomes the backup. Empty
-    // when the output is written directly (a device).
-    std::filesystem::path temporary;
+    // The file is written as a new file beside the output (replacement) and put in place of the
+    // output (final) when it is closed; the output it replaces becomes the backup. Null when
+    // the output is written directly (a device); dropping it removes the new file.
+    std::unique_ptr<platform::FileReplacement> replacement;
     std::filesystem::path final;
     std::filesystem::path backup; // empty: no backup (none to keep, or the output is a backup)
     std::string name;             // as the caller gave it, for messages

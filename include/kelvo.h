@@ -239,6 +239,7 @@ KELVO_API int32_t Kelvo_drawing_id_get(int32_t* id, int32_t* status);
 /* path and file: 256 bytes each (longer names are cut, status 90). */
 KELVO_API int32_t Kelvo_drawing_inquire_name(char* path, char* file, int32_t* status);
 KELVO_API int32_t Kelvo_drawing_change_name(const char* path, const char* file, int32_t* status);
+/* A save that fails with status 3 leaves errno telling why (ENOSPC, EACCES, ENOENT, ...). */
 KELVO_API int32_t Kelvo_drawing_save(const char* path, const char* file, int32_t format,
                                      int32_t* status);
 KELVO_API int32_t Kelvo_drawing_config(int32_t* status);

@@ -1,11 +1,11 @@
 #include "app/model/table_file.h"
 
 #include <filesystem>
-#include <system_error>
 
 #include "app/res/resource_ids.h"
 #include "platform/appkit/application.h"
 #include "platform/base/cp1252.h"
+#include "platform/base/file_replacement.h"
 #include "platform/base/text_file.h"
 
 namespace velmar {
@@ -29,22 +29,15 @@ std::optional<std::string> read_table_file(const char* name) {
 }
 
 bool write_table_file(const char* name, std::string_view text) {
-    const std::filesystem::path target = platform::appkit::resolve_for_create(name);
-    std::filesystem::path temp = target;
-    temp += ".new";
-    auto file = platform::TextFile::open(temp, platform::TextMode::write);
+    platform::FileReplacement replacement;
+    if (!replacement.begin(platform::appkit::resolve_for_create(name)))
+        return false;
+    auto file = platform::TextFile::write_to(replacement.writer());
     if (!file)
         return false;
     const bool written = file->write(text);
     const bool closed = file->close();
-    std::error_code ec;
-    if (written && closed) {
-        std::filesystem::rename(temp, target, ec);
-        if (!ec)
-            return true;
-    }
-    std::filesystem::remove(temp, ec);
-    return false;
+    return written && closed && replacement.commit();
 }
 
 bool LineReader::next(std::string_view& line, std::size_t* full_length) {

@@ -21,8 +21,9 @@ inline constexpr Detached kDetached{};
 std::optional<std::string> read_table_file(const char* name);
 
 // Writes text (LF line ends, written as CR LF) as a file of the start directory, under an
-// existing case variant of its name. The text goes to a temporary file first, which replaces the
-// old file only when every write succeeded; false when nothing was replaced.
+// existing case variant of its name. The text goes to a new file beside it first
+// (platform::FileReplacement), which replaces the old file only when every write succeeded;
+// false when nothing was replaced.
 bool write_table_file(const char* name, std::string_view text);
 
 // The lines of a text, LF or CR LF. A line ends at its first NUL or CR: a C string stopped at a

@@ -3,10 +3,14 @@
 
 #include "app/model/file_path.h"
 #include "app/model/plane_geometry.h"
+#include "app/model/save_failure.h"
+#include "app/model/table_file.h"
 #include "app/model/view_record.h"
 #include "app/res/resource_ids.h"
+#include "platform/appkit/resources.h"
 #include "platform/appkit/wait_cursor.h"
 
+#include <cerrno>
 #include <cmath>
 #include <string_view>
 
@@ -16,6 +20,8 @@ namespace {
 
 // Documents are always written in the binary encoding of the drawing file.
 constexpr int32_t kStoreBinary = 1;
+// Kelvo_drawing_save: the file could not be written (errno tells why).
+constexpr int32_t kNotWritable = 3;
 // Kelvo_drawing_load: read, but a symbol the drawing refers to is missing.
 constexpr int32_t kSymbolMissing = 19;
 // The engine slot a file is read into while the edited drawing is in slot 1; the two change
@@ -149,6 +155,15 @@ int CDrawingWorkspace::SaveDrawingTo(const std::string& folder, const std::strin
     // A record that could not be stored does not stop the save (it has been reported).
     WriteViewRecord();
     Kelvo_drawing_save(EngineFolder(folder).c_str(), file.c_str(), kStoreBinary, &last_status);
+    const int cause = errno;
+    if (last_status == kNotWritable) {
+        // The file and why it could not be written, so that the user can do something about it.
+        message_text =
+            platform::appkit::load_string(res::IDS_WS_SAVE_FAILED) +
+            QStringLiteral("\n%1\n%2").arg(from_cp1252(folder + file), SaveFailureReason(cause));
+        ReportError(message_text);
+        return 0;
+    }
     if (last_status != 0) {
         ReportErrorId(res::IDS_WS_SAVE_FAILED);
         return 0;

@@ -17,6 +17,7 @@
 #include "engine/view/state.h"
 #include "kelvo.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -165,7 +166,10 @@ KELVO_API int32_t Kelvo_drawing_save(const char* path, const char* file, int32_t
                                      int32_t* status) {
     return run(status, 91, "Kelvo_drawing_save", [&] {
         const int s = current() == nullptr ? 1 : drawing_write(current(), path, file, format);
+        // The trace must not change the cause of a failed save.
+        const int cause = errno;
         KV_TRACE("_drawing_save(%s,%s,%d,%d)\n", shown(path), shown(file), format, s);
+        errno = cause;
         return s;
     });
 }

@@ -9,9 +9,11 @@
 #include "engine/core/record_word.h"
 #include "engine/core/text_helpers.h"
 #include "platform/base/binary_file.h"
+#include "platform/base/file_replacement.h"
 #include "platform/base/path_resolver.h"
 #include "platform/base/text_file.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
@@ -394,9 +396,9 @@ std::string header(int format) {
 }
 
 // Writes header and body to the path; true when all was written and closed.
-bool write_file(kv_drawing* d, const std::filesystem::path& path, int format) {
+bool write_file(kv_drawing* d, platform::FileReplacement& replacement, int format) {
     if (format == KV_FORMAT_ASCII) {
-        auto file = platform::TextFile::open(path, platform::TextMode::write);
+        auto file = platform::TextFile::write_to(replacement.writer());
         if (!file)
             return false;
         // The text stream writes CR LF for the line end itself.
@@ -405,7 +407,7 @@ bool write_file(kv_drawing* d, const std::filesystem::path& path, int format) {
         const bool body = file->write(text) && drawing_write_asc(d, *file) != 0;
         return file->close() && body;
     }
-    auto file = platform::BinaryFile::open(path, platform::BinaryMode::write);
+    auto file = platform::BinaryFile::write_to(replacement.writer());
     if (!file)
         return false;
     const std::string text = header(format);
@@ -481,25 +483,28 @@ int drawing_write(kv_drawing* drawing, const char* directory, const char* file_n
     if (named != KV_DRAWING_OK)
         return named;
 
-    // Written beside the target first, so that a failure leaves an existing file as it was.
+    // Written as a new file beside the target, which replaces it only when complete: a failure
+    // leaves an existing file as it was.
     const std::filesystem::path target = platform::resolve_for_create(path_join(dir, name));
-    std::filesystem::path part = target;
-    part += ".~new";
     drawing->head.version = 4;
     drawing->head.sub_version = 0;
     drawing->store_format = format;
-    bool written = write_file(drawing, part, format);
-    std::error_code ec;
-    if (written) {
-        const auto old = std::filesystem::status(target, ec);
-        if (!ec && std::filesystem::exists(old))
-            std::filesystem::permissions(part, old.permissions(), ec);
-        std::filesystem::rename(part, target, ec);
-        written = !ec;
+    platform::FileReplacement replacement;
+    int cause = 0;
+    if (!replacement.begin(target)) {
+        cause = replacement.error();
+    } else {
+        // A stream reports a failed write without its cause; errno still holds it.
+        errno = 0;
+        if (!write_file(drawing, replacement, format))
+            cause = errno != 0 ? errno : EIO;
+        else if (!replacement.commit())
+            cause = replacement.error();
     }
-    if (!written) {
-        std::filesystem::remove(part, ec);
+    if (cause != 0) {
+        replacement.discard();
         drawing->unchanged = 0;
+        errno = cause;
         return KV_DRAWING_NOT_WRITABLE;
     }
     drawing->unchanged = 1;

@@ -51,9 +51,11 @@ int drawing_read_asc(kv_drawing* drawing, platform::TextFile& file, int version)
 // drawing, 37 for another format (nothing touched in both cases), the status of
 // drawing_set_name, or 3 when the file cannot be written. The modification date becomes today,
 // directory and file name are stored, version 4, sub-version 0 and the format are set. The file
-// is written beside the target under another name and takes the target's place only when it was
-// written and closed completely; otherwise it is removed, an existing file stays as it was, the
-// answer is 3 and the drawing is marked changed. A complete write marks it unchanged.
+// is written through a platform::FileReplacement (a new file beside the target that takes its
+// place only when it was written, closed and flushed completely; a link is followed, a
+// read-only file is kept); otherwise the new file is removed, an existing file stays as it was,
+// the answer is 3 with errno telling why, and the drawing is marked changed. A complete write
+// marks it unchanged.
 int drawing_write(kv_drawing* drawing, const char* directory, const char* file_name, int format);
 
 // The bodies (behind the header lines); 1, or 0 at the first failure. A name above 255 bytes,

@@ -39,6 +39,12 @@ std::unique_ptr<BinaryFile> BinaryFile::open(const std::filesystem::path& path, 
     return f;
 }
 
+std::unique_ptr<BinaryFile> BinaryFile::write_to(PosixFile file) {
+    if (!file.is_open())
+        return nullptr;
+    return std::unique_ptr<BinaryFile>(new BinaryFile(std::move(file), BinaryMode::write));
+}
+
 BinaryFile::BinaryFile(PosixFile file, BinaryMode mode)
     : file_(std::move(file)), mode_(mode),
       buf_(std::make_unique_for_overwrite<char[]>(kBufferSize)), cap_(kBufferSize) {}

@@ -119,6 +119,9 @@ public:
     // Null if the file cannot be opened (read and update need an existing file). Append starts
     // at the end of the file; seek() may move it elsewhere.
     static std::unique_ptr<BinaryFile> open(const std::filesystem::path& path, BinaryMode mode);
+    // Writes into a new empty file opened elsewhere (the new file of a FileReplacement); null
+    // when it is not open.
+    static std::unique_ptr<BinaryFile> write_to(PosixFile file);
 
     ~BinaryFile();
     BinaryFile(BinaryFile&&) noexcept = default;

@@ -19,6 +19,13 @@ public:
     PosixFile(const PosixFile&) = delete;
     PosixFile& operator=(const PosixFile&) = delete;
 
+    // Takes over a descriptor opened elsewhere (for writing); it is closed with this object.
+    static PosixFile adopt(int fd) {
+        PosixFile file;
+        file.fd_ = fd;
+        return file;
+    }
+
     // Opens a file; false on failure. Reading takes regular files only (a folder, device, pipe or
     // socket is refused without blocking) and ends at the size the file had when it was opened,
     // so a file that grows while it is read cannot keep a reader going. Writing takes any file

@@ -33,6 +33,12 @@ std::unique_ptr<TextFile> TextFile::open(const std::filesystem::path& path, Text
     return std::unique_ptr<TextFile>(new TextFile(std::move(file), mode));
 }
 
+std::unique_ptr<TextFile> TextFile::write_to(PosixFile file) {
+    if (!file.is_open())
+        return nullptr;
+    return std::unique_ptr<TextFile>(new TextFile(std::move(file), TextMode::write));
+}
+
 TextFile::TextFile(PosixFile file, TextMode mode)
     : file_(std::move(file)), mode_(mode),
       buf_(std::make_unique_for_overwrite<char[]>(kBufferSize)), cap_(kBufferSize) {}

@@ -28,6 +28,9 @@ public:
 
     // Opens for reading, or for writing (an existing file is replaced); null on failure.
     static std::unique_ptr<TextFile> open(const std::filesystem::path& path, TextMode mode);
+    // Writes into a new empty file opened elsewhere (the new file of a FileReplacement); null
+    // when it is not open.
+    static std::unique_ptr<TextFile> write_to(PosixFile file);
 
     ~TextFile();
     TextFile(TextFile&&) noexcept = default;

@@ -339,6 +339,23 @@ TEST(Blocks, PictureFilesOfBlockMode2) {
     EXPECT_EQ(ofType(d, 1).size(), 1u);
 }
 
+// A new drawing named like the first picture file of block mode 2 would replace that picture
+// and refer to itself: the conversion is refused before any file is written.
+TEST(Blocks, AnOutputNamedLikeAPictureFileIsRefused) {
+    Conversion c;
+    ASSERT_EQ(mtlDxfSetBlockConversion(2), MTL_DXF_OK);
+    std::filesystem::create_directory(c.path("pics"));
+    ASSERT_EQ(mtlDxfSetPictureDir("pics"), MTL_DXF_OK);
+    const std::string blocks = block("DOORFRAME", 1, 1, line(1, 1, 2, 1));
+    EXPECT_EQ(c.run(drawing(blocks, insert("DOORFRAME", 1, 2)), "pics/p_DOORF0"), MTL_DXF_FATAL);
+    EXPECT_NE(c.report().find("Fatal Error Nr. 1010 Error opening file pics/p_DOORF0.klv!"),
+              std::string::npos);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(c.path("pics")))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"p_DOORF0.dxf"});
+}
+
 TEST(Blocks, BlocksInsertingThemselvesAreNotExpandedAgain) {
     struct Case {
         const char* name;
@@ -397,10 +414,9 @@ TEST(Blocks, TheElementLimitStopsExpansionsThatGrowWithoutBound) {
         mtl::g_mtl.run.element_limit = 1000;
         ASSERT_EQ(c.run(k.dxf), MTL_DXF_FATAL);
         EXPECT_EQ(c.messages().back(), 1024);
-        // Every open container is closed; the budget is spent exactly.
-        const Drawing d = c.drawing();
-        EXPECT_TRUE(d.well_formed);
-        EXPECT_EQ(d.elements.size(), 1000u);
+        // The budget is spent exactly; the stopped conversion leaves no drawing.
+        EXPECT_EQ(mtl::g_mtl.run.elements_written, 1000);
+        EXPECT_FALSE(std::filesystem::exists(c.path("plan.klv")));
         EXPECT_NE(c.report().find("Statistics of Conversion"), std::string::npos);
     }
 }

@@ -207,9 +207,8 @@ TEST(Interface, CancelAtTheFirstCall) {
     EXPECT_EQ(c.run(manyLines(5)), MTL_DXF_CANCELLED);
     EXPECT_EQ(g_percents, (std::vector<int>{0}));
     EXPECT_NE(c.report().find("Statistics of Conversion"), std::string::npos);
-    const std::string klv = c.klv();
-    EXPECT_EQ(klv.substr(klv.size() - 3), "ee\n");
-    EXPECT_TRUE(c.drawing().well_formed);
+    // A cancelled conversion leaves no drawing.
+    EXPECT_FALSE(std::filesystem::exists(c.path("plan.klv")));
     g_cancel_at = -1;
 }
 
@@ -247,7 +246,8 @@ TEST(Interface, ResultsFromTheMessages) {
             lines({"0", "SECTION", "2", "HEADER", "0", "ENDSEC", "9", "$EXTMIN", "10", "0"}) +
             entitiesOnly(kLine);
         EXPECT_EQ(c.run(dxf), MTL_DXF_FATAL);
-        EXPECT_EQ(c.drawing().elements.size(), 1u);
+        EXPECT_EQ(mtl::g_mtl.run.elements_written, 1);
+        EXPECT_FALSE(std::filesystem::exists(c.path("plan.klv")));
     }
 }
 

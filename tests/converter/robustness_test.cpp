@@ -27,7 +27,7 @@ TEST(Robustness, DrawingsCutShortEndWithTheEndOfFileMessage) {
             c.init();
             EXPECT_EQ(c.run(dxf.substr(0, cut)), MTL_DXF_FATAL);
             EXPECT_NE(c.report().find("Fatal Error Nr. 1006"), std::string::npos);
-            EXPECT_TRUE(c.drawing().well_formed);
+            EXPECT_FALSE(std::filesystem::exists(c.path("plan.klv")));
             if (HasFailure())
                 return;
         }
@@ -80,10 +80,18 @@ TEST(Robustness, MutatedLinesNeverBreakTheOutput) {
         SCOPED_TRACE("round " + std::to_string(round));
         c.init();
         mtlDxfSetMaxErrors(9999, 9999);
+        const bool existed = std::filesystem::exists(c.path("plan.klv"));
+        const std::string before = existed ? c.file("plan.klv") : "";
         const int result = c.run(dxf);
         EXPECT_GE(result, MTL_DXF_OK);
         EXPECT_LE(result, MTL_DXF_FATAL);
-        EXPECT_TRUE(c.drawing().well_formed);
+        // A stopped conversion keeps what was there; a finished one leaves a whole drawing.
+        if (result == MTL_DXF_FATAL) {
+            EXPECT_EQ(std::filesystem::exists(c.path("plan.klv")), existed);
+            EXPECT_EQ(existed ? c.file("plan.klv") : "", before);
+        } else {
+            EXPECT_TRUE(c.drawing().well_formed);
+        }
         if (HasFailure())
             return;
     }
@@ -113,12 +121,13 @@ TEST(Robustness, FilesThatAreNoDxfText) {
         if (k.fatal != nullptr) {
             EXPECT_EQ(result, MTL_DXF_FATAL);
             EXPECT_NE(c.report().find(k.fatal), std::string::npos);
+            EXPECT_FALSE(std::filesystem::exists(c.path("plan.klv")));
         } else {
             // The overlong layer name is an error; the line is not converted.
             EXPECT_EQ(result, MTL_DXF_ERRORS);
             EXPECT_NE(c.report().find("Error Nr. 322"), std::string::npos);
+            EXPECT_TRUE(c.drawing().well_formed);
         }
-        EXPECT_TRUE(c.drawing().well_formed);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -148,26 +149,75 @@ TEST(UserFiles, AnExistingDrawingIsReplacedByACompleteOne) {
         EXPECT_EQ(mtlDxfToKlv(name.data(), "out.bak"), MTL_DXF_WARNINGS);
         EXPECT_EQ(c.drawing("out.bak").elements.size(), 1u);
         EXPECT_TRUE(c.drawing("out.bak").well_formed);
-        // A DXF file that is none still gives a drawing (its header and end), which replaces
-        // the old one.
-        c.init();
-        writeBytes(c.path("plan.dxf"), "0\nLINE\n");
-        name = "plan";
-        EXPECT_EQ(mtlDxfToKlv(name.data(), "out.bak"), MTL_DXF_FATAL);
-        EXPECT_EQ(c.drawing("out.bak").elements.size(), 0u);
-        EXPECT_TRUE(c.drawing("out.bak").well_formed);
         EXPECT_EQ(snapshot(c).size(), 7u);
     }
-    {
-        // A fatal message in a pass keeps the partial drawing, which replaces the old one.
-        Conversion c;
-        writeBytes(c.path("out.klv"), kPrevious);
-        writeBytes(c.path("plan.dxf"), kDxf.substr(0, kDxf.size() - 20));
-        std::string name = "plan";
-        EXPECT_EQ(mtlDxfToKlv(name.data(), "out.klv"), MTL_DXF_FATAL);
-        EXPECT_EQ(readBytes(c.path("out.bak")), kPrevious);
-        EXPECT_TRUE(c.drawing("out.klv").well_formed);
+}
+
+int cancelAtOnce(int, int) {
+    return 1;
+}
+
+// Only a conversion that ran through replaces the drawing: a failed or cancelled one, however
+// often, leaves the drawing and its backup byte for byte and no new file beside them.
+TEST(UserFiles, AFailedOrCancelledConversionKeepsTheDrawingAndItsBackup) {
+    struct Case {
+        const char* name;
+        std::string dxf;
+        int (*progress)(int, int);
+        mtlDxfResult result;
+    };
+    const Case cases[] = {
+        {"no DXF file", "0\nLINE\n", nullptr, MTL_DXF_FATAL},
+        {"cut short in a pass", kDxf.substr(0, kDxf.size() - 20), nullptr, MTL_DXF_FATAL},
+        {"cancelled", kDxf, cancelAtOnce, MTL_DXF_CANCELLED},
+    };
+    for (const Case& k : cases) {
+        for (const char* output : {"out.klv", "out.bak"}) {
+            SCOPED_TRACE(std::string(k.name) + " into " + output);
+            Conversion c;
+            writeBytes(c.path("out.klv"), kPrevious);
+            writeBytes(c.path("out.bak"), "the backup\r\n");
+            writeBytes(c.path("plan.dxf"), k.dxf);
+            const auto before = snapshot(c);
+            for (int call = 0; call < 2; ++call) {
+                c.init();
+                mtlDxfRegisterProgressCB(k.progress, 0);
+                std::string name = "plan";
+                EXPECT_EQ(mtlDxfToKlv(name.data(), output), k.result);
+                EXPECT_EQ(snapshot(c), before);
+            }
+        }
     }
+}
+
+// Links planted under the names the new drawing file once had beside the output lead nowhere
+// the conversion writes.
+TEST(UserFiles, PlantedLinksBesideTheOutputAreNotWrittenThrough) {
+    Conversion c;
+    writeBytes(c.path("plan.dxf"), kDxf);
+    writeBytes(c.path("victim"), "not to be touched");
+    for (int counter = 1; counter <= 4; ++counter)
+        fs::create_symlink(c.path("victim"), c.path("out.klv.~" + std::to_string(::getpid()) + "-" +
+                                                    std::to_string(counter)));
+    std::string name = "plan";
+    EXPECT_EQ(mtlDxfToKlv(name.data(), "out.klv"), MTL_DXF_WARNINGS);
+    EXPECT_EQ(readBytes(c.path("victim")), "not to be touched");
+    EXPECT_FALSE(fs::is_symlink(c.path("out.klv")));
+    EXPECT_EQ(c.drawing("out.klv").elements.size(), 1u);
+}
+
+// A read-only drawing is not replaced: the conversion stops with the output's message.
+TEST(UserFiles, AReadOnlyDrawingIsKept) {
+    Conversion c;
+    writeBytes(c.path("plan.dxf"), kDxf);
+    writeBytes(c.path("out.klv"), kPrevious);
+    ::chmod(c.path("out.klv").c_str(), 0444);
+    const auto before = snapshot(c);
+    std::string name = "plan";
+    EXPECT_EQ(mtlDxfToKlv(name.data(), "out.klv"), MTL_DXF_FATAL);
+    EXPECT_EQ(firstMessage(c),
+              "Fatal Error Nr. 1010 Error opening file out.klv! Hit any key to continue :");
+    EXPECT_EQ(snapshot(c), before);
 }
 
 // Appends a line to the DXF file on every progress call: a reader that follows the file's
@@ -192,8 +242,6 @@ TEST(UserFiles, ReadingEndsAtTheSizeTheDxfFileHadWhenOpened) {
     std::string name = "plan";
     EXPECT_EQ(mtlDxfToKlv(name.data(), "out.klv"), MTL_DXF_FATAL);
     EXPECT_EQ(firstMessage(c), "Fatal Error Nr. 1006 DXF : unexpected end of file found!");
-    // The third line runs into the end of the file before the group 0 that would end it.
-    EXPECT_EQ(c.drawing("out.klv").elements.size(), 2u);
 }
 
 } // namespace

@@ -94,14 +94,28 @@ TEST(LayerTable, GuardsLayerNumbersAndRestoresVisibility) {
     EXPECT_EQ(t.IsVisible(5), 1);
 }
 
-TEST(LayerTable, AFailedWriteKeepsTheOldFile) {
+TEST(LayerTable, WritingGoesPastAPlantedLinkAndKeepsAReadOnlyFile) {
     model_test::StartDir start;
     model_test::write_bytes(start / "LAYER.REM", "2 Alt \r\n");
+    // A link under the name the table's new file once had leads nowhere the table writes.
+    model_test::write_bytes(start / "victim", "kept");
+    std::filesystem::create_symlink(start / "victim", start / "LAYER.REM.new");
     {
         CLayerTable t;
         t.SetName(3, "Neu");
-        // The new text cannot be written (a folder stands where it would go).
-        std::filesystem::create_directory(start / "LAYER.REM.new");
     }
-    EXPECT_EQ(model_test::read_bytes(start / "LAYER.REM"), "2 Alt \r\n");
+    EXPECT_EQ(model_test::read_bytes(start / "victim"), "kept");
+    EXPECT_FALSE(std::filesystem::is_symlink(start / "LAYER.REM"));
+    const std::string written = model_test::read_bytes(start / "LAYER.REM");
+    EXPECT_NE(written.find("3 Neu"), std::string::npos) << written;
+
+    // A file nobody may write stays as it is.
+    std::filesystem::permissions(start / "LAYER.REM", std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::group_read |
+                                                          std::filesystem::perms::others_read);
+    {
+        CLayerTable t;
+        t.SetName(4, "Vier");
+    }
+    EXPECT_EQ(model_test::read_bytes(start / "LAYER.REM"), written);
 }

@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "app/model/layer_table.h"
 #include "app/model/obj_area_table.h"
 #include "app/model/obj_bem_table.h"
@@ -220,19 +222,32 @@ TEST(ObjDefFile, SymbolWordsAndAxisLines) {
     }
 }
 
-TEST(ObjDefFile, AFailedWriteKeepsTheOldFile) {
+TEST(ObjDefFile, WritingGoesPastAPlantedLinkAndKeepsAReadOnlyFile) {
     model_test::StartDir start;
     model_test::Messages messages;
     const std::string old = "LINE 0\r\nAlt\r\n1 1 1 1 0.000000 0.000000\r\n";
     write_bytes(start / "obj_line.def", old);
+    write_bytes(start / "victim", "kept");
+    // A link under the name the table's new file once had leads nowhere the table writes.
+    std::filesystem::create_symlink(start / "victim", start / "obj_line.def.new");
+    ::chmod((start / "obj_line.def").c_str(), 0444);
     {
         CObjLineTable t;
         EXPECT_EQ(t.GetCurrentName(), "Alt");
         t.RenameCurrent("Neu");
-        std::filesystem::create_directory(start / "obj_line.def.new");
     }
+    // Read-only: kept as it was.
     EXPECT_EQ(read_bytes(start / "obj_line.def"), old);
     EXPECT_FALSE(std::filesystem::exists(start / "OBJ_LINE.DEF"));
+
+    ::chmod((start / "obj_line.def").c_str(), 0644);
+    {
+        CObjLineTable t;
+        t.RenameCurrent("Neu");
+    }
+    EXPECT_EQ(read_bytes(start / "victim"), "kept");
+    EXPECT_FALSE(std::filesystem::is_symlink(start / "obj_line.def"));
+    EXPECT_NE(read_bytes(start / "obj_line.def").find("Neu"), std::string::npos);
 }
 
 TEST(ObjDefFile, DamagedFixturesNeverBreakTheRoundTrip) {

@@ -4,7 +4,11 @@
 
 #include "include/mtl10.h"
 
+#include "app/model/save_failure.h"
+
+#include <cerrno>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace model_test {
@@ -189,13 +193,39 @@ TEST_F(WorkspaceFilesTest, MissingFileIsReportedAndChangesNothing) {
     EXPECT_EQ(ws->zoom_center_x, 7.0);
 }
 
-TEST_F(WorkspaceFilesTest, UnwritableFolderIsReportedWithTheEngineCode) {
+// A failed save names the file and the reason with the engine's code.
+TEST_F(WorkspaceFilesTest, FailedSaveNamesTheFileAndTheReason) {
     EXPECT_EQ(ws->SaveDrawingTo(folder() + "kein/ordner/", "plan.vlm"), 0);
     EXPECT_EQ(messages.texts,
-              std::vector<std::string>{"Fehler beim Speichern des Bildes ! CODE:3"});
+              std::vector<std::string>{"Fehler beim Speichern des Bildes !\n" + folder() +
+                                       "kein/ordner/plan.vlm\nDer Ordner existiert nicht. CODE:3"});
     EXPECT_EQ(ws->SaveDrawing(folder() + "kein/ordner/plan.vlm"), 0);
     EXPECT_EQ(messages.texts.size(), 2u);
     EXPECT_FALSE(std::filesystem::exists(start / "kein"));
+
+    ASSERT_EQ(ws->SaveDrawingTo(folder(), "fest.vlm"), 1);
+    std::filesystem::permissions(start / "fest.vlm", std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::group_read |
+                                                         std::filesystem::perms::others_read);
+    EXPECT_EQ(ws->SaveDrawingTo(folder(), "fest.vlm"), 0);
+    EXPECT_EQ(messages.texts.back(),
+              "Fehler beim Speichern des Bildes !\n" + folder() +
+                  "fest.vlm\nKeine Berechtigung zum Schreiben: die Datei oder der Ordner ist "
+                  "schreibgeschützt. CODE:3");
+}
+
+TEST(SaveFailureReason, NamesWhatTheUserCanDo) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {ENOSPC, "Der Datenträger ist voll."},
+        {EDQUOT, "Der Datenträger ist voll."},
+        {EROFS, "Der Datenträger ist schreibgeschützt."},
+        {ENOTDIR, "Der Ordner existiert nicht."},
+        {EISDIR, "Unter diesem Namen steht ein Ordner."},
+        {ELOOP, "Die Verknüpfung führt zu keiner Datei."},
+        {EMFILE, "Die Datei konnte nicht geschrieben werden (Fehler 24)."},
+    };
+    for (const auto& [error, text] : cases)
+        EXPECT_EQ(velmar::SaveFailureReason(error).toStdString(), text) << error;
 }
 
 TEST_F(WorkspaceFilesTest, RefusedRecordIsReportedAndTheSaveStillRuns) {
@@ -224,7 +254,8 @@ TEST_F(WorkspaceFilesTest, SaveDrawingTakesRelativePathsFromTheStartDirectory) {
     // A trailing separator leaves no file name: the engine refuses it.
     EXPECT_EQ(ws->SaveDrawing(folder() + "PLAENE/"), 0);
     ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_EQ(messages.texts[0].rfind("Fehler beim Speichern des Bildes ! CODE:", 0), 0u);
+    EXPECT_EQ(messages.texts[0], "Fehler beim Speichern des Bildes !\n" + folder() +
+                                     "PLAENE/\nUnter diesem Namen steht ein Ordner. CODE:3");
 }
 
 TEST_F(WorkspaceFilesTest, DrawingSlots) {

@@ -11,14 +11,18 @@
 #include "engine/core/klv_file.h"
 
 #include "hex_fixture.h"
+#include "killed_save.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -586,6 +590,45 @@ TEST_F(KlvFile, FailedSaveKeepsTheOldFile) {
     EXPECT_EQ(bytes_of("old.klv").substr(0, 49), std::string(KV_KLV_LINE1) + "\r\nkelvo b 4 0 ");
 
     EXPECT_EQ(drawing_write(drawing_, (dir_ / "no" / "such").c_str(), "x.klv", 1), 3);
+}
+
+// The names an earlier save wrote beside the file can be planted as links: the save neither
+// writes through them nor turns the drawing into one. A file nobody may write is kept.
+TEST_F(KlvFile, SaveMakesItsNewFileSafelyAndKeepsReadOnlyFiles) {
+    ASSERT_EQ(read_fixture("plan_a.klv"), 1);
+    put_file(dir_ / "victim", "not to be touched");
+    std::filesystem::create_symlink(dir_ / "victim", dir_ / "plan.klv.~new");
+    ASSERT_EQ(write("plan.klv", KV_FORMAT_BINARY), 0);
+    EXPECT_EQ(bytes_of("victim"), "not to be touched");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir_ / "plan.klv"));
+    EXPECT_EQ(read("plan.klv", nullptr), 1);
+
+    const std::string saved = bytes_of("plan.klv");
+    ASSERT_EQ(::chmod((dir_ / "plan.klv").c_str(), 0444), 0);
+    errno = 0;
+    EXPECT_EQ(write("plan.klv", KV_FORMAT_ASCII), 3);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(bytes_of("plan.klv"), saved);
+    EXPECT_EQ(drawing_->unchanged, 0);
+}
+
+// A save killed halfway leaves the old drawing; the next save clears what it left and loads.
+TEST_F(KlvFile, SaveAfterAKilledSaveLoads) {
+    ASSERT_EQ(read_fixture("plan_a.klv"), 1);
+    ASSERT_EQ(write("plan.klv", KV_FORMAT_BINARY), 0);
+    const std::string saved = bytes_of("plan.klv");
+    velmar_test::kill_a_save_of(dir_ / "plan.klv", "kelvo b");
+    EXPECT_EQ(bytes_of("plan.klv"), saved);
+
+    ASSERT_EQ(write("plan.klv", KV_FORMAT_COMPACT), 0);
+    kv_drawing* loaded = drawing_new();
+    EXPECT_EQ(read("plan.klv", loaded), 1);
+    EXPECT_EQ(list_length(loaded->elements), 3u);
+    drawing_free(loaded);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"plan.klv"});
 }
 
 TEST_F(KlvFile, SavingSetsVersionAndToday) {
