@@ -163,9 +163,11 @@ void read_definitions(CObjDefTable& table, const DefFileFormat& format,
         table.AddDefinition(0);
         const int slot = table.GetCurrentIndex();
         // A name already present leaves the definition nameless.
+        std::string& slot_name = table.names_[static_cast<std::size_t>(slot)];
+        slot_name.clear();
         const bool duplicate = !name.empty() && table.ContainsName(std::string(name));
         if (!duplicate)
-            table.names_[static_cast<std::size_t>(slot)] = name;
+            slot_name = name;
         int read = 1;
         int bad = 0;
         bool ended = false;
