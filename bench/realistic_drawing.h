@@ -49,4 +49,10 @@ void report_rate(benchmark::State& state, std::int64_t bytes, std::int64_t eleme
 // The resident memory of the process in MiB.
 double resident_mib();
 
+// Starts the peak of the resident memory anew at its current size; false where the system
+// keeps no resettable peak.
+bool reset_peak_resident();
+// The highest resident memory of the process since the last reset (or its start), in MiB.
+double peak_resident_mib();
+
 } // namespace velmar_bench

@@ -38,7 +38,7 @@ void loadBlockCache() {
     ConversionRun& run = g_mtl.run;
     run.block_cache_ready = true;
     run.kept_blocks.clear();
-    run.kept_groups = 0;
+    run.kept_bytes = 0;
     run.block_bytes.clear();
     run.block_view = {};
     run.block_start = 0;
@@ -200,7 +200,8 @@ bool expandBlock(const std::string& name, const dxfInsertRecord& grid, const Pla
     geoInsertMatrix(block_matrix, place.extrusion, place.point, place.rotation, place.sx, place.sy,
                     place.sz, block.base);
     const ExpansionChain chain(key);
-    // The block's entity groups are read once and given again to its later expansions.
+    // From the block's second expansion on, its entity groups are read once more and given again
+    // to its later expansions.
     dxfKeepGroups(&g_mtl.run.kept_blocks[reading.offset()]);
     while (running() && !endsBlock(g))
         dxfExpandInsertGrid(g, grid, block_matrix);

@@ -33,17 +33,20 @@ struct KeptGroup {
     bool tracked = false; // the position tracker was on
 };
 
-// The groups of one block's entities: kept while its first expansion reads them, then given
-// again; refused when that reading reported a message or did not reach the block's end.
+// The groups of one block's entities. A block expanded only once (a dimension's block, most
+// blocks of many drawings) is never given again, so nothing is kept at its first expansion; its
+// second keeps the groups while it reads them, and later ones are given them again. Refused when
+// that reading reported a message or did not reach the block's end.
 struct KeptBlock {
-    enum class State { empty, keeping, complete, refused };
+    enum class State { empty, expanded_once, keeping, complete, refused };
     State state = State::empty;
     std::vector<KeptGroup> groups;
+    std::size_t bytes = 0; // of the groups and their texts
 };
 
-// At most this many groups are kept (about 25 MB), so that the memory of a conversion stays
-// bounded however large its BLOCKS section is.
-inline constexpr std::size_t kMaxKeptGroups = 250'000;
+// At most this many bytes of groups are kept, texts included, so that the memory of a conversion
+// stays bounded however large its BLOCKS section is.
+inline constexpr std::size_t kMaxKeptBytes = std::size_t{24} << 20;
 
 struct ConversionRun {
     bool initialised = false;
@@ -87,11 +90,11 @@ struct ConversionRun {
     // which drives the progress.
     int expansion_reads = 0;
     std::int64_t outer_position = 0;
-    // The groups of block entities read by a first expansion without a message, by the offset
-    // in the copy where they start, given again to later expansions of the block; the groups
+    // The groups of block entities read by a second expansion without a message, by the offset
+    // in the copy where they start, given again to later expansions of the block; the bytes
     // kept in all.
     std::unordered_map<std::size_t, KeptBlock> kept_blocks;
-    std::size_t kept_groups = 0;
+    std::size_t kept_bytes = 0;
 };
 
 } // namespace mtl

@@ -106,7 +106,7 @@ void freeLists() {
     run.block_view = {};
     run.block_cache_ready = false;
     run.kept_blocks.clear();
-    run.kept_groups = 0;
+    run.kept_bytes = 0;
     run.expanding.clear();
 }
 

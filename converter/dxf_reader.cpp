@@ -585,7 +585,8 @@ bool giveKept(DxfInput& d, dxfGroup& group) {
 
 void refuseKept(DxfInput& d) {
     ConversionRun& run = g_mtl.run;
-    run.kept_groups -= d.kept->groups.size();
+    run.kept_bytes -= d.kept->bytes;
+    d.kept->bytes = 0;
     d.kept->groups = {};
     d.kept->state = KeptBlock::State::refused;
     d.kept = nullptr;
@@ -600,8 +601,11 @@ void readAndKeep(DxfInput& d, dxfGroup& group) {
     k.pos_before = d.pos;
     k.tracked = g_mtl.tracker.on;
     readGroup(group);
+    // A text longer than the string's own room takes its bytes from the heap.
+    const std::size_t bytes =
+        sizeof(KeptGroup) + (group.text.size() > std::string().capacity() ? group.text.size() : 0);
     if (g_mtl.error_count + g_mtl.warning_count != messages || g_mtl.dxfState != state ||
-        group.code < 0 || g_mtl.run.kept_groups >= kMaxKeptGroups) {
+        group.code < 0 || g_mtl.run.kept_bytes + bytes > kMaxKeptBytes) {
         refuseKept(d);
         return;
     }
@@ -611,7 +615,8 @@ void readAndKeep(DxfInput& d, dxfGroup& group) {
     k.pos_after = d.pos;
     k.line_after = d.line;
     d.kept->groups.push_back(std::move(k));
-    ++g_mtl.run.kept_groups;
+    d.kept->bytes += bytes;
+    g_mtl.run.kept_bytes += bytes;
 }
 
 } // namespace
@@ -622,20 +627,31 @@ void dxfKeepGroups(KeptBlock* block) {
     d.kept_next = 0;
     if (block == nullptr || d.memory == nullptr)
         return;
-    if (block->state == KeptBlock::State::empty)
-        block->state = KeptBlock::State::keeping;
-    else if (block->state != KeptBlock::State::complete)
+    switch (block->state) {
+    case KeptBlock::State::empty:
+        block->state = KeptBlock::State::expanded_once;
         return;
+    case KeptBlock::State::expanded_once:
+        block->state = KeptBlock::State::keeping;
+        break;
+    case KeptBlock::State::complete:
+        break;
+    case KeptBlock::State::keeping:
+    case KeptBlock::State::refused:
+        return;
+    }
     d.kept = block;
 }
 
 void dxfEndKeeping(bool complete) {
     DxfInput& d = input();
     if (d.kept != nullptr && d.kept->state == KeptBlock::State::keeping) {
-        if (complete)
+        if (complete) {
             d.kept->state = KeptBlock::State::complete;
-        else
+            d.kept->groups.shrink_to_fit();
+        } else {
             refuseKept(d);
+        }
     }
     d.kept = nullptr;
 }

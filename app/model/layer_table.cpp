@@ -12,6 +12,15 @@ constexpr const char* kFileName = "LAYER.REM";
 // Lines longer than this are none the program wrote (its lines stay under 50 bytes).
 constexpr std::size_t kMaxLine = 199;
 
+// The layer number and the name word of a line ("%d %s"); false when either is missing.
+bool scan_line(std::string_view line, int& layer, std::string_view& word) {
+    std::size_t used = 0;
+    if (platform::scan_n(line, &used, "%d", &layer) != 1)
+        return false;
+    std::string_view rest = line.substr(used);
+    return take_word(rest, word);
+}
+
 } // namespace
 
 CLayerTable::CLayerTable(Detached) {
@@ -24,11 +33,13 @@ CLayerTable::CLayerTable() : CLayerTable(kDetached) {
     attached_ = true;
     if (const auto text = read_table_file(kFileName))
         ReadText(*text);
+    if (lines_not_taken_ > 0)
+        report_lines_not_taken(kFileName, lines_not_taken_);
 }
 
 CLayerTable::~CLayerTable() {
     if (attached_)
-        write_table_file(kFileName, WriteText());
+        write_table_back(kFileName, WriteText(), lines_not_taken_ == 0);
 }
 
 int CLayerTable::IsVisible(int layer) const {
@@ -85,23 +96,21 @@ void CLayerTable::SetAllVisible(int flag) {
 }
 
 void CLayerTable::ReadText(std::string_view text) {
+    lines_not_taken_ = 0;
     LineReader lines(text);
     std::string_view line;
     std::size_t length = 0;
     while (lines.next(line, &length)) {
-        // A line too long, without a number or without a name ends the reading.
-        if (length > kMaxLine)
-            break;
-        int layer = 0;
-        std::size_t used = 0;
-        if (platform::scan_n(line, &used, "%d", &layer) != 1)
-            break;
-        std::string_view rest = line.substr(used);
+        std::string_view rest = line;
         std::string_view word;
+        // A blank line holds nothing to keep.
         if (!take_word(rest, word))
-            break;
-        if (!valid(layer))
             continue;
+        int layer = 0;
+        if (length > kMaxLine || !scan_line(line, layer, word) || !valid(layer)) {
+            ++lines_not_taken_;
+            continue;
+        }
         std::string name(word.substr(0, kMaxName));
         std::replace(name.begin(), name.end(), '@', ' ');
         name_[static_cast<std::size_t>(layer)] = std::move(name);

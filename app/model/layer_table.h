@@ -1,6 +1,7 @@
 // Names and visible flags of the layers 0..1000 and the current work layer. The names live in
 // LAYER.REM in the start directory, read when the table is made and written when it is
-// destroyed; every run starts with all layers visible.
+// destroyed; every run starts with all layers visible. A file with lines the table could not
+// take stays as it is: the table then goes beside it.
 #pragma once
 
 #include <array>
@@ -38,9 +39,13 @@ public:
     int RestoreVisibility();
     void SetAllVisible(int flag);
 
-    // The LAYER.REM text (LF line ends) and its reading over the names.
+    // The LAYER.REM text (LF line ends) and its reading over the names. A line that is too
+    // long, lacks the number or the name, or names a layer outside 0..1000 is passed over and
+    // counted.
     void ReadText(std::string_view text);
     std::string WriteText() const;
+    // Lines of the last text read that the table did not take.
+    int LinesNotTaken() const { return lines_not_taken_; }
 
 private:
     static bool valid(int layer) { return layer >= 0 && layer <= kMaxLayer; }
@@ -49,6 +54,7 @@ private:
     std::array<int, kMaxLayer + 1> saved_;
     std::array<std::string, kMaxLayer + 1> name_;
     int work_layer_ = 1;
+    int lines_not_taken_ = 0;
     bool attached_ = false;
 };
 

@@ -48,19 +48,23 @@ void append_number(std::string& out, double v) {
     out.append(buf, r.ptr);
 }
 
-enum class Scan { ok, stop, refuse };
+enum class Scan { ok, missing, bad, refuse };
 
-// Scans one field from rest into its slot; stop when the field is missing or not a finite
-// number of its type (the remaining fields then keep their values), refuse for a word longer
-// than the format allows.
+// Scans one field from rest into its slot: missing when the line holds no more fields, bad when
+// the field is not a finite number of its type (the remaining fields then keep their values),
+// refuse for a word longer than the format allows.
 Scan scan_field(std::string_view& rest, const DefField& field, void* target) {
     std::size_t used = 0;
+    std::string_view word;
+    std::string_view after = rest;
+    if (!take_word(after, word))
+        return Scan::missing;
     switch (field.kind) {
     case FieldKind::integer:
     case FieldKind::axis_line: {
         int v = 0;
         if (platform::scan_n(rest, &used, " %d", &v) != 1)
-            return Scan::stop;
+            return Scan::bad;
         if (field.kind == FieldKind::axis_line)
             v = v < 0 ? 0 : v > 5 ? 5 : v;
         *static_cast<int*>(target) = v;
@@ -69,19 +73,16 @@ Scan scan_field(std::string_view& rest, const DefField& field, void* target) {
     case FieldKind::real: {
         double v = 0.0;
         if (platform::scan_n(rest, &used, " %lf", &v) != 1 || !std::isfinite(v))
-            return Scan::stop;
+            return Scan::bad;
         *static_cast<double*>(target) = v;
         break;
     }
-    case FieldKind::word: {
-        std::string_view word;
-        if (!take_word(rest, word))
-            return Scan::stop;
+    case FieldKind::word:
         if (word.size() > static_cast<std::size_t>(kMaxWordLength))
             return Scan::refuse;
         static_cast<std::string*>(target)->assign(word);
+        rest = after;
         return Scan::ok;
-    }
     }
     rest.remove_prefix(used);
     return Scan::ok;
@@ -119,6 +120,7 @@ void read_definitions(CObjDefTable& table, const DefFileFormat& format,
         table.Clear();
         format.make_defaults(table);
     };
+    table.lines_not_taken_ = 0;
     if (!bytes) {
         defaults();
         return;
@@ -136,30 +138,38 @@ void read_definitions(CObjDefTable& table, const DefFileFormat& format,
     int index = 0;
     if (!take_word(rest, keyword) || platform::scan(rest, " %d", &index) != 1 ||
         keyword != format.keyword) {
+        // None of the file's lines is taken: the defaults stand in for them.
         show_text(format.bad_header_id, format.bad_header_text);
-        show_text(format.read_error_id, format.read_error_text);
+        table.lines_not_taken_ = count_lines(*bytes);
+        report_lines_not_taken(format.file_name, table.lines_not_taken_);
         defaults();
         return;
     }
 
-    bool too_many_shown = false;
-    bool refused_any = false;
+    // Lines not taken are counted: those of definitions beyond the most the table holds or
+    // refused, a name already present and a value that is not a number of its field.
+    int& not_taken = table.lines_not_taken_;
     std::string_view name;
     while (lines.next(name)) {
         if (table.GetCount() >= CObjDefTable::kMaxDefinitions) {
-            // Damaged files can hold thousands of definitions: one message per file.
-            if (!too_many_shown)
-                show_message(res::IDS_OBJDEF_TOO_MANY);
-            too_many_shown = true;
+            ++not_taken;
             for_each_line(format, [&](const DefLine&, int) {
                 std::string_view skipped;
-                lines.next(skipped);
+                if (lines.next(skipped))
+                    ++not_taken;
             });
             continue;
         }
         table.AddDefinition(0);
-        table.RenameCurrent(std::string(name));
         const int slot = table.GetCurrentIndex();
+        // A name already present leaves the definition nameless.
+        std::string& slot_name = table.names_[static_cast<std::size_t>(slot)];
+        slot_name.clear();
+        const bool duplicate = !name.empty() && table.ContainsName(std::string(name));
+        if (!duplicate)
+            slot_name = name;
+        int read = 1;
+        int bad = 0;
         bool ended = false;
         bool refused = false;
         for_each_line(format, [&](const DefLine& line, int m) {
@@ -168,27 +178,34 @@ void read_definitions(CObjDefTable& table, const DefFileFormat& format,
                 ended = true;
                 return;
             }
+            ++read;
             for (const DefField& f : line.fields) {
                 const Scan s = scan_field(values, f, f.at(table, slot, m));
                 if (s == Scan::refuse)
                     refused = true;
+                if (s == Scan::bad)
+                    ++bad;
                 if (s != Scan::ok)
                     break;
             }
         });
         if (refused) {
+            // None of the definition's lines is kept.
             table.DropLast();
-            refused_any = true;
+            not_taken += read;
+        } else {
+            not_taken += bad + (duplicate ? 1 : 0);
         }
     }
 
+    if (not_taken > 0)
+        report_lines_not_taken(format.file_name, not_taken);
     if (table.GetCount() == 0) {
-        show_text(format.read_error_id, format.read_error_text);
+        if (not_taken == 0)
+            show_text(format.read_error_id, format.read_error_text);
         defaults();
         return;
     }
-    if (refused_any)
-        show_text(format.read_error_id, format.read_error_text);
     if (index < 0 || index >= table.GetCount()) {
         show_message(res::IDS_OBJDEF_BAD_INDEX);
         index = table.GetCount() - 1;

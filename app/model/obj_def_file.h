@@ -51,7 +51,10 @@ struct DefFileFormat {
 inline constexpr int kMaxWordLength = 119;
 
 // Fills the table from a file's bytes (nullopt: there is no file) as the table's constructor
-// does, with its messages: a missing file or a bad one gives the defaults.
+// does, with its messages: a missing file or a bad one gives the defaults. Lines the table does
+// not take (a bad header, a value that is not a number of its field, a name already present, a
+// refused definition, definitions beyond the most the table holds) are counted, and the user is
+// told their number once.
 void read_definitions(CObjDefTable& table, const DefFileFormat& format,
                       std::optional<std::string_view> bytes);
 // The file's text with LF line ends.

@@ -138,7 +138,7 @@ void CObjDefTable::WriteFile() {
     if (!attached_)
         return;
     attached_ = false;
-    write_table_file(format_->file_name, WriteText());
+    write_table_back(format_->file_name, WriteText(), lines_not_taken_ == 0);
 }
 
 void CObjDefTable::DropLast() {

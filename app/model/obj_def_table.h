@@ -70,6 +70,9 @@ public:
     // with the file); nullopt stands for a missing file.
     void ReadText(std::optional<std::string_view> bytes);
     std::string WriteText() const;
+    // Lines of the last text read that the table did not take; the file is then not written
+    // over at exit, the table goes beside it.
+    int LinesNotTaken() const { return lines_not_taken_; }
 
 protected:
     CObjDefTable() = default;
@@ -95,6 +98,7 @@ private:
                                  std::optional<std::string_view>);
 
     const DefFileFormat* format_ = nullptr;
+    int lines_not_taken_ = 0;
     bool attached_ = false;
 };
 

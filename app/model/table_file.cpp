@@ -4,6 +4,7 @@
 
 #include "app/res/resource_ids.h"
 #include "platform/appkit/application.h"
+#include "platform/appkit/resources.h"
 #include "platform/base/cp1252.h"
 #include "platform/base/file_replacement.h"
 #include "platform/base/text_file.h"
@@ -38,6 +39,33 @@ bool write_table_file(const char* name, std::string_view text) {
     const bool written = file->write(text);
     const bool closed = file->close();
     return written && closed && replacement.commit();
+}
+
+std::string side_file_name(const char* name) {
+    return std::string(name) + ".neu";
+}
+
+bool write_table_back(const char* name, std::string_view text, bool read_whole) {
+    if (read_whole)
+        return write_table_file(name, text);
+    return write_table_file(side_file_name(name).c_str(), text);
+}
+
+void report_lines_not_taken(const char* name, int count) {
+    res::install_resources();
+    platform::appkit::message_box(platform::appkit::load_string(res::IDS_TABLE_LINES_NOT_TAKEN)
+                                      .arg(QString::fromLatin1(name))
+                                      .arg(count)
+                                      .arg(QString::fromStdString(side_file_name(name))));
+}
+
+int count_lines(std::string_view text) {
+    LineReader lines(text);
+    std::string_view line;
+    int n = 0;
+    while (lines.next(line))
+        ++n;
+    return n;
 }
 
 bool LineReader::next(std::string_view& line, std::size_t* full_length) {

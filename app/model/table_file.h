@@ -26,6 +26,20 @@ std::optional<std::string> read_table_file(const char* name);
 // false when nothing was replaced.
 bool write_table_file(const char* name, std::string_view text);
 
+// A table that could not take every line of its file is written at exit beside the file, under
+// this name, so that the user's file keeps what the program did not understand.
+std::string side_file_name(const char* name);
+
+// Writes a table at exit: over its file when the file was read whole, else beside it.
+bool write_table_back(const char* name, std::string_view text, bool read_whole);
+
+// Tells the user, once per file, how many lines of the table file were not taken and that the
+// file stays as it is.
+void report_lines_not_taken(const char* name, int count);
+
+// The number of lines of a text as LineReader splits it.
+int count_lines(std::string_view text);
+
 // The lines of a text, LF or CR LF. A line ends at its first NUL or CR: a C string stopped at a
 // NUL, and a CR cannot belong to a name or value.
 class LineReader {

@@ -41,6 +41,8 @@ enum StringId : int {
     IDS_OBJDEF_DELETE_OBJECTS = 59044,
     IDS_OBJDEF_NOTHING_DELETED = 59045,
     IDS_OBJDEF_TEXT_READ = 59049, // text definitions not readable
+    // %1 a table file, %2 how many of its lines were not taken, %3 where the table goes at exit
+    IDS_TABLE_LINES_NOT_TAKEN = 61740,
 };
 
 // Drawing workspace: element creation, deleting, and the three-point refusal.

@@ -55,6 +55,9 @@ constexpr platform::appkit::StringResource kStrings[] = {
     {IDS_OBJDEF_DELETE_OBJECTS, "Objekte in der Zeichnung löschen ?"},
     {IDS_OBJDEF_NOTHING_DELETED, "Es wurde nichts gelöscht !"},
     {IDS_OBJDEF_TEXT_READ, "Fehler beim Lesen der Textobjektdefinition !!"},
+    {IDS_TABLE_LINES_NOT_TAKEN,
+     "Die Datei %1 enthält %2 Zeile(n), die nicht übernommen werden konnten.\nSie bleibt "
+     "unverändert; die Tabelle wird beim Beenden in %3 gespeichert."},
     {IDS_WS_LINE_NOT_STORED, "Linie konnte nicht gespeichert werden !"},
     {IDS_WS_SYMBOL_MISSING, "Symbol nicht vorhanden !"},
     {IDS_WS_CIRCLE_NOT_STORED, "Kreis konnte nicht gespeichert werden !"},

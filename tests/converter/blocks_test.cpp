@@ -462,4 +462,76 @@ TEST(Blocks, ManyBlocksOfOnePrefixAreNamedInLinearTimeAndCanBeCancelled) {
     EXPECT_EQ(mtl::g_mtl.picture_listing->folders_read(), 1u);
 }
 
+// What blocks are kept for replay must never show in the output: a drawing of many blocks each
+// expanded once (dimension blocks and single inserts) and one of a few blocks inserted many times
+// convert to the bytes and the report they always converted to (their FNV-1a digests).
+std::uint64_t fnv1a(std::string_view bytes, std::uint64_t h = 14695981039346656037ull) {
+    for (const char ch : bytes)
+        h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+    return h;
+}
+
+std::string blockBody(int i) {
+    const double s = 1.0 + i % 7;
+    std::string body = line(0, 0, s, 0) + line(s, 0, s, s / 2) + point(s / 3, s / 4);
+    body += g(0, "TEXT") + g(8, "0") + g(10, num(s)) + g(20, num(-s)) + g(40, "0.25") +
+            g(1, "Bemerkung mit einem langen Text " + std::to_string(i));
+    body += g(0, "ARC") + g(8, "0") + g(10, "0") + g(20, "0") + g(40, num(s)) + g(50, "15") +
+            g(51, num(40 + i % 90));
+    body += g(0, "SOLID") + g(8, "0") + g(10, "0") + g(20, "0") + g(11, "0.2") + g(21, "0.05") +
+            g(12, "0.2") + g(22, "-0.05") + g(13, "0.2") + g(23, "-0.05");
+    if (i % 11 == 0) // a value that reports a message: that expansion is read from the text
+        body += g(0, "LINE") + g(8, "0") + g(10, "1.5x") + g(20, "0") + g(11, "1") + g(21, "1");
+    return body;
+}
+
+TEST(Blocks, BlocksExpandedOnceOrManyTimesConvertAsEver) {
+    std::string once_blocks;
+    std::string once_entities;
+    for (int i = 0; i < 600; ++i) {
+        const std::string name = "*D" + std::to_string(i);
+        once_blocks += block(name, 0, 0, blockBody(i));
+        once_entities += g(0, "DIMENSION") + g(8, "0") + g(2, name) + g(10, num(i)) + g(20, "0") +
+                         g(12, num(i)) + g(22, num(i % 13)) + g(70, "0");
+    }
+    for (int i = 0; i < 200; ++i) {
+        const std::string name = "EINZEL" + std::to_string(i);
+        once_blocks += block(name, 0.5, 0.5, blockBody(i));
+        once_entities += insert(name, i, -i, g(41, num(1 + i % 3)) + g(50, num(i % 360)));
+    }
+
+    std::string many_blocks = block("TUER", 0, 0, blockBody(3)) +
+                              block("FENSTER", 1, 0, blockBody(4) + insert("TUER", 2, 2)) +
+                              block("FEHLER", 0, 0, blockBody(22)) +
+                              block("ZWEIMAL", 0, 0, blockBody(5));
+    std::string many_entities = insert("ZWEIMAL", 1, 1) + insert("ZWEIMAL", 2, 2);
+    for (int i = 0; i < 400; ++i) {
+        many_entities += insert("FENSTER", i, i % 17, g(41, num(1 + i % 4)) + g(50, num(i % 90)));
+        many_entities += insert("FEHLER", -i, 0);
+        if (i % 100 == 0)
+            many_entities +=
+                insert("TUER", 0, i, g(70, "3") + g(71, "2") + g(44, "5") + g(45, "7"));
+    }
+
+    struct Case {
+        const char* name;
+        std::string dxf;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {
+        {"once", drawing(once_blocks, once_entities), 0x5cca0b94e8275deeull},
+        {"many", drawing(many_blocks, many_entities), 0xa729682e4ae0b9b4ull},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Conversion c;
+        mtlDxfSetMaxErrors(10000, 10000);
+        EXPECT_EQ(c.run(k.dxf), MTL_DXF_ERRORS);
+        EXPECT_TRUE(c.drawing().well_formed);
+        const std::string klv = c.klv();
+        const std::string report = c.report();
+        EXPECT_EQ(fnv1a(report, fnv1a(klv)), k.digest);
+    }
+}
+
 } // namespace

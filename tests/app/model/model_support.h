@@ -105,4 +105,12 @@ inline std::string fixture_bytes(const std::string& name) {
     return read_bytes(velmar_test::fixture("model/" + name));
 }
 
+// The message of a table file whose lines were not all taken.
+inline std::string not_taken_message(const std::string& file, int lines) {
+    return "Die Datei " + file + " enthält " + std::to_string(lines) +
+           " Zeile(n), die nicht übernommen werden konnten.\nSie bleibt unverändert; "
+           "die Tabelle wird beim Beenden in " +
+           file + ".neu gespeichert.";
+}
+
 } // namespace model_test

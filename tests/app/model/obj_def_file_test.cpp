@@ -42,6 +42,10 @@ struct Workspace {
 const std::string kLineRead = "Fehler beim Lesen der Linienobjektdefinition !!";
 const std::string kBadHeader = "Fehlerhafte Objektdefinition !";
 
+std::string line_lines_not_taken(int lines) {
+    return model_test::not_taken_message("OBJ_LINE.DEF", lines);
+}
+
 // Runs one start without files: the defaults, written at the end, equal the golden files; then
 // a start from those files with edits writes them back edited.
 void check_defaults_and_edits() {
@@ -117,31 +121,34 @@ TEST(ObjDefFile, GoldenFilesAlsoUnderAGermanLocale) {
     std::setlocale(LC_ALL, old.c_str());
 }
 
+// A bad header takes none of the file's lines; a file without definitions has none to take.
 TEST(ObjDefFile, BadHeadersAndEmptyFilesGiveTheDefaults) {
     struct Case {
         std::string bytes;
         std::vector<std::string> messages;
+        int not_taken;
     };
     const Case cases[] = {
-        {"LINES 0\r\nA\r\n1 1 1 1 1 1\r\n", {kBadHeader, kLineRead}},
-        {"", {kLineRead}},
-        {"LINE\r\nA\r\n", {kBadHeader, kLineRead}},
-        {"LINE 99999999999\r\nA\r\n", {kBadHeader, kLineRead}},
-        {"LINE 0\r\n", {kLineRead}}, // no definition
+        {"LINES 0\r\nA\r\n1 1 1 1 1 1\r\n", {kBadHeader, line_lines_not_taken(3)}, 3},
+        {"", {kLineRead}, 0},
+        {"LINE\r\nA\r\n", {kBadHeader, line_lines_not_taken(2)}, 2},
+        {"LINE 99999999999\r\nA\r\n", {kBadHeader, line_lines_not_taken(2)}, 2},
+        {"LINE 0\r\n", {kLineRead}, 0}, // no definition
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
         CObjLineTable t(kDetached);
         EXPECT_EQ(read_line_file(c.bytes, t), c.messages);
+        EXPECT_EQ(t.LinesNotTaken(), c.not_taken);
         EXPECT_EQ(crlf(t.WriteText()), fixture_bytes("OBJ_LINE.DEF"));
     }
-    // The point file's messages are fixed texts.
+    // The point file's message is a fixed text.
     model_test::Messages messages;
     CObjPntTable p(kDetached);
     p.ReadText("PUNKTE 0\n");
     EXPECT_EQ(messages.texts,
               (std::vector<std::string>{"Fehlerhafte Objectdefinition !",
-                                        "Fehler beim Lesen der Punktobjectdefinition !!"}));
+                                        model_test::not_taken_message("OBJ_PNT.DEF", 1)}));
 }
 
 TEST(ObjDefFile, ReadsNamesValuesAndTheCurrentIndex) {
@@ -160,18 +167,19 @@ TEST(ObjDefFile, ReadsNamesValuesAndTheCurrentIndex) {
         {"LINE 5\nA\n1 1 1 1 0 0\nB\n2 2 2 2 0 0\n",
          "LINE 1\r\nA\r\n1 1 1 1 0.000000 0.000000\r\nB\r\n2 2 2 2 0.000000 0.000000\r\n",
          {"Objektindex nicht zulässig !"}},
-        // Short lines set the fields present; a bad number stops the line.
+        // Short lines set the fields present; a bad number stops the line and is not taken.
         {"LINE 0\nA\n7 8\nB\n1 99999999999 3 4 5 6\nC\n1 2 3 4 nan 6\nD\n1 2 3 4 5 inf\n"
          "E\n1 2 3 4 1e999 6\n",
          "LINE 0\r\nA\r\n7 8 0 0 0.000000 0.000000\r\nB\r\n1 0 0 0 0.000000 0.000000\r\n"
          "C\r\n1 2 3 4 0.000000 0.000000\r\nD\r\n1 2 3 4 5.000000 0.000000\r\n"
          "E\r\n1 2 3 4 0.000000 0.000000\r\n",
-         {}},
-        // A duplicate name leaves a nameless definition; a name line at the end keeps its name.
+         {line_lines_not_taken(4)}},
+        // A duplicate name leaves a nameless definition and is not taken; a name line at the end
+        // keeps its name.
         {"LINE 0\nA\n1 1 1 1 0 0\nA\n2 2 2 2 0 0\nZ\n",
          "LINE 0\r\nA\r\n1 1 1 1 0.000000 0.000000\r\n\r\n2 2 2 2 0.000000 0.000000\r\n"
          "Z\r\n0 0 0 0 0.000000 0.000000\r\n",
-         {"Objektname bereits vorhanden !"}},
+         {line_lines_not_taken(1)}},
         // Names end at a NUL; long lines are whole lines.
         {std::string("LINE 0\nN\0rest\n1 1 1 1 0 0\n", 26) + std::string(500, 'L') +
              "\n1 1 1 1 1e22 0\n",
@@ -192,10 +200,71 @@ TEST(ObjDefFile, TooManyDefinitionsShowOneMessage) {
     for (int i = 0; i < 150; ++i)
         bytes += "N" + std::to_string(i) + "\n1 1 1 1 0 0\n";
     CObjLineTable t(kDetached);
-    EXPECT_EQ(read_line_file(bytes, t), std::vector<std::string>{"Zu viele Objektdefinitonen !"});
+    EXPECT_EQ(read_line_file(bytes, t), std::vector<std::string>{line_lines_not_taken(102)});
     EXPECT_EQ(t.GetCount(), 99);
     t.SelectIndex(98);
     EXPECT_EQ(t.GetCurrentName(), "N98");
+}
+
+// Each file with one bad value line among good ones, within the 99 definitions a table holds
+// and with about 1,000 good lines beyond them: one message per file, every file as it was after
+// a start and an exit, and the tables beside them.
+TEST(ObjDefFile, FilesWithLinesNotTakenAreKept) {
+    for (const int good_lines : {150, 1000}) {
+        SCOPED_TRACE(good_lines);
+        model_test::StartDir start;
+        model_test::Messages messages;
+        std::map<std::string, std::pair<std::string, int>> written; // bytes, definitions
+        std::vector<std::string> expected;
+        for (const char* name : {"OBJ_LINE.DEF", "OBJ_AREA.DEF", "OBJ_MULT.DEF", "OBJ_TEXT.DEF",
+                                 "OBJ_BEM.DEF", "OBJ_PNT.DEF"}) {
+            // The golden file's header and its first definition's value lines.
+            std::vector<std::string> golden;
+            const std::string bytes = fixture_bytes(name);
+            for (std::size_t at = 0, end; (end = bytes.find("\r\n", at)) != std::string::npos;
+                 at = end + 2)
+                golden.push_back(bytes.substr(at, end - at));
+            const std::size_t record = (golden.size() - 1) / 5;
+            std::string file = golden[0] + "\r\n";
+            int definitions = 0;
+            for (int lines = 1; lines + static_cast<int>(record) <= good_lines; ++definitions) {
+                file += "Def " + std::to_string(definitions) + "\r\n";
+                for (std::size_t v = 2; v <= record; ++v) {
+                    std::string value = golden[v];
+                    if (definitions == 10 && v == 2)
+                        value = "x" + value.substr(value.find(' ')); // a bad first field
+                    file += value + "\r\n";
+                }
+                lines += static_cast<int>(record);
+            }
+            write_bytes(start / name, file);
+            written[name] = {file, definitions};
+            expected.push_back(model_test::not_taken_message(
+                name, 1 + std::max(0, definitions - 99) * static_cast<int>(record)));
+        }
+        {
+            auto w = std::make_unique<Workspace>();
+            EXPECT_EQ(messages.texts, expected);
+            EXPECT_EQ(w->lines.GetCount(), std::min(99, (good_lines - 1) / 2));
+            w->lines.SelectIndex(11);
+            EXPECT_EQ(w->lines.GetCurrentName(), "Def 11");
+            EXPECT_EQ(w->lines.GetLineColor(), 1);
+            w->lines.SelectIndex(10);
+            EXPECT_EQ(w->lines.GetLineColor(), 0);
+            EXPECT_EQ(w->lines.GetLineType(), 0);
+        }
+        EXPECT_EQ(messages.texts.size(), expected.size());
+        for (const auto& [name, file] : written) {
+            EXPECT_EQ(read_bytes(start / name), file.first) << name;
+            // Beside it the table as the program held it.
+            const std::string last = "\r\nDef " + std::to_string(std::min(99, file.second) - 1);
+            EXPECT_NE(read_bytes(start / (name + ".neu")).find(last + "\r\n"), std::string::npos)
+                << name;
+        }
+        CObjLineTable beside(kDetached);
+        beside.ReadText(read_bytes(start / "OBJ_LINE.DEF.neu"));
+        EXPECT_EQ(beside.LinesNotTaken(), 0);
+    }
 }
 
 TEST(ObjDefFile, SymbolWordsAndAxisLines) {
@@ -210,8 +279,9 @@ TEST(ObjDefFile, SymbolWordsAndAxisLines) {
     p.SelectIndex(1);
     EXPECT_EQ(p.GetCurrentName(), "C");
     EXPECT_EQ(p.GetSymbolName().size(), 119u);
+    // B's name and value line are not taken.
     EXPECT_EQ(messages.texts,
-              std::vector<std::string>{"Fehler beim Lesen der Punktobjectdefinition !!"});
+              std::vector<std::string>{model_test::not_taken_message("OBJ_PNT.DEF", 2)});
     p.SetSymbolName(std::string(130, 'x'));
     EXPECT_EQ(p.GetSymbolName().size(), 119u);
 
