@@ -1,4 +1,5 @@
-// Opening a drawing through the program's window, on an offscreen 1920 x 1080 view:
+// Opening a drawing through the program's window, on a 1920 x 1080 view above a status bar with
+// the progress bar of long openings, offscreen or on the display QT_QPA_PLATFORM=xcb names:
 // - Open: from the open dialog's answer to the first complete picture shown (the view's paint
 //   after the opening), against Kelvo_drawing_load + Kelvo_view_adapt of the same file on the
 //   same view, timed in turn in every iteration: counters engine_ms and ratio (goal at most
@@ -11,6 +12,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QVBoxLayout>
 
 #include <chrono>
 #include <cstdint>
@@ -28,6 +32,7 @@
 #include "platform/appkit/application.h"
 #include "platform/appkit/file_dialog.h"
 #include "platform/appkit/message_box.h"
+#include "tests/support/paint_counter.h"
 
 namespace {
 
@@ -37,17 +42,6 @@ using Clock = std::chrono::steady_clock;
 double ms_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
-
-// Counts the paints of a widget.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // The run's Qt application, start directory (a copy of the shell tests' one), dialogs answered
 // in their place, and a started view of 1920 x 1080.
@@ -67,19 +61,32 @@ public:
                 answered = Clock::now();
                 return answer;
             });
-        view_ = new velmar::CVelmarView(doc_);
-        view_->Pane()->resize(1920, 1080);
-        view_->Pane()->show();
+        // The view above a status bar, which shows the progress bar of long openings.
+        window_ = new QWidget;
+        auto* column = new QVBoxLayout(window_);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        view_ = new velmar::CVelmarView(doc_, window_);
+        view_->Pane()->setFixedSize(1920, 1080);
+        column->addWidget(view_->Pane());
+        auto* status_bar = new QStatusBar(window_);
+        column->addWidget(status_bar);
+        window_->show();
         QApplication::processEvents();
-        view_->OnInitialUpdate(QString(), {});
+        view_->OnInitialUpdate(QString(), {status_bar, {}, nullptr});
         view_->installEventFilter(&paints);
+        bar_ = status_bar->findChild<QProgressBar*>(QStringLiteral("progress"));
+        if (bar_ == nullptr)
+            std::abort();
+        bar_->installEventFilter(&bar_paints);
         QApplication::processEvents();
         if (view_->record()->client_rect().right != 1920)
             std::abort();
     }
     ~Session() {
+        bar_->removeEventFilter(&bar_paints);
         view_->removeEventFilter(&paints);
-        delete view_->Pane();
+        delete window_;
         platform::appkit::set_file_dialog_hook({});
         platform::appkit::set_message_box_hook({});
         platform::appkit::set_start_directory({});
@@ -106,13 +113,16 @@ public:
 
     std::optional<QString> answer;
     Clock::time_point answered;
-    PaintCounter paints;
+    velmar_test::PaintCounter paints;
+    velmar_test::PaintCounter bar_paints;
 
 private:
     std::unique_ptr<QApplication> app_;
     fs::path dir_;
     velmar::CVelmarDoc doc_;
+    QWidget* window_ = nullptr;
     velmar::CVelmarView* view_ = nullptr;
+    QProgressBar* bar_ = nullptr;
     std::map<std::int64_t, std::string> files_;
 };
 
@@ -129,6 +139,7 @@ void BM_Open(benchmark::State& state) {
     double engine = 0.0;
     double app = 0.0;
     double paint = 0.0;
+    const int bar_paints = s.bar_paints.paints;
     for (auto _ : state) {
         int32_t status = 0;
         auto start = Clock::now();
@@ -155,6 +166,8 @@ void BM_Open(benchmark::State& state) {
     state.counters["ratio"] = app / engine;
     // Of the window's time: from the opening's return to the paint.
     state.counters["paint_ms"] = paint / runs;
+    // Paints of the progress bar in one opening (none where it did not show, under 250 ms).
+    state.counters["bar_paints"] = (s.bar_paints.paints - bar_paints) / runs;
 }
 BENCHMARK(BM_Open)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 

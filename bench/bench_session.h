@@ -16,13 +16,15 @@
 
 namespace velmar_bench {
 
-// A Qt application of the class on the offscreen platform, unless one exists (then null).
+// A Qt application of the class on the offscreen platform, or on the one QT_QPA_PLATFORM names
+// (xcb with an X server: what painting costs on a display), unless one exists (then null).
 template <class Application = QGuiApplication>
 inline std::unique_ptr<Application> offscreen_app() {
     static int argc = 1;
     static char name[] = "velmar_bench";
     static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (QCoreApplication::instance() != nullptr)
         return nullptr;
     return std::make_unique<Application>(argc, argv);

@@ -15,6 +15,7 @@
 #include "app/shell/splash_window.h"
 #include "app/shell/velmar_doc.h"
 #include "app/shell/velmar_view.h"
+#include "platform/appkit/application.h"
 #include "platform/appkit/message_box.h"
 #include "platform/appkit/print.h"
 #include "platform/appkit/profile.h"
@@ -80,6 +81,9 @@ bool CVelmarApp::InitInstance(const QStringList& args) {
     std::error_code ec;
     const std::filesystem::path started_in = std::filesystem::current_path(ec);
     cmd_info_ = ParseCommandLine(args, started_in);
+    // Message boxes and dialogs without a caption of their own carry the program's title, as the
+    // frame does.
+    platform::appkit::set_app_title(platform::appkit::load_string(res::IDR_MAINFRAME));
     CSplashWindow::EnableSplash(cmd_info_.show_splash);
     platform::appkit::set_profile_file(ProfilePath());
 

@@ -245,6 +245,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     // Hands a key press to OnKeyDown and OnChar, then to the window.
     void keyPressEvent(QKeyEvent* event) override;
+    // The engine's drawing during one of the view's calls is shown with the update at the call's
+    // end, not at the event passes of its break test.
+    void backend_damaged(const platform::wnd::Rect& rect) override;
 
 private:
     friend class EngineCall;

@@ -50,6 +50,11 @@ constexpr int kCursorIds[10] = {0,
                                 res::IDC_SNAP_INTERSECTION,
                                 res::IDC_SNAP_ALONG_LINE};
 
+// The widest read-outs of ordinary drawings in status panes 1 and 2: the cursor's point and a
+// band's length and direction.
+constexpr const char* kWidestPaneText[2] = {"X: -00000.000 Y: -00000.000 ",
+                                            "L: 00000.00 W: 000.00"};
+
 // The six object-bar lists, in the order of the workspace's tables they show.
 constexpr int kObjectLists[6] = {res::IDC_OBJ_LINE, res::IDC_OBJ_AREA, res::IDC_OBJ_MULT,
                                  res::IDC_OBJ_TEXT, res::IDC_OBJ_DIM,  res::IDC_OBJ_POINT};
@@ -133,8 +138,10 @@ void CVelmarView::OnInitialUpdate(const QString& command_file, const ViewFramePa
             continue;
         pane->setObjectName(QString::number(i + 1));
         pane->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        pane->setFixedWidth(140);
-        pane->setText(QString(15, QLatin1Char(' ')));
+        // Wide enough for the read-out of five-digit coordinates from the start; a wider text
+        // widens the pane when it shows.
+        ShowPane(static_cast<int>(i) + 1, QString::fromLatin1(kWidestPaneText[i]));
+        ShowPane(static_cast<int>(i) + 1, QString(15, QLatin1Char(' ')));
     }
 
     for (std::size_t i = 0; i < cursors_.size(); ++i) {

@@ -32,6 +32,12 @@ void CVelmarView::paintEvent(QPaintEvent* event) {
     p.drawImage(r.topLeft(), InEngineCall() ? shown_ : record()->surface(), r);
 }
 
+void CVelmarView::backend_damaged(const platform::wnd::Rect& rect) {
+    // Paints during the call show the picture as it was when the call began.
+    if (!InEngineCall())
+        SurfaceWidget::backend_damaged(rect);
+}
+
 void CVelmarView::DrawRequested() {
     record()->repaint_answered();
     if (first_paint == 0) {

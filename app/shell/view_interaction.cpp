@@ -4,6 +4,7 @@
 #include "app/model/feedback_overlay.h"
 #include "app/model/plane_geometry.h"
 #include "app/res/resource_ids.h"
+#include "app/shell/main_frame.h"
 #include "app/shell/velmar_view.h"
 #include "app/shell/view_engine_call.h"
 #include "app/shell/view_points.h"
@@ -263,7 +264,13 @@ void CVelmarView::SetInteractionState(int state) {
         FreeBackgroundBuffer();
     if (state != 5)
         new_symbol = 0;
+    const bool changed = state != interaction_state;
     interaction_state = state;
+    // The commands' tool buttons and menu items show the new state at once, however the input
+    // ended (a click, the right button, a key, another command).
+    if (changed)
+        if (auto* frame = dynamic_cast<CMainFrame*>(window()))
+            frame->router().update_all();
 }
 
 void CVelmarView::OnUpdateErzeugenStrecke(platform::appkit::CmdUI& ui) {
@@ -299,8 +306,15 @@ void CVelmarView::ShowPane(int pane, const QString& text) {
             status_bar->showMessage(text);
         return;
     }
-    if (QLabel* label = panes_[static_cast<std::size_t>(pane - 1)].data())
-        label->setText(text);
+    QLabel* label = panes_[static_cast<std::size_t>(pane - 1)].data();
+    if (label == nullptr)
+        return;
+    label->setText(text);
+    // The pane keeps the width of the widest text it has shown: the text is never cut, and the
+    // panes beside it do not move with every shorter one.
+    const int width = label->sizeHint().width();
+    if (width > label->minimumWidth())
+        label->setMinimumWidth(width);
 }
 
 void CVelmarView::SetSnapCursor() {

@@ -24,47 +24,56 @@ ViewProgressBar::~ViewProgressBar() {
 }
 
 void ViewProgressBar::Begin(ProgressPhase phase, int total) {
+    const std::int64_t now = platform::monotonic_ms();
     // The phases of one opening follow each other without an end between them.
     if (!running_) {
         running_ = true;
-        started_ms_ = platform::monotonic_ms();
+        started_ms_ = now;
     }
     total_ = phase == ProgressPhase::reading ? 0 : total;
     done_ = 0;
-    ShowWhenDue();
-    Apply();
+    ShowWhenDue(now);
+    // A new phase shows its range at once.
+    Apply(now);
 }
 
 void ViewProgressBar::Advance(int done) {
     done_ = done;
-    ShowWhenDue();
-    Apply();
+    const std::int64_t now = platform::monotonic_ms();
+    ShowWhenDue(now);
+    if (now - applied_ms_ >= kUpdateMs)
+        Apply(now);
 }
 
 void ViewProgressBar::End() {
     running_ = false;
-    if (bar_ != nullptr && bar_->isVisible())
+    // Hidden whether it shows or only waits for its window to show.
+    if (bar_ != nullptr)
         bar_->hide();
 }
 
-void ViewProgressBar::ShowWhenDue() {
-    if (bar_ == nullptr || bar_->isVisible() ||
-        platform::monotonic_ms() - started_ms_ < kShowAfterMs)
+void ViewProgressBar::ShowWhenDue(std::int64_t now) {
+    if (bar_ == nullptr || !bar_->isHidden() || now - started_ms_ < kShowAfterMs)
         return;
     bar_->show();
     // Placed at once: no layout request is waited for inside the engine's drawing.
     if (status_bar_ != nullptr && status_bar_->layout() != nullptr)
         status_bar_->layout()->activate();
+    Apply(now);
 }
 
-void ViewProgressBar::Apply() {
-    if (bar_ == nullptr || !bar_->isVisible())
+void ViewProgressBar::Apply(std::int64_t now) {
+    applied_ms_ = now;
+    if (bar_ == nullptr || bar_->isHidden())
         return;
+    // The bar's own setters paint at once when its picture changes; with updates off they only
+    // store the values, and turning updates on again asks for one paint at the next event pass.
+    bar_->setUpdatesEnabled(false);
     // A range of 0 to 0 shows that work runs, without amounts.
     bar_->setRange(0, total_);
     if (total_ > 0)
         bar_->setValue(done_);
-    bar_->repaint();
+    bar_->setUpdatesEnabled(true);
 }
 
 } // namespace velmar

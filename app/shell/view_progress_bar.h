@@ -1,6 +1,8 @@
 // The progress bar of long openings in the status bar: shown once an opening has run 250 ms,
-// without amounts while the file is read, then from 0 to the elements to draw. It is told from
-// inside the engine's drawing, so it repaints only itself and never runs the event loop.
+// without amounts while the file is read, then from 0 to the elements to draw; hidden when the
+// opening ends, also when the window was not shown yet. It is told from inside the engine's
+// drawing: it changes at most about 30 times a second, never paints at once and never runs the
+// event loop; the event passes of the drawing break paint it.
 #pragma once
 
 #include "app/model/engine_progress.h"
@@ -17,6 +19,8 @@ class ViewProgressBar : public ProgressSink {
 public:
     // Milliseconds an opening runs before the bar shows.
     static constexpr std::int64_t kShowAfterMs = 250;
+    // Milliseconds between two changes of the bar's value.
+    static constexpr std::int64_t kUpdateMs = 33;
 
     explicit ViewProgressBar(QStatusBar* status_bar);
     ~ViewProgressBar() override;
@@ -30,13 +34,14 @@ public:
     QProgressBar* bar() const { return bar_; }
 
 private:
-    void ShowWhenDue();
-    void Apply();
+    void ShowWhenDue(std::int64_t now);
+    void Apply(std::int64_t now);
 
     QPointer<QStatusBar> status_bar_;
     QPointer<QProgressBar> bar_;
     bool running_ = false;
     std::int64_t started_ms_ = 0;
+    std::int64_t applied_ms_ = 0;
     int total_ = 0;
     int done_ = 0;
 };

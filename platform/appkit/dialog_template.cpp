@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "platform/appkit/application.h"
 #include "platform/appkit/bitmaps.h"
 #include "platform/appkit/data_exchange.h"
 
@@ -91,8 +92,11 @@ void build_dialog(QWidget* widget, const DialogTemplate& tmpl) {
         widget->setMinimumSize(size);
         widget->resize(size);
     }
+    // A dialog without a caption of its own carries the program's title, as message boxes do.
     if (tmpl.caption != nullptr)
         widget->setWindowTitle(QString::fromUtf8(tmpl.caption));
+    else if (qobject_cast<QDialog*>(widget) != nullptr)
+        widget->setWindowTitle(app_title());
 }
 
 } // namespace platform::appkit

@@ -17,9 +17,10 @@ namespace platform::wnd {
 
 namespace {
 
-// During one pass of the event loop, holds input, paint and timer events back, so that no
-// handler runs, and notes whether a left press was among them; release() posts them again in
-// their order.
+// During one pass of the event loop, holds input, timer and deferred-delete events back, so that
+// no handler runs and no object goes away under the code that asked (a widget being shown walks
+// its children), and notes whether a left press was among them; release() posts them again in
+// their order. Paints go through: what changed meanwhile (a progress bar) is shown.
 class HoldingFilter : public QObject {
 public:
     bool left_press = false;
@@ -37,14 +38,9 @@ public:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
-        case QEvent::UpdateRequest:
         case QEvent::Timer:
+        case QEvent::DeferredDelete:
             break;
-        case QEvent::Paint:
-            // Sent, not posted: asked for again when released.
-            if (auto* widget = qobject_cast<QWidget*>(receiver); widget != nullptr)
-                repaints_.emplace_back(widget, static_cast<QPaintEvent*>(event)->region());
-            return true;
         default:
             return false;
         }
@@ -60,15 +56,10 @@ public:
                 delete event;
         }
         held_.clear();
-        for (auto& [widget, region] : repaints_)
-            if (widget != nullptr)
-                widget->update(region);
-        repaints_.clear();
     }
 
 private:
     std::vector<std::pair<QPointer<QObject>, QEvent*>> held_;
-    std::vector<std::pair<QPointer<QWidget>, QRegion>> repaints_;
 };
 
 Point client_point(const QPointF& p) {

@@ -33,6 +33,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // Drawing on the surface: shown at the next event pass.
+    void backend_damaged(const Rect& rect) override;
 
 private:
     Rect backend_window_rect() const override;
@@ -42,7 +44,6 @@ private:
     Point backend_pointer() const override;
     void backend_warp(Point screen) override;
     KeyModifiers backend_modifiers() const override;
-    void backend_damaged(const Rect& rect) override;
     void backend_update() override;
     void backend_repaint_now() override;
     bool backend_left_press_waiting() override;

@@ -184,8 +184,11 @@ void Window::repaint_now() {
 bool Window::input_pending() {
     if (backend_ == nullptr)
         return false;
+    // A request that waited when asked counts, though the look's event pass may have shown the
+    // surface meanwhile.
+    const bool repaint_waited = repaint_requested_;
     const bool left_press = backend_->backend_left_press_waiting();
-    return left_press || repaint_requested_;
+    return left_press || repaint_waited || repaint_requested_;
 }
 
 void Window::resize_surface(Size client) {

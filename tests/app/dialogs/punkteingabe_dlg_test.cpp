@@ -17,6 +17,7 @@
 #include "app/res/resource_ids.h"
 #include "app/res/shell_resources.h"
 #include "german_locale.h"
+#include "platform/appkit/application.h"
 #include "platform/appkit/message_box.h"
 #include "platform/appkit/resources.h"
 #include "qt_app.h"
@@ -170,7 +171,8 @@ TEST_F(PunkteingabeDialog, TextsOfBothConstructors) {
                   row.shown);
         EXPECT_EQ(text_of(*dlg, kFirstValue), "0");
         EXPECT_EQ(text_of(*dlg, kSecondValue), "0");
-        EXPECT_TRUE(dlg->windowTitle().isEmpty());
+        // Without a caption of its own it carries the program's title.
+        EXPECT_EQ(dlg->windowTitle(), appkit::app_title());
         EXPECT_EQ(button(*dlg, 1)->text(), "OK");
         EXPECT_EQ(button(*dlg, 2)->text(), "A&bbrechen");
         // The labels and fields lie inside the group box.

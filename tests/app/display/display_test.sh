@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The program on a real X display: Xvfb, a temporary start directory and profile, the program
-# started with "-Automation" and a plan drawn in a colour nothing else uses. The window must
+# The program on a real X display: Xvfb, a temporary start directory and profile. First a start
+# with a drawing of 200,000 lines named on the command line, splash picture and all, ended
+# through the menu with status 0. Then the program started with "-Automation" and a plan drawn in
+# a colour nothing else uses. The window must
 # show up under its title, be at least 800 x 600 and show the plan. Then a line is drawn with
 # the mouse: Erzeugen > "&Strecke" by keys, two clicks in the view, the right button; the
 # screenshot shows the line and no rubber band; Strg+S saves it under a new name, and the saved
@@ -40,7 +42,18 @@ cp "$fixtures/Plan.VLM" "$start/Bilder/Plan.VLM"
 colour=12c94d
 sed -i 's/^100 xxx .*$/100 xxx  18 201  77\r/' "$start/INIT/colors.txt"
 grep -q '^100 xxx  18 201  77' "$start/INIT/colors.txt"
-printf '[Global]\nDirectory=%s/\n' "$start" >"$work/config/VELMAR/VELMAR.ini"
+printf '[Global]\nDirectory=%s/\n[Tip]\nStartUp=1\n' "$start" >"$work/config/VELMAR/VELMAR.ini"
+# A drawing of 200,000 lines in rows of 1,000: its opening outlasts the splash picture's time.
+awk 'BEGIN {
+    printf "parvolinder velstrandomarkeiten (c)\nkelvo a 4 0 \nnd 4 Plan\ndd 1.1.2026 1.1.2026\n"
+    printf "sd 1 0 0\nad 0 0\n   45 100 0.00 0.00 100.00 100.00 10.00 10.00 0 0 0\n"
+    printf "gd 1.0 1.0\n   0.0 0.0\n   0.0 0.0\n   10000.0 10000.0\n   0\n"
+    for (i = 0; i < 200000; i++) {
+        x = (i % 1000) * 10; y = int(i / 1000) * 10
+        printf "ep 2 1 0 0 1 0\n   0\n   0\nap 1 5 100\ngp %d %d\n   %d %d\n", x, y, x + 7, y + 5
+    }
+    printf "ee\n"
+}' >"$start/Bilder/Gross.VLM"
 
 cat >"$work/run.sh" <<'INNER'
 #!/usr/bin/env bash
@@ -52,6 +65,30 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$supp"
 export XDG_CONFIG_HOME="$work/config"
 # As the start command does: the engine's configuration names its folders from here.
 cd "$start"
+# A start with the large drawing named on the command line, splash picture and all: the window
+# shows while the opening outlasts the splash, and the program ends through its menu.
+"$velmar" "$start/Bilder/Gross.VLM" >"$work/large.log" 2>&1 &
+pid=$!
+if ! window=$(timeout 90 xdotool search --sync --onlyvisible --name '^Gross.VLM - Quendal-CAD$' | head -n 1) ||
+    [ -z "$window" ]; then
+    echo "no window titled 'Gross.VLM - Quendal-CAD'"
+    kill "$pid" 2>/dev/null || true
+    cat "$work/large.log"
+    exit 1
+fi
+sleep 3
+xdotool windowfocus --sync "$window"
+xdotool key alt+d
+sleep 1
+xdotool key b
+status=0
+timeout 60 tail --pid="$pid" -f /dev/null || status=$?
+wait "$pid" || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "the start with the large drawing ended with status $status"
+    cat "$work/large.log"
+    exit 1
+fi
 "$velmar" -Automation "$start/Bilder/Plan.VLM" >"$work/velmar.log" 2>&1 &
 pid=$!
 finish() {

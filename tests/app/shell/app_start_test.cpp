@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "app/dialogs/punkteingabe_dlg.h"
 #include "app/shell/velmar_doc.h"
 #include "app/shell/velmar_view.h"
 #include "app_support.h"
@@ -197,6 +198,24 @@ TEST_F(AppTest, TheProgramStartsTwiceInOneProcess) {
         app.reset();
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+}
+
+// Message boxes and the coordinate dialog carry the program's title, as the frame does, not the
+// executable's name.
+TEST_F(AppTest, MessageBoxesAndDialogsCarryTheProgramsTitle) {
+    ASSERT_TRUE(start_app({"-Automation"}));
+    EXPECT_TRUE(frame().windowTitle().endsWith(kTitleSuffix));
+    QString box_title;
+    const platform::appkit::MessageBoxHook previous = platform::appkit::set_message_box_hook(
+        [&box_title](const platform::appkit::MessageBoxRequest& r) {
+            box_title = r.title;
+            return int(platform::appkit::IDOK);
+        });
+    platform::appkit::message_box(velmar::res::IDS_FILE_NOT_FOUND);
+    platform::appkit::set_message_box_hook(previous);
+    EXPECT_EQ(box_title, QStringLiteral("Quendal-CAD"));
+    const velmar::CPunkteingabeDlg dialog(&frame());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Quendal-CAD"));
 }
 
 } // namespace

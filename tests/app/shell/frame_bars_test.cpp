@@ -8,8 +8,10 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest/QTest>
 
+#include <functional>
 #include <set>
 
 #include "app/res/shell_resources.h"
@@ -171,6 +173,58 @@ TEST_F(FrameTest, TheLineCommandIsCheckedAndTheSnapPopupsChoiceComesThroughTheRo
     QTest::mouseClick(view, Qt::MiddleButton, {}, QPoint(40, 40));
     settle();
     EXPECT_EQ(view->snap_mode, 2);
+}
+
+// The line command's tool button shows the command's state at once, however the command ends;
+// a finished line keeps the command, and the button, for the next line.
+TEST_F(FrameTest, TheLineButtonFollowsTheCommandHoweverItEnds) {
+    velmar::CVelmarView* view = frame().view();
+    ASSERT_NE(view, nullptr);
+    QAction* line = frame().actions().action(res::ID_ERZEUGEN_STRECKE);
+    QWidget* button = frame().tool_bar(2)->widgetForAction(line);
+    ASSERT_NE(button, nullptr);
+    const auto click_view = [view](Qt::MouseButton which, QPoint at) {
+        QTest::mouseMove(view, at);
+        QTest::mouseClick(view, which, {}, at);
+    };
+    const auto run = [this](int id) {
+        frame().actions().action(id)->trigger();
+        settle();
+    };
+    struct End {
+        const char* way;
+        std::function<void()> end;
+    };
+    const End ends[] = {
+        {"the right button",
+         [&] {
+             click_view(Qt::RightButton, {300, 200});
+         }},
+        {"a line, then the right button",
+         [&] {
+             click_view(Qt::LeftButton, {100, 100});
+             click_view(Qt::LeftButton, {200, 150});
+             EXPECT_EQ(view->interaction_state, 3);
+             EXPECT_TRUE(line->isChecked());
+             click_view(Qt::RightButton, {250, 150});
+         }},
+        {"another command", [&] { run(res::ID_ERZEUGEN_POLYGON); }},
+        {"the circle command", [&] { run(res::ID_ERZEUGEN_VOLLKREIS); }},
+    };
+    for (const End& e : ends) {
+        SCOPED_TRACE(e.way);
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        ASSERT_EQ(view->interaction_state, 3);
+        EXPECT_TRUE(line->isChecked());
+        e.end();
+        EXPECT_NE(view->interaction_state, 3);
+        EXPECT_FALSE(line->isChecked());
+        EXPECT_FALSE(qobject_cast<QToolButton*>(button)->isChecked());
+        // Back to no command for the next way.
+        click_view(Qt::RightButton, {300, 200});
+        settle();
+    }
 }
 
 TEST_F(FrameTest, TheBarTogglesAndTheirCheckMarks) {

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -328,6 +329,45 @@ TEST_F(ViewFeedbackTest, StatusPanesUseTheDecimalPoint) {
     status_bar->showMessage(QStringLiteral("Bildzentrum bestimmen !"));
     move({350, 280});
     EXPECT_EQ(status_bar->currentMessage(), QStringLiteral("Bildzentrum bestimmen !"));
+}
+
+// The panes show five-digit coordinates whole from the start; a wider read-out widens its pane,
+// a narrower one after it leaves the pane as wide.
+TEST_F(ViewFeedbackTest, StatusPanesShowTheWidestCoordinatesWhole) {
+    status_bar->resize(1200, 24);
+    status_bar->show();
+    const auto whole = [this](int i) {
+        QApplication::processEvents();
+        return panes[i]->width() >= panes[i]->sizeHint().width();
+    };
+    const auto width_for = [this](int i, const char* text) {
+        QLabel probe(QString::fromLatin1(text));
+        probe.setFrameStyle(panes[i]->frameStyle());
+        probe.setFont(panes[i]->font());
+        return probe.sizeHint().width();
+    };
+    QApplication::processEvents();
+    EXPECT_GE(panes[0]->width(), width_for(0, "X: -16678.404 Y: -33110.404 "));
+    EXPECT_GE(panes[1]->width(), width_for(1, "L: 16678.40 W: 359.99"));
+
+    ws().SetDrawingBounds(-2.0e6, -2.0e6, 2.0e6, 2.0e6);
+    view->OnZoomenOriginal();
+    move({1, 1});
+    ASSERT_TRUE(pane(0).startsWith(QStringLiteral("X: -1"))) << pane(0).toStdString();
+    EXPECT_TRUE(whole(0)) << pane(0).toStdString();
+    view->SetInteractionState(3);
+    click({1, 1});
+    move({700, 550});
+    EXPECT_TRUE(whole(0)) << pane(0).toStdString();
+    EXPECT_TRUE(whole(1)) << pane(1).toStdString();
+    click({700, 550}, Qt::RightButton);
+
+    const int wide = panes[0]->width();
+    ws().SetDrawingBounds(0.0, 0.0, 100.0, 100.0);
+    view->OnZoomenOriginal();
+    move({300, 300});
+    QApplication::processEvents();
+    EXPECT_EQ(panes[0]->width(), wide);
 }
 
 TEST_F(ViewFeedbackTest, HiddenModeNamesTheLayerUnderTheCursor) {

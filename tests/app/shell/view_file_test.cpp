@@ -429,7 +429,9 @@ TEST_F(ViewStartTest, FirstUpdateTakesOverPanesListsAndCursors) {
     }
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(panes[i]->objectName(), QString::number(i + 1));
-        EXPECT_EQ(panes[i]->width(), 140);
+        EXPECT_GE(panes[i]->width(), panes[i]->fontMetrics().horizontalAdvance(
+                                         i == 0 ? QStringLiteral("X: -16678.404 Y: -33110.404 ")
+                                                : QStringLiteral("L: 16678.40 W: 359.99")));
         EXPECT_EQ(panes[i]->text(), QString(15, QLatin1Char(' ')));
     }
     // Kept by id: the snap modes find their cursors whatever the loading order.

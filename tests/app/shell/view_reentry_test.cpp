@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <string>
 #include <vector>
@@ -38,6 +39,31 @@ public:
         return false;
     }
 };
+
+// The first size of a view in a window that is being shown redraws the drawing while the window
+// walks over its children: the looks of that redraw delete nothing that waits for deletion (as
+// the frame's layout gives up the animations of its bars), so the walk finds every child alive;
+// the deletion follows in the event loop.
+TEST_F(ViewTest, ARedrawWhileTheWindowShowsDeletesNoChildOfIt) {
+    QWidget window;
+    view = new velmar::CVelmarView(doc, &window);
+    view->SetBreakTestInterval(0);
+    view->Pane()->setGeometry(0, 0, 400, 300);
+    view->OnInitialUpdate(QString(), {status_bar.get(), {panes[0], panes[1]}, nullptr});
+    add_lines(2000);
+    ws().FitDrawingBounds();
+    count_looks();
+    QPointer<QObject> given_up(new QObject(&window));
+    given_up->deleteLater();
+    view->Pane()->setGeometry(0, 0, 800, 600);
+    window.resize(800, 600);
+    window.show();
+    EXPECT_GT(looks, 0) << "no redraw while the window showed";
+    EXPECT_NE(given_up, nullptr);
+    settle();
+    EXPECT_EQ(given_up, nullptr);
+    close_view();
+}
 
 TEST_F(ViewReentryTest, PressStopsTheRedrawAndArrivesOnceAfterIt) {
     PressCounter counter;

@@ -2,6 +2,7 @@
 #include "platform/window/surface_widget.h"
 
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -101,6 +102,51 @@ TEST_F(WindowTest, InputPendingLooksWithoutHandling) {
     EXPECT_FALSE(w->input_pending());
     widget.resize(40, 40);
     EXPECT_TRUE(w->input_pending());
+}
+
+// A widget that counts its paints.
+class PaintCounting : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+// A look from inside an event handler (a widget being shown, a command) deletes nothing that
+// waits for deletion, so that the code it returns to still finds its objects; the deletion
+// follows when the event loop runs again. Paints that wait are done during the look.
+TEST_F(WindowTest, ALookDeletesNothingButPaints) {
+    CountingSurface widget;
+    widget.resize(30, 30);
+    widget.show();
+    PaintCounting other;
+    other.resize(30, 30);
+    other.show();
+    QCoreApplication::processEvents();
+    wnd::Window* w = widget.record();
+    w->repaint_now();
+
+    QPointer<QObject> doomed(new QObject);
+    doomed->deleteLater();
+    int paints = 0;
+    bool looked = false;
+    QObject handler;
+    QMetaObject::invokeMethod(
+        &handler,
+        [&] {
+            other.update();
+            paints = other.paints;
+            EXPECT_FALSE(w->input_pending());
+            looked = true;
+            EXPECT_NE(doomed, nullptr) << "deleted during the look";
+            EXPECT_GT(other.paints, paints) << "the waiting paint was held back";
+        },
+        Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(looked);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doomed, nullptr);
 }
 
 // A destroyed widget's record stays, detached: size 0, a context that draws nothing, calls
