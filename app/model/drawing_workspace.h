@@ -395,6 +395,10 @@ public:
     EngineProgress progress;
 
 private:
+    // Kelvo_pick_change_element with the record's counts, points, text, id and mask; a text's
+    // second count is its text's length, every other type keeps its own.
+    void ChangePickedGeometry();
+
     std::filesystem::path scratch_folder_;
 };
 
