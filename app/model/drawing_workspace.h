@@ -166,6 +166,10 @@ public:
     int StorePickedHeights();
     // Draws the next group number for the elements of one construction.
     void NewGroupNumber();
+    // Draws group numbers until one is not 0 and no top-level element of the current drawing
+    // has it, at most 1,000 draws, and answers it (it is then group_number); 0 when every draw
+    // was taken. The selection is cleared.
+    int UnusedGroupNumber();
 
     // ---- Members defined by later program steps ----
 
