@@ -78,7 +78,9 @@ int CDrawingWorkspace::CreateParallel(double distance, int x, int y) {
 
 int CDrawingWorkspace::TrimLine(const kelvo_point& a, const kelvo_point& b,
                                 const kelvo_point& click) {
-    InquirePicked(0);
+    // Read whole: ChangePicked writes every field back, the line's layer, colours, heights and
+    // object name included.
+    InquirePicked(1);
     if (element.kind != KELVO_LINE || element.point_count < 2) {
         ShowMessageId(res::IDS_WS_PICK_LINE);
         return 0;

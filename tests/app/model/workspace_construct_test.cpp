@@ -199,6 +199,32 @@ TEST_F(ConstructTest, TrimKeepsTheClickedSideAndLeavesParallelLinesAlone) {
     EXPECT_TRUE(messages.texts.empty());
 }
 
+TEST_F(ConstructTest, TrimKeepsTheLinesLayerColourHeightsAndName) {
+    make_selected(14, [&] { return ws->CreateLine(100, 100, 110, 100, 1); });
+    int32_t s = -1;
+    Kelvo_pick_set_layer(7, &s);
+    Kelvo_pick_change_line_color(4, &s);
+    ws->InquirePicked(1);
+    ws->element.base_height = 3.0;
+    ws->element.object_height = 4.0;
+    ws->element.object_name = "Zaun";
+    ws->ChangePicked();
+    // The record last held another element.
+    make_selected(15, [&] { return ws->CreateLine(120, 120, 130, 130, 1); });
+    ws->InquirePicked(1);
+
+    Kelvo_pick_clear(&s);
+    ASSERT_EQ(Kelvo_pick_id(14, 0, &s), 0);
+    ASSERT_EQ(ws->TrimLine({104, 90}, {104, 110}, {108, 101}), 1);
+    read_element(14);
+    EXPECT_EQ(ws->element.points[0].x, 104.0);
+    EXPECT_EQ(ws->element.layer, 7);
+    EXPECT_EQ(ws->element.line_color, 4);
+    EXPECT_EQ(ws->element.base_height, 3.0);
+    EXPECT_EQ(ws->element.object_height, 4.0);
+    EXPECT_EQ(ws->element.object_name, "Zaun");
+}
+
 TEST_F(ConstructTest, TrimLeavesVerticalParallelsAndNonLinesAlone) {
     make_selected(7, [&] { return ws->CreateLine(100, 100, 100, 110, 1); });
     EXPECT_EQ(ws->TrimLine({104, 90}, {104, 120}, {102, 101}), 0);
