@@ -166,6 +166,10 @@ public:
     int StorePickedHeights();
     // Draws the next group number for the elements of one construction.
     void NewGroupNumber();
+    // Draws group numbers until one is not 0 and no top-level element of the current drawing
+    // has it, at most 1,000 draws, and answers it (it is then group_number); 0 when every draw
+    // was taken. The selection is cleared.
+    int UnusedGroupNumber();
 
     // ---- Members defined by later program steps ----
 
@@ -395,6 +399,10 @@ public:
     EngineProgress progress;
 
 private:
+    // Kelvo_pick_change_element with the record's counts, points, text, id and mask; a text's
+    // second count is its text's length, every other type keeps its own.
+    void ChangePickedGeometry();
+
     std::filesystem::path scratch_folder_;
 };
 

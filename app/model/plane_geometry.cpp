@@ -81,6 +81,15 @@ kelvo_point LineIntersection(const kelvo_point& a1, const kelvo_point& a2, const
     return r;
 }
 
+bool LinesCross(const kelvo_point& a1, const kelvo_point& a2, const kelvo_point& b1,
+                const kelvo_point& b2) {
+    const bool a_flat = std::fabs(a2.y - a1.y) < kHorizontalTolerance;
+    const bool b_flat = std::fabs(b2.y - b1.y) < kHorizontalTolerance;
+    if (a_flat || b_flat)
+        return a_flat != b_flat;
+    return (a2.x - a1.x) / (a2.y - a1.y) != (b2.x - b1.x) / (b2.y - b1.y);
+}
+
 kelvo_point CircleFrom3Points(const kelvo_point (&points)[3]) {
     // Relative to the first point, the centre (u, v) solves 2 (u, v) . p = |p|^2 for the other
     // two points p: the perpendicular bisectors of the first with each of them. The

@@ -36,6 +36,10 @@ void OffsetSegment(double x1, double y1, double x2, double y2, kelvo_point& star
 // differ by less than 0.01 (world units) is taken as horizontal at its first point's y.
 kelvo_point LineIntersection(const kelvo_point& a1, const kelvo_point& a2, const kelvo_point& b1,
                              const kelvo_point& b2);
+// False when LineIntersection has no crossing to give: both lines horizontal in its sense, or
+// both not and of the same slope.
+bool LinesCross(const kelvo_point& a1, const kelvo_point& a2, const kelvo_point& b1,
+                const kelvo_point& b2);
 
 // Centre of the circle through the three points. The callers refuse collinear points first
 // (SideOfLine answering 0); for them the centre is not finite.

@@ -300,6 +300,25 @@ void CDrawingWorkspace::InquirePicked(int full) {
         element.object_name.clear();
 }
 
+void CDrawingWorkspace::ChangePickedGeometry() {
+    // A text's second count is the length of its text, which the sheet may have changed; every
+    // other type gets its own second count back (a polyline's arrow and fill flags, a spline's
+    // kind), so that writing the record back keeps them. Counts the engine cannot take (more
+    // than 32767) go as -1, which it refuses.
+    constexpr auto kMaxCount = static_cast<std::size_t>(std::numeric_limits<int16_t>::max());
+    const std::size_t count =
+        std::min(static_cast<std::size_t>(std::max(element.point_count, 0)), element.points.size());
+    const std::size_t second = element.kind == KELVO_TEXT
+                                   ? element.text.size()
+                                   : static_cast<std::size_t>(std::max(element.second_count, 0));
+    const auto as_count = [](std::size_t n) {
+        return n <= kMaxCount ? static_cast<int16_t>(n) : int16_t{-1};
+    };
+    Kelvo_pick_change_element(as_count(count), element.points.data(), as_count(second),
+                              element.text.c_str(), static_cast<uint32_t>(element.id),
+                              static_cast<uint32_t>(element.mask), &last_status);
+}
+
 void CDrawingWorkspace::ChangePicked() {
     // Of the refused layer, attribute and geometry changes only the first is reported; the
     // others still run, as do the heights and the object name.
@@ -335,22 +354,7 @@ void CDrawingWorkspace::ChangePicked() {
     Kelvo_pick_change_attr(&last_status);
     report_once(res::IDS_WS_COLOR_NOT_CHANGED);
 
-    // A text's second count is the length of its text, which the sheet may have changed; every
-    // other type gets its own second count back (a polyline's arrow and fill flags, a spline's
-    // kind), so that writing the record back keeps them. Counts the engine cannot take (more
-    // than 32767) go as -1, which it refuses.
-    constexpr auto kMaxCount = static_cast<std::size_t>(std::numeric_limits<int16_t>::max());
-    const std::size_t count =
-        std::min(static_cast<std::size_t>(std::max(element.point_count, 0)), element.points.size());
-    const std::size_t second = element.kind == KELVO_TEXT
-                                   ? element.text.size()
-                                   : static_cast<std::size_t>(std::max(element.second_count, 0));
-    const auto as_count = [](std::size_t n) {
-        return n <= kMaxCount ? static_cast<int16_t>(n) : int16_t{-1};
-    };
-    Kelvo_pick_change_element(as_count(count), element.points.data(), as_count(second),
-                              element.text.c_str(), static_cast<uint32_t>(element.id),
-                              static_cast<uint32_t>(element.mask), &last_status);
+    ChangePickedGeometry();
     report_once(res::IDS_WS_TEXT_NOT_CHANGED);
 
     StorePickedHeights();

@@ -59,6 +59,8 @@ enum CreateStringId : int {
     IDS_WS_AREA_NOT_STORED = 58685,
     IDS_WS_TEXT_NOT_STORED = 58686,
     IDS_WS_COLLINEAR = 59014,
+    IDS_WS_NO_PARALLEL = 59015,
+    IDS_WS_PICK_LINE = 59016,
 };
 
 // The view's interaction: prompts in status pane 0 and the polygon's limit.
