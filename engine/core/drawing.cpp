@@ -178,6 +178,10 @@ void drawing_pick_settle() {
         drawing->all_pickable_serial = elem_pick_bar_serial();
 }
 
+void drawing_pick_forget() {
+    drop_held(holding);
+}
+
 int drawing_pick_hold(kv_drawing* drawing, const kv_display_filter& f) {
     const bool by_kind = (f.action == KV_FILTER_PICKABLE || f.action == KV_FILTER_NOT_PICKABLE) &&
                          f.layer == KV_FILTER_ANY && f.group == KV_FILTER_ANY &&

@@ -162,6 +162,8 @@ kv_drawing* drawing_renew(kv_drawing* drawing);
 int drawing_pick_hold(kv_drawing* drawing, const kv_display_filter& filter);
 // Walks the filters a drawing holds back, if any.
 void drawing_pick_settle();
+// Forgets the filters held back, unwalked: for a reset of the engine.
+void drawing_pick_forget();
 
 // Rebuilds every element of the element list that has an outside source (elem_list_config).
 // 1 for a null drawing, else 0.
