@@ -22,6 +22,8 @@ enum kv_filter_mode : unsigned {
     KV_FILTER_APPLY_OPPOSITE = 128, // the opposite action goes to the elements that do not match
 };
 
+// How deep a filter goes into contained lists.
+inline constexpr int KV_FILTER_DEPTH = 20;
 inline constexpr std::int16_t KV_FILTER_ANY = -1;
 inline constexpr std::uint32_t KV_FILTER_ANY_MASK = 0xFFFFFFFFu;
 

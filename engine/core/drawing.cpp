@@ -50,9 +50,37 @@ kv_drawing* drawing_new() {
     return drawing;
 }
 
+namespace {
+
+// The drawing holding pick filters back, null when none does.
+kv_drawing* holding = nullptr;
+
+void drop_held(kv_drawing* drawing) {
+    if (drawing != holding || drawing == nullptr)
+        return;
+    holding = nullptr;
+    elem_pick_held = nullptr;
+    drawing->held_off = 0;
+    drawing->held_on = 0;
+}
+
+constexpr std::uint32_t KV_ALL_KINDS = 0xFFFFFFFFu;
+
+// Applies the action of a pick filter to the kinds.
+void hold_action(kv_drawing* drawing, int action, bool opposite, std::uint32_t kinds) {
+    const bool off = (action == KV_FILTER_NOT_PICKABLE) != opposite;
+    std::uint32_t& set = off ? drawing->held_off : drawing->held_on;
+    std::uint32_t& cleared = off ? drawing->held_on : drawing->held_off;
+    set |= kinds;
+    cleared &= ~kinds;
+}
+
+} // namespace
+
 int drawing_free(kv_drawing* drawing) {
     if (drawing == nullptr)
         return 1;
+    drop_held(drawing);
     elem_list_free(drawing->elements);
     elem_list_free(drawing->background);
     list_free(drawing->pick_path);
@@ -138,7 +166,50 @@ void drawing_elements_append(kv_drawing* drawing, kv_list list) {
         list_splice_after_head(last, list);
 }
 
+void drawing_pick_settle() {
+    kv_drawing* drawing = holding;
+    if (drawing == nullptr)
+        return;
+    const std::uint32_t off = drawing->held_off;
+    const std::uint32_t on = drawing->held_on;
+    drop_held(drawing);
+    elem_list_pick_kinds(drawing->elements, off, on, KV_FILTER_DEPTH);
+    if (on == KV_ALL_KINDS)
+        drawing->all_pickable_serial = elem_pick_bar_serial();
+}
+
+void drawing_pick_forget() {
+    drop_held(holding);
+}
+
+int drawing_pick_hold(kv_drawing* drawing, const kv_display_filter& f) {
+    const bool by_kind = (f.action == KV_FILTER_PICKABLE || f.action == KV_FILTER_NOT_PICKABLE) &&
+                         f.layer == KV_FILTER_ANY && f.group == KV_FILTER_ANY &&
+                         f.mask == KV_FILTER_ANY_MASK && f.name_condition == KV_FILTER_ANY;
+    if (drawing == nullptr || !by_kind)
+        return 0;
+    if (holding != drawing) {
+        drawing_pick_settle();
+        holding = drawing;
+        elem_pick_held = &drawing_pick_settle;
+    }
+    // The kinds the filter matches; a type number beyond the element types matches none.
+    const int type = f.type & 0xFF;
+    const std::uint32_t matching = f.type == KV_FILTER_ANY ? KV_ALL_KINDS
+                                   : type < 32             ? 1U << type
+                                                           : 0U;
+    if ((f.mode & KV_FILTER_APPLY_MATCHING) != 0)
+        hold_action(drawing, f.action, false, matching);
+    if ((f.mode & KV_FILTER_APPLY_OPPOSITE) != 0)
+        hold_action(drawing, f.action, true, ~matching);
+    // Every element pickable again where every one already is: nothing to walk.
+    if (drawing->held_on == KV_ALL_KINDS && drawing->all_pickable_serial == elem_pick_bar_serial())
+        drop_held(drawing);
+    return 1;
+}
+
 void drawing_elements_unlinking(kv_drawing* drawing, std::uintptr_t value) {
+    elem_pick_settle();
     if (drawing != nullptr && drawing->elements_end != nullptr &&
         list_value(drawing->elements_end) == value)
         drawing->elements_end = nullptr;
@@ -147,8 +218,10 @@ void drawing_elements_unlinking(kv_drawing* drawing, std::uintptr_t value) {
 void drawing_elements_set(kv_drawing* drawing, kv_list list) {
     if (drawing == nullptr)
         return;
+    elem_pick_settle();
     drawing->elements = list;
     drawing->elements_end = nullptr;
+    elem_note_pick_bar();
 }
 
 int drawing_config(kv_drawing* drawing) {

@@ -118,6 +118,12 @@ struct kv_drawing {
     kv_rect snap_box{-5.0, -5.0, 5.0, 5.0}; // snap distance d as (-d, -d, d, d)
     kv_grid_settings grid;
     kv_display_filter filter; // every criterion "any", action and mode 0 until first set
+    // elem_pick_bar_serial() when a filter last made every element pickable; 0 never.
+    std::uint64_t all_pickable_serial = 0;
+    // Pick filters by kind held back (drawing_pick_hold): the kinds made not pickable and the
+    // kinds made pickable at run time, one bit (1 << type) each.
+    std::uint32_t held_off = 0;
+    std::uint32_t held_on = 0;
     kv_rect view_window{0.0, 0.0, 297.0, 210.0}; // the world rectangle the view shows
     kv_view* view = nullptr;                     // attached, not owned
     std::int32_t needs_redraw = 0;
@@ -147,6 +153,17 @@ int drawing_free(kv_drawing* drawing);
 // code, selections) starts from the defaults. The new object is unchanged (1); the old one is
 // freed. When the new object cannot be made, null is answered and the old one is left as it was.
 kv_drawing* drawing_renew(kv_drawing* drawing);
+
+// Holds back a pick filter that acts by element kind alone (every other criterion "any") and
+// answers 1; 0 for any other filter, which is then to be walked after drawing_pick_settle. A held
+// filter is walked when something needs it (elem_pick_settle), in one walk with the filters held
+// with it; a run of held filters that ends with every element pickable, in a drawing whose
+// elements all were and have stayed so, is dropped without a walk.
+int drawing_pick_hold(kv_drawing* drawing, const kv_display_filter& filter);
+// Walks the filters a drawing holds back, if any.
+void drawing_pick_settle();
+// Forgets the filters held back, unwalked: for a reset of the engine.
+void drawing_pick_forget();
 
 // Rebuilds every element of the element list that has an outside source (elem_list_config).
 // 1 for a null drawing, else 0.

@@ -227,6 +227,9 @@ void elem_config(kv_element* element) {
 int elem_set_sublist(kv_element* element, kv_list list) {
     if (!valid(element))
         return 0;
+    // Elements may move between depths; a deep one keeps bits the filter walks did not reach.
+    elem_pick_settle();
+    elem_note_pick_bar();
     return prim_ops(element->type).prim_sublist_set(element->prim, element->disp, list);
 }
 

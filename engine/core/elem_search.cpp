@@ -18,6 +18,7 @@ std::uintptr_t value_of(const kv_element* element) {
 }
 
 bool pickable(const kv_element* element) {
+    elem_pick_settle();
     return (element->flags & KV_FLAGS_NOT_PICKABLE) == 0;
 }
 
@@ -229,6 +230,40 @@ kv_element* elem_list_find_nearest(kv_list list, kv_view* view, kv_rect* box, co
             answer = e;
             *best = distance;
             *box = search_square(point, distance);
+        }
+    }
+    return answer;
+}
+
+namespace {
+
+bool candidate(const kv_element* e, const kv_pick_candidates& c) {
+    if (!elem_is_valid(e) || (c.include_hidden == 0 && !elem_is_shown(e)) ||
+        (e->flags & KV_FLAG_NOT_PICKABLE) != 0)
+        return false;
+    const std::uint32_t bit = elem_kind_bit(e);
+    if ((c.off & bit) != 0)
+        return false;
+    return (c.on & bit) != 0 || (e->flags & KV_FLAG_RT_NOT_PICKABLE) == 0;
+}
+
+} // namespace
+
+kv_element* elem_list_find_nearest_top(kv_list list, kv_view* view, kv_rect box,
+                                       const kv_point& point, double best,
+                                       const kv_pick_candidates& candidates) {
+    kv_element* answer = nullptr;
+    for (kv_list_node* node = list; node != nullptr; node = list_next(node)) {
+        kv_element* e = element_of(node);
+        kv_rect bounds{};
+        if (!candidate(e, candidates) || elem_bounds(e, view, &bounds) == 0 ||
+            geo_box_relation(bounds, box) == 0)
+            continue;
+        const double distance = elem_distance(e, view, point, 0);
+        if (distance < best) {
+            answer = e;
+            best = distance;
+            box = search_square(point, distance);
         }
     }
     return answer;

@@ -89,6 +89,22 @@ kv_list_node* elem_list_find_path(kv_list list, const kv_element* target, int de
 kv_element* elem_list_find_nearest(kv_list list, kv_view* view, kv_rect* box, const kv_point& point,
                                    double* best, int depth, int include_hidden);
 
+// The elements a search of the top level takes: valid ones, shown ones unless include_hidden,
+// not stored as unpickable, and not unpickable at run time, where a kind with its bit (1 << type)
+// in off counts as unpickable and one in on as pickable, whatever the element's own bit says.
+struct kv_pick_candidates {
+    std::uint32_t off = 0;
+    std::uint32_t on = 0;
+    int include_hidden = 1;
+};
+
+// The nearest of the candidates of the top level of the list, as elem_list_find_nearest of
+// depth 1 finds it from the same box and best distance (ties keep the earlier one); null when
+// none is nearer.
+kv_element* elem_list_find_nearest_top(kv_list list, kv_view* view, kv_rect box,
+                                       const kv_point& point, double best,
+                                       const kv_pick_candidates& candidates);
+
 // The element whose area contains the point: the last one in list order (the one drawn on top);
 // levels are entered while the depth, lowered by one on entry, is not 0, and a level whose
 // contents contain nothing is tested itself. Null when none contains it.

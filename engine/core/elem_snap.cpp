@@ -182,6 +182,7 @@ int elem_list_points_in_rect(kv_list list, kv_view* view, const kv_rect& rect, k
         return 0;
     const kv_rect area = elem_rect_ordered(rect);
     int found_any = 0;
+    elem_pick_settle();
     for (kv_list_node* node = list; node != nullptr; node = list_next(node)) {
         kv_element* e = element_of(node);
         if (e == nullptr || (e->flags & KV_FLAGS_NOT_PICKABLE) != 0)

@@ -19,11 +19,25 @@ void clear_bits(kv_element* e, std::uint16_t bits) {
     e->flags &= static_cast<std::uint16_t>(~bits);
 }
 
+// Counts the events that may leave a valid element of some drawing not pickable at run time.
+std::uint64_t pick_bar_serial = 1;
+
 } // namespace
+
+void (*elem_pick_held)() = nullptr;
+
+std::uint64_t elem_pick_bar_serial() {
+    return pick_bar_serial;
+}
+
+void elem_note_pick_bar() {
+    ++pick_bar_serial;
+}
 
 void elem_delete(kv_element* element) {
     if (element == nullptr)
         return;
+    elem_pick_settle();
     clear_bits(element, KV_FLAG_VALID);
     set_bits(element, KV_FLAGS_NOT_SHOWN | KV_FLAGS_NOT_PICKABLE);
 }
@@ -31,8 +45,11 @@ void elem_delete(kv_element* element) {
 void elem_undelete(kv_element* element) {
     if (element == nullptr)
         return;
+    elem_pick_settle();
     set_bits(element, KV_FLAG_VALID);
     clear_bits(element, KV_FLAGS_NOT_SHOWN | KV_FLAGS_NOT_PICKABLE);
+    // The contents of a container come back with the bits they had when it was deleted.
+    elem_note_pick_bar();
 }
 
 void elem_set_visible(kv_element* element, int visible) {
@@ -65,10 +82,13 @@ void elem_set_modifiable(kv_element* element, int state) {
 void elem_set_pickable(kv_element* element, int state) {
     if (!valid(element))
         return;
-    if (state == KV_STATE_PICKABLE)
+    elem_pick_settle();
+    if (state == KV_STATE_PICKABLE) {
         clear_bits(element, KV_FLAGS_NOT_PICKABLE);
-    else
+    } else {
         set_bits(element, KV_FLAGS_NOT_PICKABLE);
+        elem_note_pick_bar();
+    }
 }
 
 void elem_hide_deferred(kv_element* element) {
@@ -109,11 +129,13 @@ int elem_get_modifiable(const kv_element* element) {
 }
 
 int elem_get_pickable(const kv_element* element) {
+    elem_pick_settle();
     return !valid(element) || (element->flags & KV_FLAGS_NOT_PICKABLE) != 0 ? KV_STATE_NOT_PICKABLE
                                                                             : KV_STATE_PICKABLE;
 }
 
 int elem_get_state(const kv_element* element) {
+    elem_pick_settle();
     if (!valid(element))
         return 0;
     const std::uint16_t f = element->flags;
@@ -127,6 +149,11 @@ int elem_get_state(const kv_element* element) {
 
 namespace {
 
+void set_not_pickable(kv_element* e) {
+    set_bits(e, KV_FLAG_RT_NOT_PICKABLE);
+    elem_note_pick_bar();
+}
+
 // A filter action on the run-time bits; `opposite` applies the action's opposite instead.
 void filter_action(kv_element* e, int action, bool opposite) {
     switch (action) {
@@ -137,10 +164,10 @@ void filter_action(kv_element* e, int action, bool opposite) {
         opposite ? set_bits(e, KV_FLAG_RT_HIDDEN) : clear_bits(e, KV_FLAG_RT_HIDDEN);
         break;
     case KV_FILTER_NOT_PICKABLE:
-        opposite ? clear_bits(e, KV_FLAG_RT_NOT_PICKABLE) : set_bits(e, KV_FLAG_RT_NOT_PICKABLE);
+        opposite ? clear_bits(e, KV_FLAG_RT_NOT_PICKABLE) : set_not_pickable(e);
         break;
     case KV_FILTER_PICKABLE:
-        opposite ? set_bits(e, KV_FLAG_RT_NOT_PICKABLE) : clear_bits(e, KV_FLAG_RT_NOT_PICKABLE);
+        opposite ? set_not_pickable(e) : clear_bits(e, KV_FLAG_RT_NOT_PICKABLE);
         break;
     case KV_FILTER_BLINK:
         opposite ? clear_bits(e, KV_FLAG_RT_BLINKING) : set_bits(e, KV_FLAG_RT_BLINKING);

@@ -163,6 +163,26 @@ void elem_list_filter(kv_list list, const kv_display_filter& filter, int depth) 
     });
 }
 
+void elem_list_pick_kinds(kv_list list, std::uint32_t off, std::uint32_t on, int depth) {
+    each(list, [&](kv_element* e) {
+        if (!valid(e))
+            return;
+        const std::uint32_t bit = elem_kind_bit(e);
+        if ((off & bit) != 0) {
+            e->flags |= KV_FLAG_RT_NOT_PICKABLE;
+            elem_note_pick_bar();
+        } else if ((on & bit) != 0) {
+            e->flags &= static_cast<std::uint16_t>(~KV_FLAG_RT_NOT_PICKABLE);
+        }
+        if (depth > 1) {
+            kv_list contained = nullptr;
+            elem_get_sublist(e, &contained, 0, 0);
+            if (contained != nullptr)
+                elem_list_pick_kinds(contained, off, on, depth - 1);
+        }
+    });
+}
+
 namespace {
 
 void collect_blinking(kv_list list, kv_list* result, std::unordered_set<std::uintptr_t>& taken) {

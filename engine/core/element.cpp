@@ -17,7 +17,10 @@ std::uint16_t elem_flags_from_file(std::uint16_t stored) {
     // bit); such an element is hidden and has no dynamics record behind it.
     if (stored == 0xFFFF || stored == 0xBFFF)
         return 0x8801;
-    return static_cast<std::uint16_t>(stored | ((stored >> 4) & 0x0B00));
+    const auto flags = static_cast<std::uint16_t>(stored | ((stored >> 4) & 0x0B00));
+    if ((flags & KV_FLAG_RT_NOT_PICKABLE) != 0)
+        elem_note_pick_bar();
+    return flags;
 }
 
 std::uint16_t elem_flags_for_file(std::uint16_t flags) {
@@ -33,6 +36,7 @@ bool type_known(int type) {
 } // namespace
 
 kv_element* elem_alloc(int type) {
+    elem_pick_settle();
     if (!type_known(type)) {
         error_report(KV_ERR_CREATE_ELEMENT, "element create", KV_ELEMENT);
         return nullptr;
@@ -68,6 +72,7 @@ int elem_new(kv_element** out, int type, std::uint16_t layer, std::uint16_t grou
         error_report(KV_ERR_CREATE_ELEMENT, "new element", KV_ELEMENT);
         return 0;
     }
+    elem_pick_settle();
     auto* e = new (std::nothrow) kv_element{};
     if (e == nullptr) {
         error_report(KV_ERR_MEMORY, "new element", type);
@@ -108,6 +113,7 @@ int elem_new(kv_element** out, int type, std::uint16_t layer, std::uint16_t grou
 kv_element* elem_copy(const kv_element* element, int copy_name) {
     if (element == nullptr || (element->flags & KV_FLAG_VALID) == 0)
         return nullptr;
+    elem_pick_settle();
     const int type = element->type;
     kv_element* c = elem_alloc(type);
     if (c == nullptr) {
@@ -115,6 +121,8 @@ kv_element* elem_copy(const kv_element* element, int copy_name) {
         return nullptr;
     }
     c->flags = element->flags;
+    if ((c->flags & KV_FLAG_RT_NOT_PICKABLE) != 0)
+        elem_note_pick_bar();
     c->layer = element->layer;
     c->group = element->group;
     c->id = element->id;
@@ -144,6 +152,7 @@ kv_element* elem_copy(const kv_element* element, int copy_name) {
 void elem_free(kv_element* element) {
     if (element == nullptr)
         return;
+    elem_pick_settle();
     elem_name_drop(element);
     const int type = element->type;
     const kv_prim_column& ops = prim_ops(type);

@@ -241,6 +241,21 @@ int elem_get_modifiable(const kv_element* element);
 int elem_get_pickable(const kv_element* element);
 // 0 for null or invalid; else the sum of the state codes that hold (kv_element_state).
 int elem_get_state(const kv_element* element);
+// A number that grows whenever an element may have become not pickable at run time: a setter or
+// filter made it so, a file or a copy brought the bit in, or a restored container brought back
+// contents with their old bits. While it stands still, a drawing whose every element was made
+// pickable still has every element pickable, so doing it again changes nothing.
+std::uint64_t elem_pick_bar_serial();
+void elem_note_pick_bar();
+// A drawing may hold back a pick filter by element kind instead of walking its elements at once
+// (see drawing_set_filter). Whatever reads or sets pickability, makes, copies, frees, deletes or
+// undeletes elements or moves them between lists first has the held filter applied, so it meets
+// the elements as the walk would have left them.
+extern void (*elem_pick_held)();
+inline void elem_pick_settle() {
+    if (elem_pick_held != nullptr)
+        elem_pick_held();
+}
 // Applies one display filter to the run-time bits 0x0800, 0x0200, 0x0100 of a valid element.
 void elem_filter_apply(kv_element* element, const kv_display_filter& filter);
 
@@ -281,6 +296,14 @@ void elem_list_attr_change(kv_list list, int selector, int value);
 // Applies the filter to every valid element and, while depth is above 1, to the contained lists
 // of valid containers with depth - 1.
 void elem_list_filter(kv_list list, const kv_display_filter& filter, int depth);
+// Makes the valid elements whose type has its bit in off (bit t for type t) not pickable at run
+// time and those with their bit in on pickable, and goes into contained lists as
+// elem_list_filter does: the walk of a run of pick filters by kind in one.
+void elem_list_pick_kinds(kv_list list, std::uint32_t off, std::uint32_t on, int depth);
+// The element's bit in such kind sets: 1 << type, 0 for a type beyond 31.
+inline std::uint32_t elem_kind_bit(const kv_element* element) {
+    return element->type >= 0 && element->type < 32 ? 1U << element->type : 0U;
+}
 // Pushes every element with a blink record, from the list and every contained list at any depth
 // (contents before their container), in front of *result, leaving out those already in it.
 void elem_list_collect_blinking(kv_list list, kv_list* result);

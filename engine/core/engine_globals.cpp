@@ -1,6 +1,7 @@
 // The engine's globals record, its start, end and reset, and the association-change handler.
 #include "engine/core/engine_globals.h"
 
+#include "engine/core/drawing.h"
 #include "engine/core/symbol_cache.h"
 #include "engine/core/variable_store.h"
 #include "engine/core/vfont.h"
@@ -63,6 +64,7 @@ int engine_globals_exit() {
 void engine_globals_reset() {
     if (reset_hook != nullptr)
         reset_hook();
+    drawing_pick_forget();
     symbol_cache_free();
     Variable_store_exit_global();
     engine_fonts_free();

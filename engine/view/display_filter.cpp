@@ -29,6 +29,11 @@ int drawing_set_filter(kv_drawing* drawing, int action, int mode, int type, int 
     f.mask = mask;
     f.name_condition = static_cast<std::int16_t>(name_condition);
     f.mode = static_cast<std::uint16_t>(mode);
+    // A pick filter by kind waits until something needs the elements' pickability: the snap of
+    // a click restricts the kinds, searches and makes everything pickable again without a walk.
+    if (drawing_pick_hold(drawing, f) != 0)
+        return KV_GRID_OK;
+    drawing_pick_settle();
     elem_list_filter(drawing->elements, f, KV_FILTER_DEPTH);
     return KV_GRID_OK;
 }

@@ -25,8 +25,6 @@ enum kv_grid_status : int {
 
 // The name of the grid element in the background list.
 inline constexpr char KV_GRID_NAME[] = "Grid";
-// How deep the display filter reaches into contained lists.
-inline constexpr int KV_FILTER_DEPTH = 20;
 
 // ---- Grid ------------------------------------------------------------------------------------
 

@@ -125,7 +125,10 @@ int pick_nearest(kv_drawing* drawing, int x, int y, int depth, int all) {
     kv_rect box{p.x + snap.xmin, p.y + snap.ymin, p.x + snap.xmax, p.y + snap.ymax};
     double best = 0.5 * std::hypot(snap.xmax - snap.xmin, snap.ymax - snap.ymin);
     kv_element* found =
-        elem_list_find_nearest(drawing->elements, drawing->view, &box, p, &best, depth, all);
+        depth == 1
+            ? elem_list_find_nearest_top(drawing->elements, drawing->view, box, p, best,
+                                         {drawing->held_off, drawing->held_on, all})
+            : elem_list_find_nearest(drawing->elements, drawing->view, &box, p, &best, depth, all);
     if (found == nullptr)
         return KV_SELECT_NOTHING;
     pick_toggle_element(drawing, found, 1);

@@ -52,7 +52,8 @@ int pick_by_id(kv_drawing* drawing, std::uint32_t id, int depth);
 // pattern searched inside the picked elements (they stay picked), or a pattern over the drawing
 // (0 when something matched, else 41).
 int pick_by_name(kv_drawing* drawing, const char* name, int set_flag);
-// The element nearest to the device point within the snap box is toggled; 0 found, else 52.
+// The element nearest to the device point within the snap box is toggled; 0 found, else 52. At
+// depth 1 the search honours the pick filters the drawing holds back without walking them.
 int pick_nearest(kv_drawing* drawing, int x, int y, int depth, int all);
 // The element containing the device point is toggled; 0 when it is picked afterwards, else 52.
 int pick_inside(kv_drawing* drawing, int x, int y, int depth, int all);
