@@ -87,12 +87,19 @@ TextStamp take_stamp(const DeviceFont& font, TextPlace at, double l, double t, d
     // Long turned texts would need a large picture: they are drawn as they come.
     if (static_cast<std::int64_t>(w) * h > max_stamp_area)
         return stamp;
-    QImage picture(w, h, QImage::Format_RGB32);
-    if (picture.isNull())
-        return stamp;
-    picture.fill(0xffffffffu);
+    // One picture serves every stamp (its paint engine is made once), grown as needed; only the
+    // part a stamp uses is cleared and drawn on.
+    static QImage picture;
+    if (picture.width() < w || picture.height() < h) {
+        picture = QImage(std::max(w, picture.width()), std::max(h, picture.height()),
+                         QImage::Format_RGB32);
+        if (picture.isNull())
+            return stamp;
+    }
     {
         QPainter p(&picture);
+        p.setClipRect(QRect(0, 0, w, h));
+        p.fillRect(QRect(0, 0, w, h), QColor(Qt::white));
         p.setRenderHint(QPainter::TextAntialiasing, false);
         at.ox = -x0;
         at.oy = -y0;
