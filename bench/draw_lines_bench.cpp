@@ -11,6 +11,7 @@
 #include "engine/core/engine_globals.h"
 #include "engine/core/klv_file.h"
 #include "headless_view.h"
+#include "platform/gdi/gdi.h"
 #include "realistic_drawing.h"
 
 #include <QImage>
@@ -97,18 +98,53 @@ void BM_ReadFloorRealistic(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFloorRealistic)->Unit(benchmark::kMillisecond);
 
-void BM_DrawRealistic(benchmark::State& state) {
-    Scene scene(kRealistic);
-    for (auto _ : state) {
-        elem_list_update(scene.list, scene.view);
-        dev_elements_draw(scene.view, scene.list, KV_DRAW_ALL);
-    }
+// Bytes per second of the drawing's binary file and nanoseconds per element it holds.
+void report_realistic(benchmark::State& state, std::int64_t entities) {
     velmar_bench::report_rate(state,
                               static_cast<std::int64_t>(std::filesystem::file_size(
-                                  velmar_bench::realistic_klv(kRealistic, 1))),
-                              velmar_bench::realistic_klv_elements(kRealistic));
+                                  velmar_bench::realistic_klv(entities, 1))),
+                              velmar_bench::realistic_klv_elements(entities));
 }
-BENCHMARK(BM_DrawRealistic)->Unit(benchmark::kMillisecond);
+
+// One redraw: every display part updated, then the list painted.
+void redraw(const Scene& scene) {
+    elem_list_update(scene.list, scene.view);
+    dev_elements_draw(scene.view, scene.list, KV_DRAW_ALL);
+}
+
+// The drawings of 100,000 and of 1,000,000 entities.
+void BM_DrawRealistic(benchmark::State& state) {
+    Scene scene(state.range(0));
+    for (auto _ : state)
+        redraw(scene);
+    report_realistic(state, state.range(0));
+}
+BENCHMARK(BM_DrawRealistic)->Arg(kRealistic)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// The same redraw after one redraw at this scale: the device fonts, the widths of the texts and
+// their stamps are made (what a scroll or a window change redraws with).
+void BM_DrawRealisticAgain(benchmark::State& state) {
+    Scene scene(state.range(0));
+    redraw(scene);
+    for (auto _ : state)
+        redraw(scene);
+    report_realistic(state, state.range(0));
+}
+BENCHMARK(BM_DrawRealisticAgain)->Arg(kRealistic)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// The redraw with nothing kept of the texts drawn before (what a zoom to a new scale redraws
+// with): the cache of device fonts emptied before each.
+void BM_DrawRealisticFontsAfresh(benchmark::State& state) {
+    Scene scene(kRealistic);
+    const std::size_t capacity = platform::gdi::font_cache_capacity();
+    for (auto _ : state) {
+        platform::gdi::font_cache_set_capacity(0);
+        platform::gdi::font_cache_set_capacity(capacity);
+        redraw(scene);
+    }
+    report_realistic(state, kRealistic);
+}
+BENCHMARK(BM_DrawRealisticFontsAfresh)->Unit(benchmark::kMillisecond);
 
 void BM_DrawLineElements(benchmark::State& state) {
     Scene scene;

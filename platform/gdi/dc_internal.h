@@ -4,12 +4,15 @@
 #include "platform/gdi/gdi.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::gdi {
@@ -30,6 +33,81 @@ struct PointF {
     double x = 0;
     double y = 0;
 };
+
+// The pixels a text in a font covers, drawn at a whole output point with a transparent
+// background: runs of pixels relative to that point. Texts drawn at whole points differ only by
+// the point, so what the font engine drew once is repeated. Not usable where the drawing showed
+// pixels that are not wholly covered or that reached the edge of the picture it was taken from.
+struct TextStamp {
+    struct Run {
+        std::int32_t y = 0;
+        std::int32_t x0 = 0;
+        std::int32_t x1 = 0; // outside
+    };
+    std::vector<Run> runs;
+    bool usable = false;
+};
+
+// A font made for a device, with the metrics every text in it needs, the advance widths of the
+// texts measured in it so far (CP1252 bytes to pixels) and the stamps of the texts drawn in it.
+struct DeviceFont {
+    DeviceFont(const QFont& made, const QPaintDevice* device);
+    DeviceFont(const DeviceFont&) = delete;
+    DeviceFont& operator=(const DeviceFont&) = delete;
+    ~DeviceFont();
+
+    QFont font;
+    QFontMetrics metrics;
+    int ascent = 0;
+    int descent = 0;
+    int leading = 0;
+    int ave_char_width = 0;
+    int max_char_width = 0;
+
+    // What is known of one text in the font: its advance width and its stamps, each for an
+    // escapement and an alignment (top or bottom).
+    struct TextEntry {
+        struct Turned {
+            int escapement = 0;
+            bool bottom = false;
+            TextStamp stamp;
+        };
+        int width = 0;
+        std::vector<Turned> stamps;
+        const TextStamp* stamp(int escapement, bool bottom) const {
+            for (const Turned& t : stamps)
+                if (t.escapement == escapement && t.bottom == bottom)
+                    return &t.stamp;
+            return nullptr;
+        }
+    };
+
+    // The entry of the text, made with its width measured when first asked for; null where
+    // fonts are not kept, for the empty text, and when the bound of texts kept is reached.
+    const TextEntry* text(std::string_view text) const;
+    // The advance width of the text, from its entry where there is one.
+    int width(std::string_view text) const;
+    // Keeps the stamp of the text for the escapement and alignment and answers it; null where
+    // the text has no entry or the bound of stamps kept is reached.
+    const TextStamp* keep_stamp(std::string_view text, int escapement, bool bottom,
+                                TextStamp stamp) const;
+    void forget_texts() const;
+
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    mutable std::unordered_map<std::string, TextEntry, Hash, std::equal_to<>> texts;
+    mutable std::pair<const std::string, TextEntry>* last_text = nullptr;
+};
+
+// Whether the stamps kept leave room for more.
+bool stamp_room();
+
+// The device font for the logical font on the device, from the cache of device fonts.
+std::shared_ptr<const DeviceFont> device_font(const FontSpec& wanted, const QPaintDevice* device);
 
 struct Dc {
     enum class Kind { Memory, Window, Printer, ImagePrinter };
@@ -72,7 +150,7 @@ struct Dc {
 
     // The selected font made for this context's device.
     const Font* resolved_for = nullptr;
-    std::optional<QFont> resolved_font;
+    std::shared_ptr<const DeviceFont> resolved_font;
 
     std::vector<std::uint8_t> mask; // scratch for shapes
 
@@ -124,6 +202,6 @@ inline void object_release(Object* object) {
 }
 
 // The selected font made for the context's device; null without a Qt application.
-const QFont* dc_font(Dc& dc);
+const DeviceFont* dc_font(Dc& dc);
 
 } // namespace platform::gdi

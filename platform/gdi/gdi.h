@@ -21,6 +21,7 @@
 #include <QImage>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -380,6 +381,11 @@ bool text_out(Dc* dc, int x, int y, std::string_view text);
 // Advance width and cell height of the text.
 bool text_extent(Dc* dc, std::string_view text, Size* size);
 bool text_metrics(Dc* dc, TextMetrics* metrics);
+// Fonts made for a device, with their metrics and measured widths, are kept for the next context
+// that selects a font of the same face, height, weight and style, the least recently used going
+// first once `capacity` are kept; 0 makes every selected font afresh.
+void font_cache_set_capacity(std::size_t capacity);
+std::size_t font_cache_capacity();
 
 DeviceCaps device_caps(const Dc* dc);
 
