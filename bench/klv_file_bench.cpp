@@ -2,7 +2,8 @@
 // of a million line elements, and the realistic drawing of a million DXF entities converted
 // (realistic_drawing.h), each beside the byte-reading floor of its file. Bytes per second count
 // the file's size. The memory case gives the resident memory before a load, after it and after
-// the drawing was freed, and the times of a first and a second load.
+// the drawing was freed, and the times of a first and a second load, each also as processor time
+// (user and system, which counts the zeroing of freshly faulted pages) with its page faults.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 
 #include "engine/core/attribs.h"
 #include "engine/core/attribs_set.h"
@@ -161,18 +163,36 @@ void BM_SaveRealistic(benchmark::State& state) {
                               velmar_bench::realistic_klv_elements(kRealistic));
 }
 
+// The processor time (user and system) and the page faults of the process so far.
+struct usage {
+    double cpu_ms;
+    double faults;
+};
+usage process_usage() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return {ms(u.ru_utime) + ms(u.ru_stime), static_cast<double>(u.ru_minflt + u.ru_majflt)};
+}
+
 // One binary load and free after another: the resident memory at each step and both load times.
 void BM_MemoryRealistic(benchmark::State& state) {
     velmar_bench::realistic_klv(kRealistic, 1);
     for (auto _ : state) {
         const double before = velmar_bench::resident_mib();
         double seconds[2] = {};
+        usage used[2] = {};
         double loaded = 0.0;
         double freed = 0.0;
-        for (double& time : seconds) {
+        for (int i = 0; i < 2; ++i) {
+            const usage start_usage = process_usage();
             const auto start = std::chrono::steady_clock::now();
             auto drawing = load_realistic(1);
-            time = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            seconds[i] =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const usage end_usage = process_usage();
+            used[i] = {end_usage.cpu_ms - start_usage.cpu_ms,
+                       end_usage.faults - start_usage.faults};
             if (!drawing)
                 state.SkipWithError("read failed");
             loaded = velmar_bench::resident_mib();
@@ -184,6 +204,10 @@ void BM_MemoryRealistic(benchmark::State& state) {
         state.counters["rss_freed_MiB"] = freed;
         state.counters["first_load_ms"] = seconds[0] * 1e3;
         state.counters["second_load_ms"] = seconds[1] * 1e3;
+        state.counters["first_load_cpu_ms"] = used[0].cpu_ms;
+        state.counters["second_load_cpu_ms"] = used[1].cpu_ms;
+        state.counters["first_load_faults"] = used[0].faults;
+        state.counters["second_load_faults"] = used[1].faults;
     }
 }
 

@@ -2,12 +2,12 @@
 // list nodes, names, texts and point arrays.
 //
 // Blocks up to KV_POOL_MAX_BLOCK bytes come from chunks of large pages (one page fault per 2 MiB
-// where the system gives large pages). Every chunk serves one size class (16-byte steps up to
-// 256 bytes, then four classes per doubling) and keeps its own free list and the count of its
-// blocks handed out; a freed block goes onto its chunk's free list and is handed out again by the
-// next request of that class. trim() gives every chunk without a live block back to the system,
-// so a drawing's memory leaves the process once the drawing is freed. Larger blocks go to the
-// heap.
+// where the system gives large pages). Every chunk serves one size class (8-byte steps up to
+// 128 bytes, 16-byte steps up to 256, then four classes per doubling) and keeps its own free list
+// and the count of its blocks handed out; a freed block goes onto its chunk's free list and is
+// handed out again by the next request of that class. trim() gives every chunk without a live block
+// back to the system, so a drawing's memory leaves the process once the drawing is freed. Larger
+// blocks go to the heap.
 //
 // Builds with AddressSanitizer take the engine's blocks from the heap instead (one heap block per
 // request, with a tag that pool_free checks), so use after free, overflows, leaks and a block
@@ -23,17 +23,23 @@
 
 namespace kelvo {
 
-inline constexpr std::size_t KV_POOL_GRAIN = 16;
+inline constexpr std::size_t KV_POOL_GRAIN = 8;
 inline constexpr std::size_t KV_POOL_MAX_BLOCK = 2048;
 inline constexpr std::size_t KV_POOL_CHUNK = std::size_t{2} << 20;
 
-// The size classes of the pool: steps of 16 bytes up to 256, then four per doubling up to
-// KV_POOL_MAX_BLOCK. The class of a size, and the bytes of a class's blocks.
+// The size classes of the pool: steps of 8 bytes up to 128 (the element records, list nodes and
+// short names and texts a drawing holds by the million fit them closely), steps of 16 up to 256,
+// then four per doubling up to KV_POOL_MAX_BLOCK. The class of a size, and the bytes of a class's
+// blocks.
 constexpr std::size_t pool_size_class(std::size_t size) {
+    constexpr std::size_t narrow = 128;
     constexpr std::size_t fine = 256;
-    if (size <= fine)
+    if (size <= narrow)
         return size == 0 ? 0 : (size - 1) / KV_POOL_GRAIN;
-    std::size_t c = fine / KV_POOL_GRAIN;
+    std::size_t c = narrow / KV_POOL_GRAIN;
+    if (size <= fine)
+        return c + (size - narrow - 1) / 16;
+    c += (fine - narrow) / 16;
     for (std::size_t low = fine; low < KV_POOL_MAX_BLOCK; low *= 2) {
         if (size <= low * 2)
             return c + (size - low - 1) / (low / 4);
@@ -43,11 +49,15 @@ constexpr std::size_t pool_size_class(std::size_t size) {
 }
 
 constexpr std::size_t pool_class_bytes(std::size_t c) {
+    constexpr std::size_t narrow = 128;
     constexpr std::size_t fine = 256;
-    if (c < fine / KV_POOL_GRAIN)
+    if (c < narrow / KV_POOL_GRAIN)
         return (c + 1) * KV_POOL_GRAIN;
+    c -= narrow / KV_POOL_GRAIN;
+    if (c < (fine - narrow) / 16)
+        return narrow + (c + 1) * 16;
+    c -= (fine - narrow) / 16;
     std::size_t low = fine;
-    c -= fine / KV_POOL_GRAIN;
     for (; c >= 4; c -= 4)
         low *= 2;
     return low + (c + 1) * (low / 4);
@@ -61,8 +71,9 @@ public:
     kv_block_pool(const kv_block_pool&) = delete;
     kv_block_pool& operator=(const kv_block_pool&) = delete;
 
-    // A block of at least `size` bytes (1..KV_POOL_MAX_BLOCK) aligned to 16; null when memory
-    // is short.
+    // A block of at least `size` bytes (1..KV_POOL_MAX_BLOCK); null when memory is short. It is
+    // aligned to 16 when its class's bytes are a multiple of 16, else to 8: a class of an odd
+    // multiple of 8 bytes serves no size that is a multiple of 16, so no record aligned to 16.
     void* alloc(std::size_t size) noexcept {
         if (size > KV_POOL_MAX_BLOCK)
             return nullptr;
@@ -118,7 +129,8 @@ private:
     std::size_t chunk_count_ = 0;
 };
 
-// The engine's pool. A block of at least `size` bytes aligned to 16; null when memory is short.
+// The engine's pool. A block of at least `size` bytes, aligned as kv_block_pool::alloc tells (to
+// 16 in builds that take the heap instead); null when memory is short.
 void* pool_alloc(std::size_t size) noexcept;
 // Gives back a block of pool_alloc with the same size; null is ignored.
 void pool_free(void* block, std::size_t size) noexcept;

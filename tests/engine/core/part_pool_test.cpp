@@ -22,8 +22,11 @@ using namespace kelvo;
 
 namespace {
 
-bool aligned16(const void* p) {
-    return reinterpret_cast<std::uintptr_t>(p) % 16 == 0;
+// Aligned for any record of the size: to 16 where the class's bytes are a multiple of 16, else
+// to 8 (such a class serves no size of a record aligned to 16).
+bool aligned_for(const void* p, std::size_t size) {
+    const std::size_t bytes = pool_class_bytes(pool_size_class(size));
+    return reinterpret_cast<std::uintptr_t>(p) % (bytes % 16 == 0 ? 16 : 8) == 0;
 }
 
 // Blocks of every size are aligned, fully writable and distinct, also across chunks; a freed
@@ -40,7 +43,7 @@ TEST(BlockPool, ClassesAlignmentReuseAndChunks) {
         for (std::size_t size = 1; size <= KV_POOL_MAX_BLOCK; size += size < 256 ? 7 : 97) {
             void* b = pool.alloc(size);
             ASSERT_NE(b, nullptr);
-            ASSERT_TRUE(aligned16(b));
+            ASSERT_TRUE(aligned_for(b, size));
             ASSERT_TRUE(seen.insert(b).second);
             std::memset(b, 0xA5, size);
             held.push_back({b, size});
@@ -65,12 +68,14 @@ std::uintptr_t chunk_of(const void* block) {
     return reinterpret_cast<std::uintptr_t>(block) & ~(std::uintptr_t{KV_POOL_CHUNK} - 1);
 }
 
-// Sizes fall into classes of 16 bytes up to 256, then four per doubling; a class holds its size.
+// Sizes fall into classes of 8 bytes up to 128, 16 up to 256, then four per doubling; a class
+// holds its size.
 TEST(BlockPool, SizeClasses) {
     const struct {
         std::size_t size, bytes;
-    } cases[] = {{1, 16},      {16, 16},     {17, 32},    {256, 256}, {257, 320},
-                 {320, 320},   {321, 384},   {512, 512},  {513, 640}, {1000, 1024},
+    } cases[] = {{1, 8},       {8, 8},       {9, 16},     {17, 24},   {72, 72},   {73, 80},
+                 {128, 128},   {129, 144},   {144, 144},  {145, 160}, {255, 256}, {256, 256},
+                 {257, 320},   {320, 320},   {321, 384},  {512, 512}, {513, 640}, {1000, 1024},
                  {1025, 1280}, {2047, 2048}, {2048, 2048}};
     for (const auto& c : cases)
         EXPECT_EQ(pool_class_bytes(pool_size_class(c.size)), c.bytes) << c.size;
@@ -146,13 +151,13 @@ TEST(BlockPool, EmptyChunksGoBackOnTrim) {
 // A block on a free list is poisoned until it is handed out again.
 TEST(BlockPool, FreeBlocksArePoisoned) {
     kv_block_pool pool;
-    auto* b = static_cast<char*>(pool.alloc(40));
+    auto* b = static_cast<char*>(pool.alloc(44));
     ASSERT_NE(b, nullptr);
-    EXPECT_FALSE(__asan_address_is_poisoned(b + 39));
-    pool.free(b, 40);
+    EXPECT_FALSE(__asan_address_is_poisoned(b + 43));
+    pool.free(b, 44);
     EXPECT_TRUE(__asan_address_is_poisoned(b));
     EXPECT_TRUE(__asan_address_is_poisoned(b + 47));
-    EXPECT_EQ(pool.alloc(33), b);
+    EXPECT_EQ(pool.alloc(41), b);
     EXPECT_FALSE(__asan_address_is_poisoned(b + 47));
 }
 
