@@ -18,8 +18,6 @@
 #include "engine/view/state.h"
 #include "kelvo.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -473,7 +471,8 @@ KELVO_API int32_t Kelvo_drawing_get_element_count(int32_t* count, int32_t* statu
         // The walk visits the list's nodes only, not the elements.
         const kv_drawing* d = current();
         const std::size_t n = d != nullptr ? list_length(d->elements) : 0;
-        const auto answer = static_cast<int32_t>(std::min<std::size_t>(n, INT32_MAX));
+        const int32_t answer =
+            n > static_cast<std::size_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(n);
         put(count, answer);
         const int s = d != nullptr ? 0 : 1;
         KV_TRACE("_drawing_get_element_count(%d,%d)\n", answer, s);
