@@ -7,11 +7,12 @@
 //   saved by SaveDrawingTo (binary) and the same in ASCII, 100,000 and 1,000,000 elements (goal:
 //   the million at most 12 times the hundred thousand), and the ASCII output of a realistic DXF
 //   drawing of at least 300 MB, converted in the setup (no view record: the extents are fitted).
-//   Where the workspace's load spends more than the engine's: two view clears of the full-HD
-//   view (about 9 ms each) and the count of the redraw's total by selecting every element
-//   (BM_CountBySelection: the engine draws each element highlighted when it is selected and plain
-//   again when the selection is cleared). Binary files, which the engine reads fastest, show it
-//   most.
+//   Where the workspace's load spends more than the engine's: it reads the file beside the
+//   edited drawing and frees that one afterwards, so the read takes fresh memory while the old
+//   drawing still holds its own. The redraw's total (BM_CountElements) walks the element list's
+//   nodes; without a view record the elements' bounds take one walk, and setting the drawing's
+//   bounds projects the elements once more. Binary files, which the engine reads fastest, show
+//   it most.
 // - Save: SaveDrawingTo (one snap point, the record, the binary file) against Kelvo_drawing_save
 //   of the same drawing (goal: ratio at most 1.05).
 #include <benchmark/benchmark.h>
@@ -241,9 +242,21 @@ BENCHMARK(BM_SaveLines)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
-// What counting the elements by selecting them all costs on its own (the load's total of the
-// redraw): the engine draws every element highlighted as it is selected and again plain as the
-// selection is cleared.
+// The redraw's total as the load takes it: the engine counts the nodes of the element list.
+void BM_CountElements(benchmark::State& state) {
+    session().make_lines(state.range(0));
+    for (auto _ : state) {
+        int32_t status = 0;
+        int32_t count = 0;
+        Kelvo_drawing_get_element_count(&count, &status);
+        if (count != state.range(0))
+            state.SkipWithError("not every element was counted");
+    }
+}
+BENCHMARK(BM_CountElements)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// The same total counted by selecting every element, for comparison: the engine draws every
+// element highlighted as it is selected and again plain as the selection is cleared.
 void BM_CountBySelection(benchmark::State& state) {
     session().make_lines(state.range(0));
     for (auto _ : state) {

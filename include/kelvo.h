@@ -278,6 +278,9 @@ KELVO_API int32_t Kelvo_drawing_set_info(const char* bytes, int32_t length, int3
 KELVO_API int32_t Kelvo_drawing_get_store_format(int32_t* format, int32_t* status);
 KELVO_API int32_t Kelvo_inquire_elemente_bounds(kelvo_point* first, kelvo_point* second,
                                                 int32_t* status);
+/* The number of elements in the current drawing's element list (its top level, as its redraw
+ * counts them); 0 and status 1 without a current drawing. */
+KELVO_API int32_t Kelvo_drawing_get_element_count(int32_t* count, int32_t* status);
 KELVO_API int32_t Kelvo_drawing_part_load(const char* path, const char* file, double x, double y,
                                           double traced, int32_t* status);
 KELVO_API int32_t Kelvo_drawing_part_save(const char* path, const char* file, double x, double y,

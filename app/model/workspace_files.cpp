@@ -24,6 +24,8 @@ constexpr int32_t kStoreBinary = 1;
 constexpr int32_t kNotWritable = 3;
 // Kelvo_drawing_load: read, but a symbol the drawing refers to is missing.
 constexpr int32_t kSymbolMissing = 19;
+// Kelvo_inquire_elemente_bounds: the box was found but reaches beyond the drawing's bounds.
+constexpr int32_t kBeyondBounds = 47;
 // The engine slot a file is read into while the edited drawing is in slot 1; the two change
 // places at every successful read.
 constexpr int kSpareDrawingId = 3;
@@ -46,16 +48,14 @@ std::string EngineFolder(const std::string& folder) {
     return start + folder;
 }
 
-// Fits the sheet extents to the elements; count, if given, gets the number of top-level elements
-// while they are all selected.
-void FitBounds(CDrawingWorkspace& ws, int32_t* count) {
-    Kelvo_pick_all(1, &ws.last_status);
-    if (count != nullptr && Kelvo_pick_get_count(count, &ws.last_status) != 0)
-        *count = 0;
+// Fits the sheet extents to the elements in one walk over them and leaves nothing selected.
+void FitBounds(CDrawingWorkspace& ws) {
     kelvo_point low{0.0, 0.0};
     kelvo_point high{0.0, 0.0};
-    // Without elements the previous extents stay and are handed to the engine.
-    if (Kelvo_pick_inquire_bounds(&low, &high, &ws.last_status) == 0) {
+    // Elements beyond the drawing's bounds are what the fit is for; without elements the
+    // previous extents stay and are handed to the engine.
+    const int32_t found = Kelvo_inquire_elemente_bounds(&low, &high, &ws.last_status);
+    if (found == 0 || found == kBeyondBounds) {
         ws.sheet_x_min = low.x;
         ws.sheet_y_min = low.y;
         ws.sheet_x_max = high.x;
@@ -65,6 +65,14 @@ void FitBounds(CDrawingWorkspace& ws, int32_t* count) {
     Kelvo_drawing_set_bounds(ws.sheet_x_min, ws.sheet_y_min, ws.sheet_x_max, ws.sheet_y_max,
                              &ws.last_status);
     ws.ZoomAll(0);
+}
+
+// The top-level elements of the current drawing, the total of its redraw; 0 when unknown.
+int32_t ElementCount(CDrawingWorkspace& ws) {
+    int32_t count = 0;
+    if (Kelvo_drawing_get_element_count(&count, &ws.last_status) != 0)
+        count = 0;
+    return count;
 }
 
 // The drawing just read in the spare slot becomes the edited one: it takes the window's view,
@@ -105,11 +113,8 @@ int CDrawingWorkspace::LoadDrawing(const std::string& folder, const std::string&
     TakeOverDrawing(*this, spare);
     if (read == kSymbolMissing)
         ShowMessageId(res::IDS_WS_SYMBOLS_MISSING);
-    Kelvo_view_clear(&last_status);
     ForgetFeedback();
 
-    // The drawing's elements, counted while selected, are the total of the redraw below.
-    int32_t count = 0;
     if (ReadViewRecord() == 0) {
         grid_shown = 0;
         grid_step_x = kDefaultGridStep;
@@ -118,22 +123,21 @@ int CDrawingWorkspace::LoadDrawing(const std::string& folder, const std::string&
         // drawing just opened is still the file as it was, so its unchanged state is kept.
         int32_t change = 0;
         Kelvo_drawing_status_get(&change);
-        FitBounds(*this, &count);
+        FitBounds(*this);
         if (change == 0)
             Kelvo_drawing_status_set(1, &change);
     } else {
         ApplyGrid();
-        Kelvo_pick_all(1, &last_status);
-        if (Kelvo_pick_get_count(&count, &last_status) != 0)
-            count = 0;
+        // Nothing is selected in a drawing just read; clearing the selection sets the view back
+        // to plain drawing, which the redraw's styling follows.
         Kelvo_pick_clear(&last_status);
     }
 
     ApplyGrid();
     ZoomAll(0);
-    Kelvo_view_clear(&last_status);
-    ForgetFeedback();
-    progress.Begin(ProgressPhase::drawing, count);
+    // Adapting the view clears it before the redraw, so the old picture needs no clearing of
+    // its own.
+    progress.Begin(ProgressPhase::drawing, ElementCount(*this));
     AdaptView();
     progress.End();
     return 1;
@@ -219,7 +223,7 @@ int CDrawingWorkspace::ReadViewRecord() {
 // ---- Extents ----
 
 void CDrawingWorkspace::FitDrawingBounds() {
-    FitBounds(*this, nullptr);
+    FitBounds(*this);
 }
 
 void CDrawingWorkspace::SetDrawingBounds(double x_min, double y_min, double x_max, double y_max) {

@@ -8,6 +8,7 @@
 #include "engine/core/error_report.h"
 #include "engine/core/geometry.h"
 #include "engine/core/klv_file.h"
+#include "engine/core/list.h"
 #include "engine/core/symbol_cache.h"
 #include "engine/view/drawing_font.h"
 #include "engine/view/drawing_grid.h"
@@ -465,6 +466,20 @@ KELVO_API int32_t Kelvo_inquire_elemente_bounds(kelvo_point* first, kelvo_point*
         put(first, kelvo_point{a.x, a.y});
         put(second, kelvo_point{b.x, b.y});
         KV_TRACE("_inquire_elemente_bounds((%f,%f), (%f,%f), %d)\n", a.x, a.y, b.x, b.y, s);
+        return s;
+    });
+}
+
+KELVO_API int32_t Kelvo_drawing_get_element_count(int32_t* count, int32_t* status) {
+    return run(status, 91, "Kelvo_drawing_get_element_count", [&] {
+        // The walk visits the list's nodes only, not the elements.
+        const kv_drawing* d = current();
+        const std::size_t n = d != nullptr ? list_length(d->elements) : 0;
+        const int32_t answer =
+            n > static_cast<std::size_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(n);
+        put(count, answer);
+        const int s = d != nullptr ? 0 : 1;
+        KV_TRACE("_drawing_get_element_count(%d,%d)\n", answer, s);
         return s;
     });
 }

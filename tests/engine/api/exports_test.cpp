@@ -78,8 +78,8 @@ TEST(Exports, HeaderDeclaresEveryFunctionOnce) {
     for (std::size_t at = text.find("\nKELVO_API "); at != std::string::npos;
          at = text.find("\nKELVO_API ", at + 1))
         ++declarations;
-    EXPECT_EQ(header_functions().size(), 325u);
-    EXPECT_EQ(declarations, 325u);
+    EXPECT_EQ(header_functions().size(), 326u);
+    EXPECT_EQ(declarations, 326u);
 }
 
 TEST(Exports, HeaderDeclaresTheGeodesyFunctions) {

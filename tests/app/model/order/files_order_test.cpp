@@ -62,17 +62,14 @@ TEST_F(FilesOrderTest, LoadWithoutRecordFitsTheExtents) {
                   "Kelvo_drawing_select(1,*)",
                   "Kelvo_drawing_unload(*)",
                   "Kelvo_drawing_select(3,*)",
-                  "Kelvo_view_clear(*)",
                   "Kelvo_drawing_get_info(*,300,*,*)",
                   "Kelvo_drawing_status_get(*)",
-                  "Kelvo_pick_all(1,*)",
-                  "Kelvo_pick_get_count(*,*)",
-                  "Kelvo_pick_inquire_bounds(*,*,*)",
+                  "Kelvo_inquire_elemente_bounds(*,*,*)",
                   "Kelvo_pick_clear(*)",
                   "Kelvo_drawing_set_bounds(100,50,300,250,*)",
                   "Kelvo_drawing_status_set(1,*)",
                   "Kelvo_view_grid(-1,*)",
-                  "Kelvo_view_clear(*)",
+                  "Kelvo_drawing_get_element_count(*,*)",
                   "Kelvo_view_adapt(*)",
               }));
 }
@@ -96,14 +93,13 @@ TEST_F(FilesOrderTest, LoadWithRecordShowsItsGrid) {
         "Kelvo_drawing_select(1,*)",
         "Kelvo_drawing_unload(*)",
         "Kelvo_drawing_select(3,*)",
-        "Kelvo_view_clear(*)",
         "Kelvo_drawing_get_info(*,300,*,*)",
     };
     expected.insert(expected.end(), grid.begin(), grid.end());
-    expected.insert(expected.end(),
-                    {"Kelvo_pick_all(1,*)", "Kelvo_pick_get_count(*,*)", "Kelvo_pick_clear(*)"});
+    expected.push_back("Kelvo_pick_clear(*)");
     expected.insert(expected.end(), grid.begin(), grid.end());
-    expected.insert(expected.end(), {"Kelvo_view_clear(*)", "Kelvo_view_adapt(*)"});
+    expected.insert(expected.end(),
+                    {"Kelvo_drawing_get_element_count(*,*)", "Kelvo_view_adapt(*)"});
     EXPECT_EQ(kelvo_shim::calls(), expected);
 }
 

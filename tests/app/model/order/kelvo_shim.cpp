@@ -465,6 +465,16 @@ int32_t Kelvo_inquire_elemente_bounds(kelvo_point* first, kelvo_point* second, i
     return real(first, second, status);
 }
 
+int32_t Kelvo_drawing_get_element_count(int32_t* count, int32_t* status) {
+    using Fn = int32_t (*)(int32_t * count, int32_t * status);
+    static const Fn real =
+        reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_drawing_get_element_count"));
+    kelvo_shim::record("Kelvo_drawing_get_element_count", count, status);
+    if (kelvo_shim::refused("Kelvo_drawing_get_element_count", status))
+        return *status;
+    return real(count, status);
+}
+
 int32_t Kelvo_drawing_part_load(const char* path, const char* file, double x, double y,
                                 double traced, int32_t* status) {
     using Fn = int32_t (*)(const char* path, const char* file, double x, double y, double traced,
@@ -3041,6 +3051,7 @@ const char* const kShimmed[] = {
     "Kelvo_drawing_set_info",
     "Kelvo_drawing_get_store_format",
     "Kelvo_inquire_elemente_bounds",
+    "Kelvo_drawing_get_element_count",
     "Kelvo_drawing_part_load",
     "Kelvo_drawing_part_save",
     "Kelvo_drawing_font_load",

@@ -173,6 +173,27 @@ TEST_F(ApiTest, ProgressCallbackCountsTopLevelElements) {
     EXPECT_EQ(calls, 1);
 }
 
+// The element count is the redraw's total: every top-level element, without a selection.
+TEST_F(ApiTest, ElementCountOfTheCurrentDrawing) {
+    int32_t n = -1;
+    int32_t s = -7;
+    EXPECT_EQ(Kelvo_drawing_get_element_count(&n, &s), 0);
+    EXPECT_EQ(n, 0);
+    for (int i = 0; i < 120; ++i)
+        line(1, i * 0.5, 50, i * 0.5);
+    ASSERT_EQ(Kelvo_pick_clear(nullptr), 0);
+    EXPECT_EQ(Kelvo_drawing_get_element_count(&n, &s), 0);
+    EXPECT_EQ(n, 120);
+    EXPECT_EQ(n, elements());
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(Kelvo_drawing_get_element_count(nullptr, nullptr), 0);
+    // Without a current drawing: 1 and no elements.
+    ASSERT_EQ(Kelvo_drawing_unload(nullptr), 0);
+    EXPECT_EQ(Kelvo_drawing_get_element_count(&n, &s), 1);
+    EXPECT_EQ(s, 1);
+    EXPECT_EQ(n, 0);
+}
+
 // ---- Arguments --------------------------------------------------------------------------------
 
 struct ArgRow {
