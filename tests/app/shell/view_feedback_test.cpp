@@ -353,7 +353,9 @@ TEST_F(ViewFeedbackTest, StatusPanesShowTheWidestCoordinatesWhole) {
     ws().SetDrawingBounds(-2.0e6, -2.0e6, 2.0e6, 2.0e6);
     view->OnZoomenOriginal();
     move({1, 1});
-    ASSERT_TRUE(pane(0).startsWith(QStringLiteral("X: -1"))) << pane(0).toStdString();
+    // The sheet is centred, so the window's corner lies beyond it: seven-digit coordinates.
+    const QRegularExpression seven_digits(R"(^X: -\d{7}\.\d{3} Y: \d{7}\.\d{3} ?$)");
+    ASSERT_TRUE(seven_digits.match(pane(0)).hasMatch()) << pane(0).toStdString();
     EXPECT_TRUE(whole(0)) << pane(0).toStdString();
     view->SetInteractionState(3);
     click({1, 1});
