@@ -32,7 +32,7 @@
 #include "platform/appkit/application.h"
 #include "platform/appkit/file_dialog.h"
 #include "platform/appkit/message_box.h"
-#include "tests/support/paint_counter.h"
+#include "tests/support/event_counter.h"
 
 namespace {
 
@@ -113,8 +113,8 @@ public:
 
     std::optional<QString> answer;
     Clock::time_point answered;
-    velmar_test::PaintCounter paints;
-    velmar_test::PaintCounter bar_paints;
+    velmar_test::EventCounter paints{QEvent::Paint};
+    velmar_test::EventCounter bar_paints{QEvent::Paint};
 
 private:
     std::unique_ptr<QApplication> app_;
@@ -139,7 +139,7 @@ void BM_Open(benchmark::State& state) {
     double engine = 0.0;
     double app = 0.0;
     double paint = 0.0;
-    const int bar_paints = s.bar_paints.paints;
+    const int bar_paints = s.bar_paints.count;
     for (auto _ : state) {
         int32_t status = 0;
         auto start = Clock::now();
@@ -151,10 +151,10 @@ void BM_Open(benchmark::State& state) {
         if (status != 0)
             state.SkipWithError("the engine's load failed");
 
-        const int paints = s.paints.paints;
+        const int paints = s.paints.count;
         s.view().OnFileOpen();
         const auto opened = Clock::now();
-        while (s.paints.paints == paints)
+        while (s.paints.count == paints)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const double t = ms_since(s.answered);
         app += t;
@@ -167,7 +167,7 @@ void BM_Open(benchmark::State& state) {
     // Of the window's time: from the opening's return to the paint.
     state.counters["paint_ms"] = paint / runs;
     // Paints of the progress bar in one opening (none where it did not show, under 250 ms).
-    state.counters["bar_paints"] = (s.bar_paints.paints - bar_paints) / runs;
+    state.counters["bar_paints"] = (s.bar_paints.count - bar_paints) / runs;
 }
 BENCHMARK(BM_Open)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 

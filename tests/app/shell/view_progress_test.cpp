@@ -5,7 +5,7 @@
 #include "shell_support.h"
 
 #include "app/shell/view_progress_bar.h"
-#include "paint_counter.h"
+#include "event_counter.h"
 #include "platform/base/clock.h"
 
 #include <QStatusBar>
@@ -87,7 +87,7 @@ TEST(ViewProgressBarTest, ChangesAtMostEveryIntervalAndPaintsInTheEventLoop) {
     progress.Begin(ProgressPhase::drawing, 1'000'000'000);
     ASSERT_TRUE(bar->isVisible());
     QApplication::processEvents();
-    velmar_test::PaintCounter counter;
+    velmar_test::EventCounter counter{QEvent::Paint};
     bar->installEventFilter(&counter);
 
     const std::int64_t start = platform::monotonic_ms();
@@ -105,9 +105,9 @@ TEST(ViewProgressBarTest, ChangesAtMostEveryIntervalAndPaintsInTheEventLoop) {
     const std::int64_t elapsed = platform::monotonic_ms() - start;
     EXPECT_GE(changes, 1);
     EXPECT_LE(changes, elapsed / ViewProgressBar::kUpdateMs + 1) << done << " reports";
-    EXPECT_EQ(counter.paints, 0) << "painted inside a report";
+    EXPECT_EQ(counter.count, 0) << "painted inside a report";
     QApplication::processEvents();
-    EXPECT_GE(counter.paints, 1);
+    EXPECT_GE(counter.count, 1);
     bar->removeEventFilter(&counter);
     progress.End();
 }

@@ -1,6 +1,7 @@
 // A long redraw and what arrives meanwhile: a left press stops it and is handled once afterwards;
 // a resize, a close, a drop and a command delivered by the break test's event pass wait until the
 // redraw has returned, then run in their order.
+#include "event_counter.h"
 #include "view_support.h"
 
 #include "platform/appkit/commands.h"
@@ -26,17 +27,6 @@ protected:
         ws().FitDrawingBounds();
         settle();
         count_looks();
-    }
-};
-
-// Counts the left presses the view receives.
-class PressCounter : public QObject {
-public:
-    int presses = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress)
-            ++presses;
-        return false;
     }
 };
 
@@ -66,12 +56,12 @@ TEST_F(ViewTest, ARedrawWhileTheWindowShowsDeletesNoChildOfIt) {
 }
 
 TEST_F(ViewReentryTest, PressStopsTheRedrawAndArrivesOnceAfterIt) {
-    PressCounter counter;
+    velmar_test::EventCounter counter{QEvent::MouseButtonPress};
     view->installEventFilter(&counter);
     int stopped_at = 0;
     int presses_inside = 0;
     hook = [&](int look) {
-        presses_inside += counter.presses;
+        presses_inside += counter.count;
         stopped_at = look;
         if (look == 1000 / 50) {
             const QPointF at(20, 20);
@@ -86,7 +76,7 @@ TEST_F(ViewReentryTest, PressStopsTheRedrawAndArrivesOnceAfterIt) {
     // Stopped at the look that saw the press: at most 50 further elements were drawn.
     EXPECT_EQ(stopped_at, 1000 / 50);
     EXPECT_EQ(presses_inside, 0);
-    EXPECT_EQ(counter.presses, 1);
+    EXPECT_EQ(counter.count, 1);
 }
 
 TEST_F(ViewReentryTest, WorkDeliveredDuringTheRedrawRunsAfterIt) {
