@@ -1,0 +1,21 @@
+// Names of symbol files. A symbol name comes from a drawing, a SICAD or CADdy file or the save
+// dialog and names one file inside the current category's folder; it must not lead anywhere else.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velmar {
+
+// The longest symbol name a symbol element or a survey-point definition holds.
+constexpr std::size_t kMaxSymbolNameLength = 119;
+
+// Whether the CP1252 bytes name a file inside the symbol folder: a plain file name (no separator,
+// drive, parent or control byte) without any colon and at most 119 bytes long.
+bool IsPlainSymbolName(std::string_view name);
+
+// The file name a symbol is saved under: the entered name with ".VLM" appended unless its upper
+// case already contains ".VLM".
+std::string SymbolFileNameFor(std::string_view entered);
+
+} // namespace velmar
