@@ -41,7 +41,11 @@ CTextEingabeDlg::CTextEingabeDlg(const QString& prompt, QWidget* parent)
 
 bool CTextEingabeDlg::OnInitDialog() {
     m_text = m_preset;
-    return CDialog::OnInitDialog();
+    CDialog::OnInitDialog();
+    // What the user types replaces the preset.
+    if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(IDC_TEXT_EINGABE_EDIT)))
+        edit->selectAll();
+    return true;
 }
 
 void CTextEingabeDlg::DoDataExchange(appkit::DataExchange& dx) {

@@ -14,7 +14,7 @@ class CTextEingabeDlg : public platform::appkit::CDialog {
 public:
     explicit CTextEingabeDlg(const QString& prompt, QWidget* parent = nullptr);
 
-    // Shows the preset in the edit and limits it to the maximum length.
+    // Shows the preset in the edit, selected, and limits the edit to the maximum length.
     bool OnInitDialog() override;
     void DoDataExchange(platform::appkit::DataExchange& dx) override;
     // Takes the entered text and sets the flag when it is not empty.

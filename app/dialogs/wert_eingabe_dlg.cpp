@@ -1,5 +1,7 @@
 #include "app/dialogs/wert_eingabe_dlg.h"
 
+#include <QLineEdit>
+
 #include "app/res/resource_ids.h"
 #include "app/res/shell_resources.h"
 #include "platform/appkit/data_exchange.h"
@@ -20,6 +22,13 @@ constexpr int kPromptChars = 40;
 CWertEingabeDlg::CWertEingabeDlg(const QString& prompt, QWidget* parent)
     : CDialog(parent), m_prompt(prompt.left(kPromptChars)) {
     appkit::build_dialog(this, wert_eingabe_template());
+}
+
+bool CWertEingabeDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(IDC_WERT_EINGABE_EDIT)))
+        edit->selectAll();
+    return true;
 }
 
 void CWertEingabeDlg::DoDataExchange(appkit::DataExchange& dx) {

@@ -12,6 +12,8 @@ public:
     // The prompt keeps at most its first 40 characters.
     explicit CWertEingabeDlg(const QString& prompt, QWidget* parent = nullptr);
 
+    // Shows the value selected, so that what the user types replaces it.
+    bool OnInitDialog() override;
     void DoDataExchange(platform::appkit::DataExchange& dx) override;
     // Takes the value; a text that is no number keeps the dialog open with the kit's message.
     void OnOK() override;

@@ -97,19 +97,21 @@ TEST_F(PromptDialogs, TheTextPromptShowsItsPresetAndStopsAtTheMaximumLength) {
     CTextEingabeDlg dlg(QStringLiteral("Objektname :"));
     dlg.m_preset = "Haus";
     dlg.m_maxLength = 5;
-    QString shown_prompt, shown_text, typed;
+    QString shown_prompt, shown_text, selected, typed;
     const int result = run(
         dlg,
         [&] {
             shown_prompt = label(dlg, kTextPrompt);
             shown_text = edit(dlg, kTextEdit)->text();
-            edit(dlg, kTextEdit)->clear();
+            selected = edit(dlg, kTextEdit)->selectedText();
+            // Typing replaces the selected preset.
             type(edit(dlg, kTextEdit), QStringLiteral("Gartenhaus"));
             typed = edit(dlg, kTextEdit)->text();
         },
         1);
     EXPECT_EQ(shown_prompt, "Objektname :");
     EXPECT_EQ(shown_text, "Haus");
+    EXPECT_EQ(selected, "Haus");
     EXPECT_EQ(typed, "Garte");
     EXPECT_EQ(result, appkit::IDOK);
     EXPECT_EQ(dlg.m_text, "Garte");
@@ -189,7 +191,7 @@ TEST_F(PromptDialogs, TheValuePromptTakesNumbersInTheCForm) {
             dlg,
             [&] {
                 shown_prompt = label(dlg, kValuePrompt);
-                shown_value = edit(dlg, kValueEdit)->text();
+                shown_value = edit(dlg, kValueEdit)->selectedText();
                 edit(dlg, kValueEdit)->setText(QString::fromUtf8(row.typed));
             },
             1);

@@ -268,3 +268,26 @@ TEST_F(PromptCommandTest, TheTextCommandPlacesTheTextAtEveryPointAndKnowsTheAcce
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PromptCommandTest, ClosingTheWindowEndsTheTextCommandFirst) {
+    shell_test::clear_drawing();
+    const Steps steps({answer_text("Achse A"), click(Qt::LeftButton, QPoint(100, 80)), [&] {
+                           if (view->interaction_state != 2 ||
+                               QApplication::activeModalWidget() != nullptr)
+                               return false;
+                           frame().close();
+                           return true;
+                       }});
+    frame().actions().action(res::ID_ERZEUGEN_TEXT)->trigger();
+    settle();
+    EXPECT_TRUE(steps.done());
+    EXPECT_EQ(view->interaction_state, 0);
+    EXPECT_FALSE(frame().isVisible());
+    // The text placed before stays; the save question came once the command had ended.
+    EXPECT_EQ(elements().size(), 1u);
+    EXPECT_EQ(messages, QStringList{appkit::load_string(res::IDS_SAVE_QUESTION)});
+}
+
+} // namespace
