@@ -17,8 +17,8 @@ TextPrompt SetTextPrompt(TextPrompt prompt) {
     return previous;
 }
 
-bool RunTextPrompt(const QString& prompt, std::string& name) {
-    return prompt_store() ? prompt_store()(prompt, name) : false;
+bool RunTextPrompt(const QString& prompt, std::string& text, int max_length) {
+    return prompt_store() ? prompt_store()(prompt, text, max_length) : false;
 }
 
 bool HasTextPrompt() {

@@ -106,4 +106,36 @@ const DialogTemplate& punkteingabe_template() {
     return kPunkteingabe;
 }
 
+// Dialogs 151 and 164, the input prompts: the prompt above its one-line field, OK and cancel
+// beside them. Neither has a caption; the caller gives the prompt.
+namespace {
+
+constexpr DialogControl kTextEingabeControls[] = {
+    {ControlKind::Label, IDC_TEXT_EINGABE_PROMPT, nullptr, 7, 7, 160, 8},
+    {ControlKind::Edit, IDC_TEXT_EINGABE_EDIT, nullptr, 7, 19, 160, 12},
+    {ControlKind::DefaultButton, 1, "OK", 176, 7, 50, 14},
+    {ControlKind::Button, 2, "A&bbrechen", 176, 25, 50, 14},
+};
+
+constexpr DialogTemplate kTextEingabe = {IDD_TEXT_EINGABE, nullptr, 233, 46, kTextEingabeControls};
+
+constexpr DialogControl kWertEingabeControls[] = {
+    {ControlKind::Label, IDC_WERT_EINGABE_PROMPT, nullptr, 7, 7, 120, 8},
+    {ControlKind::Edit, IDC_WERT_EINGABE_EDIT, nullptr, 7, 19, 120, 12},
+    {ControlKind::DefaultButton, 1, "OK", 136, 7, 50, 14},
+    {ControlKind::Button, 2, "A&bbrechen", 136, 25, 50, 14},
+};
+
+constexpr DialogTemplate kWertEingabe = {IDD_WERT_EINGABE, nullptr, 193, 46, kWertEingabeControls};
+
+} // namespace
+
+const DialogTemplate& text_eingabe_template() {
+    return kTextEingabe;
+}
+
+const DialogTemplate& wert_eingabe_template() {
+    return kWertEingabe;
+}
+
 } // namespace velmar::res

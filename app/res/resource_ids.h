@@ -335,4 +335,18 @@ enum PointEntryId : int {
     IDS_PICK_NO_LINE = 59002, // "Keine Strecke gefunden !"
 };
 
+// The input prompts without caption: a text (dialog 151) and a number (dialog 164), and the
+// texts of the text command that asks through the first.
+enum PromptId : int {
+    IDD_TEXT_EINGABE = 151,
+    IDC_TEXT_EINGABE_EDIT = 1006,
+    IDC_TEXT_EINGABE_PROMPT = 1007,
+    IDD_WERT_EINGABE = 164,
+    IDC_WERT_EINGABE_EDIT = 1032,
+    IDC_WERT_EINGABE_PROMPT = 1033,
+
+    IDS_TEXT_PROMPT = 59073,       // "Text :"
+    IDS_TEXT_POINT_PROMPT = 59080, // "Referenzpunkt Text bestimmen"
+};
+
 } // namespace velmar::res

@@ -68,6 +68,9 @@ void install_pictures();
 
 // Dialog 163: typed point entry (no caption).
 const platform::appkit::DialogTemplate& punkteingabe_template();
+// Dialogs 151 and 164: the text and the value prompt (no caption).
+const platform::appkit::DialogTemplate& text_eingabe_template();
+const platform::appkit::DialogTemplate& wert_eingabe_template();
 
 // Menu 145, the snap pop-up, and menu 146, the selection pop-up: the items of each pop-up, its
 // first level at level 0.

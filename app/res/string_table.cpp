@@ -101,6 +101,8 @@ constexpr platform::appkit::StringResource kStrings[] = {
     {IDS_HORIZONTAL_LENGTH, "Horizontallänge :"},
     {IDS_VERTICAL_LENGTH, "Vertikallänge :"},
     {IDS_PICK_NO_LINE, "Keine Strecke gefunden !"},
+    {IDS_TEXT_PROMPT, "Text :"},
+    {IDS_TEXT_POINT_PROMPT, "Referenzpunkt Text bestimmen"},
 };
 
 } // namespace

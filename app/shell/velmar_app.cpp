@@ -3,13 +3,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QPointer>
 
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
 
 #include "app/dialogs/info_dlg.h"
+#include "app/dialogs/text_eingabe_dlg.h"
 #include "app/dialogs/tip_des_tages_dlg.h"
+#include "app/dialogs/wert_eingabe_dlg.h"
+#include "app/model/text_prompt.h"
+#include "app/model/value_prompt.h"
 #include "app/res/resource_ids.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/splash_window.h"
@@ -42,6 +47,35 @@ bool is_embedding_switch(const QString& arg) {
     const QString name = arg.mid(1);
     return name.compare(QStringLiteral("Embedding"), Qt::CaseInsensitive) == 0 ||
            name.compare(QStringLiteral("Automation"), Qt::CaseInsensitive) == 0;
+}
+
+// Runs a prompt dialog made on the heap: should its parent go while it runs, the dialog goes
+// with it and the prompt answers as cancelled. take reads the dialog after OK.
+template <class Dialog, class Take>
+bool run_prompt(Dialog* dialog, Take take) {
+    const QPointer<Dialog> alive(dialog);
+    const bool ok = dialog->DoModal() == platform::appkit::IDOK;
+    if (alive == nullptr)
+        return false;
+    if (ok)
+        take(*dialog);
+    delete dialog;
+    return ok;
+}
+
+// The text and the value prompt of the program: its two prompt dialogs on the frame.
+void install_prompts(const CVelmarApp& app) {
+    SetTextPrompt([&app](const QString& prompt, std::string& text, int max_length) {
+        auto* dialog = new CTextEingabeDlg(prompt, app.frame());
+        dialog->m_preset = text;
+        dialog->m_maxLength = max_length;
+        return run_prompt(dialog, [&](const CTextEingabeDlg& d) { text = d.m_text; });
+    });
+    SetValuePrompt([&app](const QString& prompt, double& value) {
+        auto* dialog = new CWertEingabeDlg(prompt, app.frame());
+        dialog->m_value = value;
+        return run_prompt(dialog, [&](const CWertEingabeDlg& d) { value = d.m_value; });
+    });
 }
 
 } // namespace
@@ -101,6 +135,7 @@ bool CVelmarApp::InitInstance(const QStringList& args) {
     doc_ = std::make_unique<CVelmarDoc>();
     frame_ = std::make_unique<CMainFrame>();
     frame_->OnCreate(*doc_, this);
+    install_prompts(*this);
     doc_->OnNewDocument();
     CVelmarView* view = frame_->view();
     view->OnInitialUpdate(cmd_info_.file, frame_->FrameParts());
@@ -126,6 +161,10 @@ void CVelmarApp::ExitInstance() {
         qApp->removeEventFilter(this);
     if (CSplashWindow* splash = CSplashWindow::Instance())
         splash->HideSplash();
+    if (frame_ != nullptr) {
+        SetTextPrompt({});
+        SetValuePrompt({});
+    }
     frame_.reset();
     if (doc_ != nullptr)
         doc_->OnCloseDocument();

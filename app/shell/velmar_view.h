@@ -190,6 +190,9 @@ public:
     void OnErzeugenFlaeche();        // 32783
     void OnZoomenAusschnitt();       // 32819
     void OnZeichnungZentrieren();    // 32881
+    void OnErzeugenText();           // 32781
+    // Commands that ask for a text are enabled while the text prompt is filled.
+    void OnUpdateErzeugenText(platform::appkit::CmdUI& ui);
     // The command rows of the interaction (creation, zoom window, centring, menu 145), which
     // OnCmdMsg consults after the file and zoom commands.
     static std::span<const platform::appkit::CommandEntry<CVelmarView>> InteractionCommands();

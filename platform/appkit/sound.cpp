@@ -94,7 +94,26 @@ bool play_sound(std::string_view cp1252_path) {
     return true;
 }
 
+namespace {
+
+BeepHook& beep_hook() {
+    static BeepHook hook;
+    return hook;
+}
+
+} // namespace
+
+BeepHook set_beep_hook(BeepHook hook) {
+    BeepHook previous = std::move(beep_hook());
+    beep_hook() = std::move(hook);
+    return previous;
+}
+
 void beep() {
+    if (beep_hook()) {
+        beep_hook()();
+        return;
+    }
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
         QApplication::beep();
 }

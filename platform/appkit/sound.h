@@ -1,6 +1,7 @@
 // Sound effects from WAV files and the warning beep.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 namespace platform::appkit {
@@ -13,5 +14,10 @@ bool play_sound(std::string_view cp1252_path);
 
 // The system's warning beep.
 void beep();
+
+// A hook hears each beep in its place (tests count them); an empty one removes it. Answers the
+// previous hook.
+using BeepHook = std::function<void()>;
+BeepHook set_beep_hook(BeepHook hook);
 
 } // namespace platform::appkit

@@ -72,7 +72,7 @@ class TextPrompts {
 public:
     explicit TextPrompts(std::vector<std::pair<bool, std::string>> answers)
         : answers_(std::move(answers)) {
-        previous_ = velmar::SetTextPrompt([this](const QString& prompt, std::string& name) {
+        previous_ = velmar::SetTextPrompt([this](const QString& prompt, std::string& name, int) {
             prompts.push_back(prompt.toStdString());
             const auto [ok, text] = answers_.front();
             answers_.erase(answers_.begin());

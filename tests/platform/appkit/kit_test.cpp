@@ -223,6 +223,17 @@ TEST(Sound, MissingFilesAnswerFalseAndShortSoundsReturn) {
     set_start_directory({});
 }
 
+TEST(Sound, ABeepHookHearsEachBeepUntilRemoved) {
+    int beeps = 0;
+    const BeepHook previous = set_beep_hook([&] { ++beeps; });
+    beep();
+    beep();
+    EXPECT_EQ(beeps, 2);
+    EXPECT_FALSE(set_beep_hook(previous) == nullptr);
+    beep();
+    EXPECT_EQ(beeps, 2);
+}
+
 TEST(Resources, StringsAndCursorsById) {
     static constexpr StringResource kTable[] = {{59041, "Objektname bereits vorhanden !"}};
     set_string_table(kTable);
