@@ -78,6 +78,9 @@ CDrawingWorkspace::CDrawingWorkspace() = default;
 // The scratch folder goes first; the tables then write their files as the fields are destroyed,
 // in reverse order of declaration: OBJ_PNT.DEF first, LAYER.REM last.
 CDrawingWorkspace::~CDrawingWorkspace() {
+    // The window's overlay outlives the workspace: it must not call back into it.
+    if (marker_overlay_ != nullptr)
+        marker_overlay_->SetForgetListener(kSlotWorldMarkers, {});
     if (!scratch_folder_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(scratch_folder_, ec);

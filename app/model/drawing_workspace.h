@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/model/element_info.h"
 #include "app/model/engine_progress.h"
@@ -49,6 +50,7 @@ struct MultilineMembers {
 };
 
 class CSurveyPoint;
+class FeedbackOverlay;
 class CRotateTracker;
 
 class CDrawingWorkspace {
@@ -270,7 +272,11 @@ public:
     // A line's direction, a text's angle, 0 for other kinds; degrees.
     double GetPickedAngle();
     void DrawMarker(int x, int y);
+    // Markers at world points, held until removed: a second call at a held point removes its
+    // marker. Held markers are drawn again at their places after every full redraw.
     void DrawWorldMarker(double x, double y, int unused);
+    // Removes every held world marker.
+    void ClearWorldMarkers();
     void SnapAlongLine(int x, int y, kelvo_device_point& point);
 
     // Symbols and auxiliary lines (layer 1111).
@@ -402,8 +408,14 @@ private:
     // Kelvo_pick_change_element with the record's counts, points, text, id and mask; a text's
     // second count is its text's length, every other type keeps its own.
     void ChangePickedGeometry();
+    // Shows the held world markers at their window points (none: the slot is hidden).
+    void ShowWorldMarkers();
 
     std::filesystem::path scratch_folder_;
+    std::vector<kelvo_point> world_markers_;
+    // The overlay that redraws the world markers after a full redraw; told when the
+    // workspace goes.
+    FeedbackOverlay* marker_overlay_ = nullptr;
 };
 
 } // namespace velmar

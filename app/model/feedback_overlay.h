@@ -51,7 +51,8 @@ enum OverlaySlot : int {
     kSlotInputMarker,    // the point input's marker on the reference line
     kSlotTrackBand,      // the view's rubber band
     kSlotTrackMarker,    // the view's marker on the reference line
-    kSlotMarker,         // markers drawn by DrawMarker and DrawWorldMarker
+    kSlotMarker,         // the marker drawn by DrawMarker
+    kSlotWorldMarkers,   // the markers held by DrawWorldMarker
     kSlotCount
 };
 

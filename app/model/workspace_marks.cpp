@@ -140,9 +140,38 @@ void CDrawingWorkspace::DrawMarker(int x, int y) {
 }
 
 void CDrawingWorkspace::DrawWorldMarker(double x, double y, int /*unused*/) {
-    kelvo_device_point at{0, 0};
-    Kelvo_world_to_view(x, y, &at, &last_status);
-    DrawMarker(at.x, at.y);
+    const auto held = std::find_if(world_markers_.begin(), world_markers_.end(),
+                                   [&](const kelvo_point& p) { return p.x == x && p.y == y; });
+    if (held != world_markers_.end())
+        world_markers_.erase(held);
+    else
+        world_markers_.push_back({x, y});
+    ShowWorldMarkers();
+}
+
+void CDrawingWorkspace::ClearWorldMarkers() {
+    world_markers_.clear();
+    ShowWorldMarkers();
+}
+
+void CDrawingWorkspace::ShowWorldMarkers() {
+    FeedbackOverlay* overlay = FeedbackOverlay::Of(view_window);
+    if (overlay == nullptr)
+        return;
+    if (overlay != marker_overlay_) {
+        // A full redraw took the markers with the old picture: they go back at their places,
+        // which a zoom or a resize may have moved.
+        overlay->SetForgetListener(kSlotWorldMarkers, [this] { ShowWorldMarkers(); });
+        marker_overlay_ = overlay;
+    }
+    std::vector<Figure> figures;
+    figures.reserve(world_markers_.size());
+    for (const kelvo_point& p : world_markers_) {
+        kelvo_device_point at{0, 0};
+        Kelvo_world_to_view(p.x, p.y, &at, &last_status);
+        figures.push_back({FigureShape::marker, at.x, at.y, at.x, at.y});
+    }
+    overlay->Show(kSlotWorldMarkers, std::move(figures));
 }
 
 void CDrawingWorkspace::SnapAlongLine(int x, int y, kelvo_device_point& point) {

@@ -71,6 +71,20 @@ enum ViewInteractionStringId : int {
     IDS_POINT_PROMPT = 59062,
 };
 
+// The creation commands' loops: their prompts and the parallel's refused distance.
+enum ConstructStringId : int {
+    IDS_VALUE_ZERO = 59027,
+    IDS_DISTANCE_PROMPT = 59066,
+    IDS_ARC_START_PROMPT = 59075,
+    IDS_ARC_MIDDLE_PROMPT = 59076,
+    IDS_ARC_END_PROMPT = 59077,
+    IDS_CENTRE_POINT_PROMPT = 59078,
+    IDS_REFERENCE_POINT_PROMPT = 59079,
+    IDS_LOWER_LEFT_PROMPT = 59091,
+    IDS_UPPER_RIGHT_PROMPT = 59092,
+    IDS_UPPER_LEFT_PROMPT = 59093,
+};
+
 // The selection loop: the prompt and the not-found text of each selection kind, and the
 // selections by the current definitions that found nothing.
 enum SelectStringId : int {
@@ -169,11 +183,13 @@ enum ShellId : int {
     ID_ERZEUGEN_VOLLKREIS = 32774,
     ID_ERZEUGEN_KREISBOGEN_3_PUNKTE = 32775,
     ID_ERZEUGEN_KREISBOGEN_MITTELPUNKT = 32776,
+    ID_SPLINE_ERZEUGEN = 32778, // no menu item: a picture element from a drawing file
     ID_ERZEUGEN_SYMBOL = 32779,
     ID_ERZEUGEN_BITMAP_ORIGINAL = 32780,
     ID_ERZEUGEN_TEXT = 32781,
     ID_INFO_ELEMENT_ANTIPPEN = 32782,
     ID_ERZEUGEN_FLAECHE = 32783,
+    ID_TEXT_MEHRZEILIG_ERZEUGEN = 32784, // no menu item: a sound
     ID_EINSTELLUNGEN_PARAMETER = 32804,
     ID_AENDERN_LOESCHEN = 32807,
     ID_KOPIEREN_VEKTOR = 32808,
@@ -198,6 +214,7 @@ enum ShellId : int {
     ID_KOPIEREN_CURSOR = 32844,
     ID_DREHEN_DYNAMISCH = 32845,
     ID_AENDERN_ANSCHLIESSEN = 32848,
+    ID_PARALLELE_ERZEUGEN = 32850, // no menu item: a sound
     ID_AENDERN_HINTERGRUND = 32855,
     ID_AENDERN_VORDERGRUND = 32871,
     ID_KREISSEGMENT_3_PUNKTE = 32873,

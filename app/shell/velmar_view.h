@@ -193,6 +193,23 @@ public:
     void OnErzeugenText();           // 32781
     // Commands that ask for a text are enabled while the text prompt is filled.
     void OnUpdateErzeugenText(platform::appkit::CmdUI& ui);
+    // The creation commands with point loops of their own (interaction state 2 while they run).
+    void OnErzeugenKreisKreisbogen3Punkte();       // 32775
+    void OnErzeugenKreisKreisbogenMittelpunkt();   // 32776
+    void OnKreissegmentUeber3PunkteErzeugen();     // 32873
+    void OnKreissegmentUeberMittelpunktErzeugen(); // 32875
+    void OnErzeugenBitmapOriginalgroesse();        // 32780
+    void OnErzeugenBitmapBitmapEingepasst();       // 32969
+    void OnSplineErzeugen();                       // 32778
+    void OnErzeugenParallele();                    // 32925
+    void OnErzeugenNEckUeberSeitenlaenge();        // 32993
+    void OnErzeugenNEckUeberRadius();              // 32994
+    void OnTextMehrzeiligErzeugen();               // 32784
+    void OnParalleleErzeugen();                    // 32850
+    // The loop commands are enabled while no loop runs; those asking a value also need the
+    // value prompt.
+    void OnUpdateLoopCommand(platform::appkit::CmdUI& ui);
+    void OnUpdateValueLoopCommand(platform::appkit::CmdUI& ui);
     // The command rows of the interaction (creation, zoom window, centring, menu 145), which
     // OnCmdMsg consults after the file and zoom commands.
     static std::span<const platform::appkit::CommandEntry<CVelmarView>> InteractionCommands();
@@ -321,6 +338,14 @@ private:
     void FinishPolygon();
     // The element information of hidden mode at a window point.
     void ShowHiddenInfo(QPoint point);
+    // The three-point loop: the prompts of the three points, the object bar applied once before
+    // the first point or not, and the creation member the points go to.
+    void RunThreePointLoop(const std::array<int, 3>& prompts, bool apply_first,
+                           void (*create)(CDrawingWorkspace&, kelvo_point (&)[3]));
+    // The loops of the image commands: one point per image, or two corners fitting it.
+    void RunImageLoop(bool fitted);
+    // The regular polygon by side length (by_radius 0) or radial distance (1).
+    void RunRegularPolygon(int by_radius);
 
     std::array<QPointer<QLabel>, 2> panes_{};
     QPointer<QWidget> object_bar_;

@@ -1,4 +1,4 @@
-// The pixel size of a BMP file from its first 28 bytes.
+// The pixel size of a BMP file from its first 28 bytes, of a GIF file from its first 10.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -55,19 +55,62 @@ TEST(BmpHeader, SizeOnlyWithinItsRanges) {
     }
 }
 
+// The first 10 bytes of a GIF with the signature and the logical screen's size.
+std::string gif(const char* signature, std::uint16_t width, std::uint16_t height) {
+    std::string b = signature;
+    for (std::uint16_t v : {width, height}) {
+        b += static_cast<char>(v & 0xffu);
+        b += static_cast<char>(v >> 8);
+    }
+    return b;
+}
+
+TEST(BmpHeader, GifSizeComesFromTheLogicalScreen) {
+    struct Row {
+        std::string bytes;
+        int result;
+        int width;
+        int height;
+    };
+    const Row rows[] = {
+        {gif("GIF87a", 40, 30), 1, 40, 30},
+        {gif("GIF89a", 640, 480) + std::string(30, '\xff'), 1, 640, 480},
+        {gif("GIF89a", 32767, 1), 1, 32767, 1},
+        {gif("GIF89a", 32768, 30), 0, 7, 7},
+        {gif("GIF89a", 40, 0xffff), 0, 7, 7},
+        {gif("GIF87a", 0, 30), 0, 7, 7},
+        {gif("GIF87a", 40, 0), 0, 7, 7},
+        {gif("GIF87a", 40, 30).substr(0, 9), 0, 7, 7},
+        {gif("GIF88a", 40, 30), 0, 7, 7},
+        {gif("gif89a", 40, 30), 0, 7, 7},
+    };
+    for (const Row& r : rows) {
+        int width = 7;
+        int height = 7;
+        EXPECT_EQ(velmar::ReadBmpSize(r.bytes, width, height), r.result) << r.bytes.substr(0, 6);
+        EXPECT_EQ(width, r.width);
+        EXPECT_EQ(height, r.height);
+    }
+}
+
 TEST(BmpHeader, FileIsReadFromItsStart) {
     StartDir start;
     write_bytes(start / "bild.bmp", header(12, 9) + std::string(100, 'x'));
     write_bytes(start / "kurz.bmp", header(12, 9).substr(0, 20));
+    // A GIF shorter than a BMP header still has its size.
+    write_bytes(start / "klein.gif", gif("GIF89a", 5, 3) + ",;");
     int width = 0;
     int height = 0;
     // Found whatever the letter case of the name.
     EXPECT_EQ(velmar::ReadBmpFileSize("BILD.BMP", width, height), 1);
     EXPECT_EQ(width, 12);
     EXPECT_EQ(height, 9);
+    EXPECT_EQ(velmar::ReadBmpFileSize("KLEIN.GIF", width, height), 1);
+    EXPECT_EQ(width, 5);
+    EXPECT_EQ(height, 3);
     EXPECT_EQ(velmar::ReadBmpFileSize("kurz.bmp", width, height), 0);
     EXPECT_EQ(velmar::ReadBmpFileSize("fehlt.bmp", width, height), 0);
-    EXPECT_EQ(width, 12);
+    EXPECT_EQ(width, 5);
 }
 
 } // namespace

@@ -63,16 +63,43 @@ TEST_F(MarksTest, AMarkerDrawnTwiceAtItsPlaceLeavesTheWindowAsBefore) {
     EXPECT_NE(surface(), plain);
     ws->DrawMarker(a.x(), a.y());
     EXPECT_EQ(surface(), plain);
-    // The world marker lands on the same window point.
-    ws->DrawWorldMarker(200.0, 150.0, 1);
-    EXPECT_NE(surface(), plain);
-    ws->DrawMarker(a.x(), a.y());
-    EXPECT_EQ(surface(), plain);
     // A marker drawn elsewhere moves it: one erase at the new place leaves nothing.
     ws->DrawMarker(a.x(), a.y());
     ws->DrawMarker(a.x() + 40, a.y() + 10);
     ws->DrawMarker(a.x() + 40, a.y() + 10);
     EXPECT_EQ(surface(), plain);
+}
+
+// World markers are held side by side, each removed by a second call at its point; a full
+// redraw draws the held ones again, and ClearWorldMarkers takes them all away.
+TEST_F(MarksTest, WorldMarkersAreHeldPerPointAndOutliveARedraw) {
+    const QPoint a = at(200.0, 150.0);
+    const QPoint b = at(250.0, 120.0);
+    const auto marked = [&](QPoint p) {
+        return surface().copy(p.x() - 4, p.y() - 4, 9, 9) != plain.copy(p.x() - 4, p.y() - 4, 9, 9);
+    };
+    ws->DrawWorldMarker(200.0, 150.0, 1);
+    ws->DrawWorldMarker(250.0, 120.0, 1);
+    EXPECT_TRUE(marked(a));
+    EXPECT_TRUE(marked(b));
+    const QImage both = surface();
+    ASSERT_EQ(ws->UpdateView(), 1);
+    EXPECT_EQ(surface(), both);
+    // A second call at a held point removes that marker alone.
+    ws->DrawWorldMarker(200.0, 150.0, 1);
+    EXPECT_FALSE(marked(a));
+    EXPECT_TRUE(marked(b));
+    ws->DrawWorldMarker(200.0, 150.0, 1);
+    ws->ClearWorldMarkers();
+    EXPECT_EQ(surface(), plain);
+    ASSERT_EQ(ws->UpdateView(), 1);
+    EXPECT_EQ(surface(), plain);
+    // A marker of the window point's own drawing is apart from them.
+    ws->DrawWorldMarker(200.0, 150.0, 1);
+    ws->DrawMarker(b.x(), b.y());
+    ws->ClearWorldMarkers();
+    EXPECT_FALSE(marked(a));
+    EXPECT_TRUE(marked(b));
 }
 
 TEST_F(MarksTest, SnapAlongLineGivesTheFootOnTheReferenceLine) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <set>
 
+#include "app/model/value_prompt.h"
 #include "app/res/shell_resources.h"
 #include "app/shell/velmar_view.h"
 #include "app_support.h"
@@ -130,13 +131,17 @@ TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
                 ids.insert(b.id);
     for (const auto& a : res::main_accelerators())
         ids.insert(a.id);
-    const std::set<int> expected{
+    std::set<int> expected{
         118,   57664, 57606, 57665,                             // application
         59392, 59393, 32811, 32812, 32828, 32986, 32987,        // frame: the bar toggles
         57600, 57601, 57603, 32818, 32820, 32821, 32958, 32877, // view
         32771, 32772, 32774, 32813, 32783, 32819, 32881,        // view: the interaction
         32781,                                                  // view: asks for a text
+        32775, 32776, 32873, 32875, 32780, 32969,               // view: the point loops
     };
+    // The loops asking a value while the program's value prompt is installed.
+    if (velmar::HasValuePrompt())
+        expected.insert({32925, 32993, 32994});
     std::set<int> on;
     for (const int id : ids)
         if (enabled(id))
