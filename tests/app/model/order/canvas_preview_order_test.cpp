@@ -29,6 +29,8 @@ protected:
         ASSERT_EQ(ws->edited_drawing_id, 3);
     }
     void TearDown() override {
+        // A new recording lifts the refusals, so that the next test's engine starts.
+        kelvo_shim::start();
         kelvo_shim::stop();
         WorkspaceTest::TearDown();
     }
