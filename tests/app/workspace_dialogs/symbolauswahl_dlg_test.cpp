@@ -339,6 +339,24 @@ TEST_F(ChooserTest, SaveModeShowsThePreviewFileAndTakesAnEntryAsName) {
     EXPECT_GT(pixels, 200);
 }
 
+TEST_F(ChooserTest, AFileThatIsNoSymbolIsSaidAndTheDialogStays) {
+    write_bytes(start / "SYMBOLE" / "ALLGEM" / "Leer.vlm", "kein Symbol");
+    CSymbolauswahlDlg dlg(*ws, CSymbolauswahlDlg::kChoose);
+    int pixels = -1;
+    bool stayed = false;
+    run(dlg, [&](CSymbolauswahlDlg& d) {
+        ASSERT_EQ(entries(d), (std::vector<std::string>{"BAUM.VLM", "LEER.VLM"}));
+        list(d)->setCurrentRow(1);
+        pixels = drawn_pixels(d);
+        stayed = d.isVisible();
+        d.reject();
+    });
+    EXPECT_EQ(pixels, 0);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(messages.texts,
+              std::vector<std::string>{"Symbol nicht vorhanden ! \n" + folder(0) + "LEER.VLM"});
+}
+
 TEST_F(ChooserTest, PreviewGuardGivesBackWhenDestroyed) {
     const Borrowed before = borrowed();
     {
