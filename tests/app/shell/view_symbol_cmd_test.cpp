@@ -70,6 +70,10 @@ protected:
 };
 
 TEST_F(ViewSymbolTest, TheSymbolFollowsTheMouseAndStaysAtTheClick) {
+    // Not while a command's own point input runs.
+    view->SetInteractionState(2);
+    EXPECT_FALSE(enabled(res::ID_ERZEUGEN_SYMBOL));
+    view->SetInteractionState(0);
     EXPECT_TRUE(enabled(res::ID_ERZEUGEN_SYMBOL));
     choose_symbol(true);
     EXPECT_EQ(view->interaction_state, 5);
