@@ -136,6 +136,29 @@ TEST_F(ViewSymbolTest, AnAbandonedDragLeavesNoSymbolAndNothingHidden) {
     EXPECT_TRUE(shows_full_redraw());
 }
 
+TEST_F(ViewSymbolTest, TheViewWaitsWhileTheChooserRuns) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    bool waited = false;
+    QObject::connect(&timer, &QTimer::timeout, [this, &waited] {
+        auto* chooser = dynamic_cast<velmar::CSymbolauswahlDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(chooser, nullptr);
+        // A redraw the view is asked for meanwhile leaves the chooser's drawing current.
+        view->record()->invalidate();
+        settle();
+        waited = ws().current_drawing_id == 4 && view->record()->repaint_requested();
+        chooser->reject();
+    });
+    timer.start(0);
+    ASSERT_TRUE(view->OnCmdMsg(res::ID_ERZEUGEN_SYMBOL, nullptr));
+    settle();
+    EXPECT_TRUE(waited);
+    // Then the view answers it on drawing 1.
+    EXPECT_FALSE(view->record()->repaint_requested());
+    EXPECT_EQ(ws().current_drawing_id, 1);
+    EXPECT_TRUE(shows_full_redraw());
+}
+
 TEST_F(ViewSymbolTest, ACancelledChooserChangesNothing) {
     const bool changed = drawing_changed();
     view->OnErzeugenStrecke();
