@@ -366,4 +366,22 @@ enum PromptId : int {
     IDS_TEXT_POINT_PROMPT = 59080, // "Referenzpunkt Text bestimmen"
 };
 
+// The symbol chooser, dialog 194 "Symbolauswahl": its controls and messages.
+enum SymbolChooserId : int {
+    IDD_SYMBOLAUSWAHL = 194,
+    IDC_SYMBOL_DELETE = 3,        // "&Löschen"
+    IDC_SYMBOL_CATEGORY = 1027,   // the ten categories
+    IDC_SYMBOL_NAME = 1028,       // the entry, or the name to save under
+    IDC_SYMBOL_LIST = 1074,       // the category's symbol files
+    IDC_SYMBOL_CANVAS = 1132,     // the preview
+    IDC_SYMBOL_NAME_LABEL = 1159, // "Symbolname:" in save mode
+
+    IDS_SYMBOL_NOT_DELETED = 59052,  // "Symbol kann nicht gelöscht werden !"
+    IDS_SYMBOL_NAME_MISSING = 59053, // "Bitte Symbolnamen angeben !"
+    IDS_SYMBOL_NAME_TAKEN = 59054,   // "Symbolname bereits vergeben ! Überschreiben ?"
+    IDS_SYMBOL_NAME_REFUSED = 59055, // "Symbolname nicht erlaubt !"
+    IDS_SYMBOL_CHOOSE = 59056,       // "Bitte Symbol auswählen !"
+    IDS_SYMBOL_NONE = 59057,         // "Keine Symbole vorhanden !"
+};
+
 } // namespace velmar::res

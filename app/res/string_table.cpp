@@ -113,6 +113,12 @@ constexpr platform::appkit::StringResource kStrings[] = {
     {IDS_PICK_NO_LINE, "Keine Strecke gefunden !"},
     {IDS_TEXT_PROMPT, "Text :"},
     {IDS_TEXT_POINT_PROMPT, "Referenzpunkt Text bestimmen"},
+    {IDS_SYMBOL_NOT_DELETED, "Symbol kann nicht gelöscht werden !"},
+    {IDS_SYMBOL_NAME_MISSING, "Bitte Symbolnamen angeben !"},
+    {IDS_SYMBOL_NAME_TAKEN, "Symbolname bereits vergeben ! Überschreiben ?"},
+    {IDS_SYMBOL_NAME_REFUSED, "Symbolname nicht erlaubt !"},
+    {IDS_SYMBOL_CHOOSE, "Bitte Symbol auswählen !"},
+    {IDS_SYMBOL_NONE, "Keine Symbole vorhanden !"},
 };
 
 } // namespace

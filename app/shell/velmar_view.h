@@ -141,7 +141,8 @@ public:
     void TrackDrag(int phase, int x, int y);      // state 5
     void TrackPolygon(int phase, int x, int y);   // states 7, 8 and 12
     // Ends the running input: figures hidden, rubber-band and last-point flags and the point
-    // count 0. Every change of the interaction state goes through it.
+    // count 0. Every change of the interaction state goes through it; a drag left other than by
+    // its own end is cancelled first (its elements back and shown, a new symbol deleted).
     void SetInteractionState(int state);
     // The background buffer of drags and rotations.
     void CreateBackgroundBuffer();
@@ -210,6 +211,9 @@ public:
     // value prompt.
     void OnUpdateLoopCommand(platform::appkit::CmdUI& ui);
     void OnUpdateValueLoopCommand(platform::appkit::CmdUI& ui);
+    // 32779: a symbol from the chooser, placed by dragging.
+    void OnErzeugenSymbol();
+    void OnUpdateErzeugenSymbol(platform::appkit::CmdUI& ui);
     // The command rows of the interaction (creation, zoom window, centring, menu 145), which
     // OnCmdMsg consults after the file and zoom commands.
     static std::span<const platform::appkit::CommandEntry<CVelmarView>> InteractionCommands();
@@ -334,6 +338,10 @@ private:
     void CompleteRectangle();
     void CompleteVector();
     void CompleteCircle();
+    // The drag's cancel: its elements back where it began and shown, a new symbol deleted.
+    void CancelDrag();
+    // The drag's own end: state 0 without a cancel.
+    void EndDrag();
     void AddPolygonVertex(int phase, int x, int y);
     void FinishPolygon();
     // The element information of hidden mode at a window point.
@@ -350,6 +358,7 @@ private:
     std::array<QPointer<QLabel>, 2> panes_{};
     QPointer<QWidget> object_bar_;
     kelvo_point drag_origin_{0.0, 0.0}; // where the dragged elements stood when the drag began
+    bool drag_ending_ = false;          // the drag ends by its own phase
 };
 
 } // namespace velmar

@@ -42,6 +42,7 @@ constexpr CommandEntry<CVelmarView> kInteractionCommands[] = {
     {res::ID_N_ECK_RADIUS, &V::OnErzeugenNEckUeberRadius, &V::OnUpdateValueLoopCommand},
     {res::ID_TEXT_MEHRZEILIG_ERZEUGEN, &V::OnTextMehrzeiligErzeugen, &V::OnUpdateLoopCommand},
     {res::ID_PARALLELE_ERZEUGEN, &V::OnParalleleErzeugen, &V::OnUpdateLoopCommand},
+    {res::ID_ERZEUGEN_SYMBOL, &V::OnErzeugenSymbol, &V::OnUpdateErzeugenSymbol},
     {res::ID_ZOOMEN_AUSSCHNITT, &V::OnZoomenAusschnitt, nullptr},
     {res::ID_ZEICHNUNG_ZENTRIEREN, &V::OnZeichnungZentrieren, nullptr},
     // Menu 145 and the snap mode without a menu item.

@@ -332,26 +332,13 @@ void CVelmarView::TrackDrag(int phase, int x, int y) {
             workspace_->ShowPicked();
             workspace_->UpdateView();
         }
-        SetInteractionState(0);
+        EndDrag();
         break;
     }
-    case 3: {
-        {
-            EngineCall call(*this);
-            // Back to where the drag began: nothing has moved before the band started.
-            if (rubber_band != 0)
-                Kelvo_pick_translate(drag_origin_.x - start_point.x, drag_origin_.y - start_point.y,
-                                     &status);
-            workspace_->ShowPicked();
-            if (new_symbol != 0) {
-                Kelvo_pick_delete(&status);
-                new_symbol = 0;
-            }
-            workspace_->UpdateView();
-        }
-        SetInteractionState(0);
+    case 3:
+        CancelDrag();
+        EndDrag();
         break;
-    }
     case 4:
         if (rubber_band == 0)
             return;
@@ -363,7 +350,7 @@ void CVelmarView::TrackDrag(int phase, int x, int y) {
             workspace_->ShowPicked();
             workspace_->UpdateView();
         }
-        SetInteractionState(0);
+        EndDrag();
         break;
     case 5:
         if (rubber_band == 0) {
@@ -383,12 +370,33 @@ void CVelmarView::TrackDrag(int phase, int x, int y) {
                 workspace_->ShowPicked();
                 workspace_->UpdateView();
             }
-            SetInteractionState(0);
+            EndDrag();
         }
         break;
     default:
         break;
     }
+}
+
+void CVelmarView::CancelDrag() {
+    int32_t status = 0;
+    EngineCall call(*this);
+    // Back to where the drag began: nothing has moved before the band started.
+    if (rubber_band != 0)
+        Kelvo_pick_translate(drag_origin_.x - start_point.x, drag_origin_.y - start_point.y,
+                             &status);
+    workspace_->ShowPicked();
+    if (new_symbol != 0) {
+        Kelvo_pick_delete(&status);
+        new_symbol = 0;
+    }
+    workspace_->UpdateView();
+}
+
+void CVelmarView::EndDrag() {
+    drag_ending_ = true;
+    SetInteractionState(0);
+    drag_ending_ = false;
 }
 
 // ---- Polygon (7), area (8), multiline (12) ----

@@ -252,6 +252,9 @@ void CVelmarView::OnMButtonDown(int /*flags*/, QPoint point) {
 // ---- State ----
 
 void CVelmarView::SetInteractionState(int state) {
+    // A drag left for anything but its own end leaves nothing hidden in the drawing.
+    if (interaction_state == 5 && state != 5 && !drag_ending_)
+        CancelDrag();
     // The running input ends with the state: nothing of it stays on the window or in the flags.
     if (FeedbackOverlay* overlay = FeedbackOverlay::Of(this))
         overlay->HideAll();

@@ -138,6 +138,7 @@ TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
         32771, 32772, 32774, 32813, 32783, 32819, 32881,        // view: the interaction
         32781,                                                  // view: asks for a text
         32775, 32776, 32873, 32875, 32780, 32969,               // view: the point loops
+        32779,                                                  // view: the creation commands
     };
     // The loops asking a value while the program's value prompt is installed.
     if (velmar::HasValuePrompt())

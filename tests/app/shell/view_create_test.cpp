@@ -37,9 +37,9 @@ protected:
 };
 
 TEST_F(ViewCreateTest, TheInteractionCommandsAreEnabledAndTheLaterOnesNot) {
-    for (const int id : {32771, 32772, 32774, 32813, 32783, 32819, 32881})
+    for (const int id : {32771, 32772, 32774, 32813, 32783, 32819, 32881, 32779})
         EXPECT_TRUE(enabled(id)) << id;
-    for (const int id : {32779, 32781, 32814, 32815, 32816, 32817, 32997})
+    for (const int id : {32781, 32814, 32815, 32816, 32817, 32997})
         EXPECT_FALSE(enabled(id)) << id;
 }
 
