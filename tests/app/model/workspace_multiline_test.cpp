@@ -374,6 +374,33 @@ TEST_F(MultilineTest, RebuildTakesALongAxisWhole) {
     expect_points(all.front(), axis);
 }
 
+TEST_F(MultilineTest, SavedAndReadAgainTheMultilineIsFoundAndRebuilt) {
+    ws->multiline_objects.SetBaseHeight(2.5);
+    ws->multiline_objects.SetObjectHeight(4.0);
+    const std::vector<kelvo_point> axis = {{100, 100}, {200, 100}, {200, 200}};
+    make_multiline(axis, 4711);
+    const std::vector<Piece> saved = pieces();
+    const std::string folder = start.dir.path().string() + "/";
+    ASSERT_EQ(ws->SaveDrawingTo(folder, "mauer.vlm"), 1);
+    int32_t s = -1;
+    Kelvo_drawing_clear(&s);
+    ASSERT_EQ(ws->LoadDrawing(folder, "mauer.vlm"), 1);
+
+    const std::vector<Piece> read = pieces();
+    ASSERT_EQ(read.size(), saved.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read[i].kind, saved[i].kind);
+        EXPECT_EQ(read[i].group, 4711);
+        EXPECT_EQ(read[i].name, kName);
+        EXPECT_EQ(read[i].assoz7, saved[i].assoz7);
+        expect_points(read[i], saved[i].points);
+    }
+    ASSERT_EQ(ws->FindMultilineAxis(4711), 1);
+    ASSERT_EQ(ws->RebuildMultiline(), 1);
+    EXPECT_EQ(pieces().size(), saved.size());
+}
+
 TEST_F(MultilineTest, RebuildWithoutAGroupIsRefused) {
     int32_t s = -1;
     const kelvo_point line[2] = {{100, 100}, {200, 100}};
