@@ -11,51 +11,26 @@
 //   makes, PickBottom and DeletePieces, measured alone.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
+#include <string>
 #include <vector>
 
-#include "app/res/resource_ids.h"
-#include "app/shell/velmar_doc.h"
 #include "app/shell/velmar_view.h"
 #include "app/shell/view_points.h"
-#include "bench_session.h"
-#include "platform/appkit/application.h"
-#include "platform/appkit/message_box.h"
+#include "view_session.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kAxisPoints = 198;
 constexpr int kPieces = (kAxisPoints - 1) * 11;
 
-// The run's Qt application, a start directory copied from the shell tests' one, message boxes
-// answered in their place and a started view of 1920 x 1080 with a multiline definition of six
-// members one unit apart and a full fill between each two.
-class Session {
+// The view session with a multiline definition of six members one unit apart and a full fill
+// between each two, and an axis that zigzags flatly across the window's middle, so that the
+// same pieces made alone, moved up by whole units, are about as large as the multiline's.
+class Session : public velmar_bench::ViewSession {
 public:
-    Session() {
-        app_ = velmar_bench::offscreen_app<QApplication>();
-        velmar::res::install_resources();
-        dir_ = velmar_bench::make_temp_folder("velmar-construction-bench");
-        fs::copy(fs::path(VELMAR_FIXTURES) / "app", dir_, fs::copy_options::recursive);
-        platform::appkit::set_start_directory(dir_);
-        platform::appkit::set_message_box_hook(
-            [](const platform::appkit::MessageBoxRequest&) { return int(platform::appkit::IDOK); });
-        view_ = new velmar::CVelmarView(doc_);
-        view_->Pane()->resize(1920, 1080);
-        view_->Pane()->show();
-        QApplication::processEvents();
-        view_->OnInitialUpdate(QString(), {});
-        QApplication::processEvents();
-        if (view_->record()->client_rect().right != 1920)
-            std::abort();
-        velmar::CObjMultTable& t = view_->Workspace().multiline_objects;
+    Session() : ViewSession("velmar-construction-bench") {
+        velmar::CObjMultTable& t = ws().multiline_objects;
         t.RenameCurrent("Wand");
         t.SetAxisLine(0);
         for (int i = 0; i < 6; ++i) {
@@ -68,42 +43,16 @@ public:
             t.SetLineWidth(0, i);
         }
     }
-    ~Session() {
-        delete view_->Pane();
-        platform::appkit::set_message_box_hook({});
-        platform::appkit::set_start_directory({});
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
 
-    velmar::CVelmarView& view() { return *view_; }
-    velmar::CDrawingWorkspace& ws() { return view_->Workspace(); }
-
-    // Drawing 1 with n lines, fitted into the window and drawn; made again only when n changes.
-    // The axis zigzags flatly across the window's middle, so that the same pieces made alone,
-    // moved up by whole units, are about as large as the multiline's.
     void drawing(std::int64_t n) {
-        if (n == lines_)
+        if (!ViewSession::drawing(n))
             return;
-        view_->SetInteractionState(0);
-        velmar_bench::fill_with_lines(n);
-        if (n > 0)
-            ws().FitDrawingBounds();
-        view_->OnZoomenOriginal();
-        lines_ = n;
         axis.clear();
         for (int i = 0; i < kAxisPoints; ++i)
             axis.push_back(velmar::to_world(200 + i * 8, 540 + (i % 2) * 2));
     }
 
     std::vector<kelvo_point> axis;
-
-private:
-    std::unique_ptr<QApplication> app_;
-    fs::path dir_;
-    velmar::CVelmarDoc doc_;
-    velmar::CVelmarView* view_ = nullptr;
-    std::int64_t lines_ = -1;
 };
 
 Session& session() {
@@ -111,74 +60,63 @@ Session& session() {
     return s;
 }
 
-// Deletes what waits in the element buffer and empties it.
-void delete_buffered() {
+// Runs make in each round on the drawing of state.range(0) lines; what it leaves in the element
+// buffer is deleted between the rounds.
+template <typename Make>
+void make_and_delete(benchmark::State& state, Make make) {
+    Session& s = session();
+    s.drawing(state.range(0));
     int32_t status = 0;
-    Kelvo_pick_clear(&status);
-    Kelvo_buffer_paste(&status);
-    Kelvo_pick_delete(&status);
-    Kelvo_pick_clear(&status);
-    Kelvo_buffer_clear(&status);
+    for (auto _ : state) {
+        make(s);
+        state.PauseTiming();
+        Kelvo_pick_clear(&status);
+        Kelvo_buffer_paste(&status);
+        Kelvo_pick_delete(&status);
+        Kelvo_pick_clear(&status);
+        Kelvo_buffer_clear(&status);
+        state.ResumeTiming();
+    }
+    state.SetLabel(std::to_string(state.range(0)) + " lines, " + std::to_string(kPieces) +
+                   " pieces");
 }
 
 void BM_CreateMultiline(benchmark::State& state) {
-    Session& s = session();
-    s.drawing(state.range(0));
-    for (auto _ : state) {
+    make_and_delete(state, [](Session& s) {
         benchmark::DoNotOptimize(s.ws().CreateMultiline(s.axis.data(), kAxisPoints, 0));
-        state.PauseTiming();
-        delete_buffered();
-        state.ResumeTiming();
-    }
-    state.SetLabel(std::to_string(state.range(0)) + " lines");
+    });
 }
 BENCHMARK(BM_CreateMultiline)->Arg(0)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // As many lines, each made alone with the buffer, along the same segments.
 void BM_LinePieces(benchmark::State& state) {
-    Session& s = session();
-    s.drawing(state.range(0));
-    velmar::CDrawingWorkspace& ws = s.ws();
-    for (auto _ : state) {
+    make_and_delete(state, [](Session& s) {
         for (int i = 0; i + 1 < kAxisPoints; ++i) {
             const kelvo_point a = s.axis[static_cast<std::size_t>(i)];
             const kelvo_point b = s.axis[static_cast<std::size_t>(i + 1)];
             for (int k = 0; k < 11; ++k)
-                ws.CreateLine(a.x, a.y + k * 0.5, b.x, b.y + k * 0.5, 0);
+                s.ws().CreateLine(a.x, a.y + k * 0.5, b.x, b.y + k * 0.5, 0);
         }
-        state.PauseTiming();
-        delete_buffered();
-        state.ResumeTiming();
-    }
-    state.SetLabel(std::to_string(state.range(0)) + " lines, " + std::to_string(kPieces) +
-                   " pieces");
+    });
 }
 BENCHMARK(BM_LinePieces)->Arg(0)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Areas and lines like the multiline's, each made alone with the buffer: what the pieces cost
 // without the construction around them.
 void BM_SamePieces(benchmark::State& state) {
-    Session& s = session();
-    s.drawing(state.range(0));
-    velmar::CDrawingWorkspace& ws = s.ws();
-    for (auto _ : state) {
+    make_and_delete(state, [](Session& s) {
         for (int i = 0; i + 1 < kAxisPoints; ++i) {
             const kelvo_point a = s.axis[static_cast<std::size_t>(i)];
             const kelvo_point b = s.axis[static_cast<std::size_t>(i + 1)];
             for (int k = 0; k < 5; ++k) {
                 const kelvo_point area[4] = {
                     {a.x, a.y + k}, {b.x, b.y + k}, {b.x, b.y + k + 1}, {a.x, a.y + k + 1}};
-                ws.CreateArea(area, 4, 0);
+                s.ws().CreateArea(area, 4, 0);
             }
             for (int k = 0; k < 6; ++k)
-                ws.CreateLine(a.x, a.y + k, b.x, b.y + k, 0);
+                s.ws().CreateLine(a.x, a.y + k, b.x, b.y + k, 0);
         }
-        state.PauseTiming();
-        delete_buffered();
-        state.ResumeTiming();
-    }
-    state.SetLabel(std::to_string(state.range(0)) + " lines, " + std::to_string(kPieces) +
-                   " pieces");
+    });
 }
 BENCHMARK(BM_SamePieces)->Arg(0)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
