@@ -8,82 +8,21 @@
 // - HiddenMove: a mouse move of the hidden element-information mode (measured only).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QPoint>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 
-#include "app/res/resource_ids.h"
-#include "app/shell/velmar_doc.h"
 #include "app/shell/velmar_view.h"
 #include "app/shell/view_points.h"
-#include "bench_session.h"
-#include "platform/appkit/application.h"
-#include "platform/appkit/message_box.h"
+#include "view_session.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The run's Qt application, a start directory copied from the shell tests' one, message boxes
-// answered in their place and a started view of 1920 x 1080.
-class Session {
-public:
-    Session() {
-        app_ = velmar_bench::offscreen_app<QApplication>();
-        velmar::res::install_resources();
-        dir_ = velmar_bench::make_temp_folder("velmar-interaction-bench");
-        fs::copy(fs::path(VELMAR_FIXTURES) / "app", dir_, fs::copy_options::recursive);
-        platform::appkit::set_start_directory(dir_);
-        platform::appkit::set_message_box_hook(
-            [](const platform::appkit::MessageBoxRequest&) { return int(platform::appkit::IDOK); });
-        view_ = new velmar::CVelmarView(doc_);
-        view_->Pane()->resize(1920, 1080);
-        view_->Pane()->show();
-        QApplication::processEvents();
-        view_->OnInitialUpdate(QString(), {});
-        QApplication::processEvents();
-        if (view_->record()->client_rect().right != 1920)
-            std::abort();
-    }
-    ~Session() {
-        delete view_->Pane();
-        platform::appkit::set_message_box_hook({});
-        platform::appkit::set_start_directory({});
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    velmar::CVelmarView& view() { return *view_; }
-
-    // Drawing 1 with n lines, fitted into the window and drawn; made again only when n changes.
-    void drawing(std::int64_t n) {
-        if (n == lines_)
-            return;
-        view_->SetInteractionState(0);
-        velmar_bench::fill_with_lines(n);
-        velmar::CDrawingWorkspace& ws = view_->Workspace();
-        if (n > 0)
-            ws.FitDrawingBounds();
-        // The whole drawing, and the snap distance of 8 pixels at that scale.
-        view_->OnZoomenOriginal();
-        lines_ = n;
-    }
-
-private:
-    std::unique_ptr<QApplication> app_;
-    fs::path dir_;
-    velmar::CVelmarDoc doc_;
-    velmar::CVelmarView* view_ = nullptr;
-    std::int64_t lines_ = -1;
-};
+using Session = velmar_bench::ViewSession;
 
 Session& session() {
-    static Session s;
+    static Session s("velmar-interaction-bench");
     return s;
 }
 

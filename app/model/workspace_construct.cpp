@@ -1,13 +1,18 @@
 // Construction operations on the picked element: the parallel copy of a line or circle, trimming
-// a line at a cutting line, the regular polygon, writing the record's geometry back, and group
-// numbers no element of the drawing carries yet.
+// a line at a cutting line, the regular polygon, the multiline's axis and its rebuilding, writing
+// the record's geometry back, and group numbers no element of the drawing carries yet.
 #include "app/model/drawing_workspace.h"
 
+#include "app/model/assoc_match.h"
 #include "app/model/plane_geometry.h"
 #include "app/res/resource_ids.h"
 #include "platform/appkit/sound.h"
+#include "platform/base/c_format.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace velmar {
 
@@ -20,8 +25,73 @@ constexpr int kGroupDraws = 1000;
 // Corners of the largest regular polygon.
 constexpr int kMaxCorners = 99;
 
+// The axis of a multiline carries its group number as association 7 in this form.
+constexpr int kAxisGroup = 7;
+constexpr int kMultilineKind = 6;
+// Kelvo_pick_set's operation: the elements in both stored selections.
+constexpr int32_t kIntersection = 64;
+
 bool is_round(int kind) {
     return kind == KELVO_CIRCLE || kind == KELVO_ARC || kind == KELVO_ARC_PIE;
+}
+
+std::string axis_group_text(int group) {
+    return platform::format("%8d", group);
+}
+
+// The first selected element's association bytes; empty when it has none.
+std::string picked_association(int number, int32_t& status) {
+    int32_t flags = 0;
+    const void* bytes = nullptr;
+    int32_t length = 0;
+    Kelvo_pick_get_assoz(number, &flags, &bytes, &length, &status);
+    if (status != 0 || bytes == nullptr || length <= 0)
+        return {};
+    return {static_cast<const char*>(bytes), static_cast<std::size_t>(length)};
+}
+
+// An association test: the element's association is the text, compared as a C string.
+int assoc_is(const void* bytes, uintptr_t client) {
+    const auto* text = reinterpret_cast<const std::string*>(client);
+    return std::strncmp(static_cast<const char*>(bytes), text->c_str(), text->size() + 1) == 0 ? 1
+                                                                                               : 0;
+}
+
+// Selects the elements of the group (top level) whose multiline association is the name, byte
+// for byte: the elements of one multiline, without those of another construction that drew the
+// same group number. Each element of the group is looked at alone, through the element buffer,
+// which is empty afterwards.
+void select_multiline_pieces(int group, const std::string& name, int32_t& status) {
+    Kelvo_pick_clear(&status);
+    Kelvo_pick_group(group, &status);
+    Kelvo_buffer_clear(&status);
+    Kelvo_buffer_copy(&status);
+    Kelvo_pick_clear(&status);
+    bool others = false;
+    while (Kelvo_buffer_pop(&status) == 0 && status == 0) {
+        if (picked_association(kMultilineKind, status) != name)
+            others = true;
+        Kelvo_pick_clear(&status);
+    }
+    Kelvo_buffer_clear(&status);
+    Kelvo_pick_group(group, &status);
+    if (!others)
+        return;
+    // Elements of other constructions in the group: the group's elements that also carry the
+    // name. The two stored selections leave the store again, the pieces waiting in the buffer.
+    int32_t in_group = -1;
+    int32_t named = -1;
+    Kelvo_pick_store(&in_group, &status);
+    Kelvo_pick_clear(&status);
+    Kelvo_pick_assoz(kMultilineKind, assoc_is, reinterpret_cast<uintptr_t>(&name), &status);
+    Kelvo_pick_store(&named, &status);
+    Kelvo_pick_set(in_group, named, kIntersection, &status);
+    Kelvo_buffer_copy(&status);
+    Kelvo_pick_restore(in_group, &status);
+    Kelvo_pick_restore(named, &status);
+    Kelvo_pick_clear(&status);
+    Kelvo_buffer_paste(&status);
+    Kelvo_buffer_clear(&status);
 }
 
 } // namespace
@@ -135,6 +205,68 @@ int CDrawingWorkspace::CreateRegularPolygon(double center_x, double center_y, in
             return 0;
         start = end;
     }
+    return 1;
+}
+
+int CDrawingWorkspace::CreateMultilineAxis(const kelvo_point* points, int count, int group) {
+    no_definition = 1;
+    SetLineColor(0);
+    SetLineType(0);
+    Kelvo_pick_clear(&last_status);
+    CreatePolyline(points, count, 0);
+    Kelvo_pick_set_group(group, &last_status);
+    const std::string text = axis_group_text(group);
+    Kelvo_pick_set_assoz(kAxisGroup, 0, text.data(), static_cast<int32_t>(text.size()),
+                         &last_status);
+    SetObjectAssociation(kMultilineKind);
+    // Drawn first, under its members.
+    Kelvo_pick_bottom(&last_status);
+    Kelvo_pick_clear(&last_status);
+    no_definition = 0;
+    return 1;
+}
+
+int CDrawingWorkspace::FindMultilineAxis(int group) {
+    const std::string text = axis_group_text(group);
+    Kelvo_pick_clear(&last_status);
+    Kelvo_pick_assoz(kAxisGroup, AssocBeginsWith, reinterpret_cast<uintptr_t>(&text), &last_status);
+    if (last_status != 0)
+        return 0;
+    InquirePicked(0);
+    return 1;
+}
+
+int CDrawingWorkspace::RebuildMultiline() {
+    int32_t group = 0;
+    Kelvo_pick_get_group(&group, &last_status);
+    if (last_status != 0 || group == 0 || FindMultilineAxis(group) == 0) {
+        ShowMessageId(res::IDS_WS_NO_MULTILINE);
+        return 0;
+    }
+    // The axis whole (the record grows to its points) and the multiline's name on it.
+    const std::vector<kelvo_point> axis(
+        element.points.begin(),
+        element.points.begin() +
+            std::clamp<std::ptrdiff_t>(element.point_count, 0,
+                                       static_cast<std::ptrdiff_t>(element.points.size())));
+    const std::string name = picked_association(kMultilineKind, last_status);
+    const int count = static_cast<int>(axis.size());
+
+    // The group's elements that belong to this multiline: another construction may have drawn
+    // the same group number, and keeps its elements.
+    select_multiline_pieces(group, name, last_status);
+    Kelvo_pick_undraw(&last_status);
+    Kelvo_pick_delete(&last_status);
+    Kelvo_buffer_clear(&last_status);
+    // The members along the axis with the current definition, in the old group.
+    CreateMultiline(axis.data(), count, 0);
+    Kelvo_pick_clear(&last_status);
+    Kelvo_buffer_paste(&last_status);
+    Kelvo_pick_set_group(group, &last_status);
+    SetObjectAssociation(kMultilineKind);
+    Kelvo_pick_clear(&last_status);
+    Kelvo_buffer_clear(&last_status);
+    CreateMultilineAxis(axis.data(), count, group);
     return 1;
 }
 

@@ -130,7 +130,10 @@ int CDrawingWorkspace::CreateLine(double x1, double y1, double x2, double y2, in
     draw_if_wanted(*this);
     if (dimension_in_progress == 0 && no_definition == 0) {
         if (multiline_in_progress != 0) {
+            // A member line gets its heights while it is still selected, also when the
+            // selection is cleared after it.
             SetObjectAssociation(kMultilineKind);
+            store_heights(*this, multiline_objects);
         } else {
             SetObjectAssociation(kLineKind);
             store_heights(*this, line_objects);

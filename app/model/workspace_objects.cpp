@@ -2,7 +2,7 @@
 // an association of the new element, and the selections by definition or object name.
 #include "app/model/drawing_workspace.h"
 
-#include <cstring>
+#include "app/model/assoc_match.h"
 
 namespace velmar {
 
@@ -17,14 +17,6 @@ std::string association_name(const CObjDefTable& table) {
     if (name.size() > kMaxNameLength)
         name.resize(kMaxNameLength);
     return name;
-}
-
-// The engine's association test: the element's bytes begin with the name, so a search for
-// "Linendef 1" also finds "Linendef 10". The engine hands over the bytes without their length;
-// the comparison stops at the first byte that differs from the name or its end.
-int assoc_begins_with(const void* bytes, uintptr_t client) {
-    const auto* name = reinterpret_cast<const std::string*>(client);
-    return std::strncmp(static_cast<const char*>(bytes), name->c_str(), name->size()) == 0 ? 1 : 0;
 }
 
 // The definition's layer when above 0, else the work layer, given to the current selection.
@@ -55,8 +47,7 @@ const CObjDefTable* table_of_kind(const CDrawingWorkspace& ws, int kind) {
 // Selects every element whose association number begins with the text: 1 found.
 int select_by_association(CDrawingWorkspace& ws, int number, const std::string& text) {
     Kelvo_pick_clear(&ws.last_status);
-    Kelvo_pick_assoz(number, assoc_begins_with, reinterpret_cast<uintptr_t>(&text),
-                     &ws.last_status);
+    Kelvo_pick_assoz(number, AssocBeginsWith, reinterpret_cast<uintptr_t>(&text), &ws.last_status);
     return ws.last_status == 0 ? 1 : 0;
 }
 
@@ -99,6 +90,24 @@ void CDrawingWorkspace::ApplyTextObject() {
         Kelvo_text_width_set(t.GetLetterWidth(), &last_status);
     layer_step(*this, t);
     text_justification = t.GetJustificationCode();
+}
+
+void CDrawingWorkspace::ApplyMultilineObject() {
+    const CObjMultTable& t = multiline_objects;
+    MultilineMembers& m = multiline_members;
+    for (int i = 0; i < CObjMultTable::kMembers; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        m.offset[k] = t.GetAxisDistance(i);
+        // The definition's fill type is a fill pattern number.
+        m.fill_pattern[k] = t.GetFillType(i);
+        m.fill_color[k] = t.GetFillColor(i);
+        m.line_color[k] = t.GetLineColor(i);
+        m.line_type[k] = t.GetLineType(i);
+        m.line_width[k] = t.GetLineWidth(i);
+        m.on[k] = t.GetLineOn(i);
+    }
+    m.count = CObjMultTable::kMembers;
+    layer_step(*this, t);
 }
 
 void CDrawingWorkspace::SetObjectAssociation(int kind) {

@@ -61,6 +61,7 @@ enum CreateStringId : int {
     IDS_WS_COLLINEAR = 59014,
     IDS_WS_NO_PARALLEL = 59015,
     IDS_WS_PICK_LINE = 59016,
+    IDS_WS_NO_MULTILINE = 59017,
 };
 
 // The view's interaction: prompts in status pane 0 and the polygon's limit.

@@ -73,6 +73,7 @@ constexpr platform::appkit::StringResource kStrings[] = {
     {IDS_WS_COLLINEAR, "Punkte liegen auf einer Geraden !"},
     {IDS_WS_NO_PARALLEL, "Keine Parallele möglich !"},
     {IDS_WS_PICK_LINE, "Bitte Strecke antippen !"},
+    {IDS_WS_NO_MULTILINE, "Keine gültige Multiline !"},
     {IDS_SELECT_ANY_PROMPT, "Beliebiges Element antippen"},
     {IDS_SELECT_LINE_PROMPT, "Strecke antippen"},
     {IDS_SELECT_TEXT_NONE, "Kein Text gefunden !"},

@@ -140,6 +140,10 @@ public:
     void TrackCircle(int phase, int x, int y);    // state 4
     void TrackDrag(int phase, int x, int y);      // state 5
     void TrackPolygon(int phase, int x, int y);   // states 7, 8 and 12
+    // State 12: the multiline along the points so far as a preview, made anew for each vertex
+    // from the second; and the finished multiline with its axis, in a group of its own.
+    void MultilinePreview(const kelvo_point* points, int count);
+    void MultilineFinish(const kelvo_point* points, int count);
     // Ends the running input: figures hidden, rubber-band and last-point flags and the point
     // count 0. Every change of the interaction state goes through it; a drag left other than by
     // its own end is cancelled first (its elements back and shown, a new symbol deleted).
@@ -189,6 +193,7 @@ public:
     void OnErzeugenKreisVollkreis(); // 32774
     void OnErzeugenRechteck();       // 32813
     void OnErzeugenFlaeche();        // 32783
+    void OnErzeugenMehrfachlinie();  // 32817
     void OnZoomenAusschnitt();       // 32819
     void OnZeichnungZentrieren();    // 32881
     void OnErzeugenText();           // 32781
@@ -223,10 +228,6 @@ public:
     std::function<void()> show_element_properties; // the double click in state 0
     std::function<void()> turn_3d_vertical;        // Q, q, x
     std::function<void()> turn_3d_horizontal;      // W, w, y
-    // State 12 (multiline): the preview after a new vertex and the finished multiline (points,
-    // count); state 12 is never entered while they are empty.
-    std::function<void(const kelvo_point*, int)> multiline_preview;
-    std::function<void(const kelvo_point*, int)> multiline_finish;
 
     // ---- State (read by the later commands and the tests).
     int first_paint = 0; // 0: the next requested redraw draws nothing
@@ -344,6 +345,11 @@ private:
     void EndDrag();
     void AddPolygonVertex(int phase, int x, int y);
     void FinishPolygon();
+    // Deletes the multiline's preview pieces, which wait in the engine's element buffer.
+    void RemoveMultilinePreview();
+    // Draws again every element that reaches into the area the multiline's previews and pieces
+    // covered, and forgets the area.
+    void RedrawMultilineArea();
     // The element information of hidden mode at a window point.
     void ShowHiddenInfo(QPoint point);
     // The three-point loop: the prompts of the three points, the object bar applied once before
@@ -359,6 +365,10 @@ private:
     QPointer<QWidget> object_bar_;
     kelvo_point drag_origin_{0.0, 0.0}; // where the dragged elements stood when the drag began
     bool drag_ending_ = false;          // the drag ends by its own phase
+    bool multiline_preview_ = false;    // preview pieces of state 12 are in the drawing
+    // The world box of the multiline's previews and pieces (lower left, upper right).
+    std::array<kelvo_point, 2> multiline_area_{};
+    bool multiline_area_empty_ = true;
 };
 
 } // namespace velmar

@@ -43,6 +43,7 @@ constexpr CommandEntry<CVelmarView> kInteractionCommands[] = {
     {res::ID_TEXT_MEHRZEILIG_ERZEUGEN, &V::OnTextMehrzeiligErzeugen, &V::OnUpdateLoopCommand},
     {res::ID_PARALLELE_ERZEUGEN, &V::OnParalleleErzeugen, &V::OnUpdateLoopCommand},
     {res::ID_ERZEUGEN_SYMBOL, &V::OnErzeugenSymbol, &V::OnUpdateErzeugenSymbol},
+    {res::ID_ERZEUGEN_MEHRFACHLINIE, &V::OnErzeugenMehrfachlinie, nullptr},
     {res::ID_ZOOMEN_AUSSCHNITT, &V::OnZoomenAusschnitt, nullptr},
     {res::ID_ZEICHNUNG_ZENTRIEREN, &V::OnZeichnungZentrieren, nullptr},
     // Menu 145 and the snap mode without a menu item.

@@ -469,8 +469,8 @@ void CVelmarView::AddPolygonVertex(int phase, int x, int y) {
     if (interaction_state == 7) {
         EngineCall call(*this);
         ws.CreateLine(last.x, last.y, end_point.x, end_point.y, 1);
-    } else if (interaction_state == 12 && multiline_preview) {
-        multiline_preview(points.data(), point_count);
+    } else if (interaction_state == 12) {
+        MultilinePreview(points.data(), point_count);
     }
     // A zero-length band from the new vertex (in state 8 with the new side).
     ShowBand();
@@ -484,6 +484,9 @@ void CVelmarView::AddPolygonVertex(int phase, int x, int y) {
 void CVelmarView::FinishPolygon() {
     const int count = point_count;
     const int state = interaction_state;
+    // The multiline's finish makes its pieces anew and redraws where its previews were.
+    if (state == 12)
+        RemoveMultilinePreview();
     // The points stay in the array while the figure is made from them.
     SetInteractionState(0);
     if (count <= 1)
@@ -492,8 +495,8 @@ void CVelmarView::FinishPolygon() {
     if (state == 8 && count > 2) {
         EngineCall call(*this);
         workspace_->CreateArea(points.data(), count, 1);
-    } else if (state == 12 && multiline_finish) {
-        multiline_finish(points.data(), count);
+    } else if (state == 12) {
+        MultilineFinish(points.data(), count);
     }
 }
 

@@ -258,6 +258,11 @@ void CVelmarView::SetInteractionState(int state) {
     // The running input ends with the state: nothing of it stays on the window or in the flags.
     if (FeedbackOverlay* overlay = FeedbackOverlay::Of(this))
         overlay->HideAll();
+    // A multiline left before its finish leaves no pieces; its finish makes them anew.
+    if (multiline_preview_) {
+        RemoveMultilinePreview();
+        RedrawMultilineArea();
+    }
     rubber_band = 0;
     last_point = 0;
     point_count = 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/model/text_prompt.h"
+#include "include/kelvo.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/message_box.h"
 #include "qt_app.h"
@@ -90,6 +91,19 @@ private:
     std::vector<std::pair<bool, std::string>> answers_;
     velmar::TextPrompt previous_;
 };
+
+// Runs visit with each top-level element of the current drawing selected alone, in the
+// drawing's order; nothing is selected afterwards.
+template <typename Visit>
+void for_each_element(Visit visit) {
+    int32_t depth = 0, type = 0, s = -1;
+    uint32_t mask = 0;
+    Kelvo_pick_first(&depth, &type, &mask, &s);
+    for (Kelvo_pick_down(&depth, &type, &mask, &s); s == 0 && type > 0;
+         Kelvo_pick_next(&depth, &type, &mask, &s))
+        visit();
+    Kelvo_pick_clear(&s);
+}
 
 inline std::string read_bytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -135,7 +135,7 @@ TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
         118,   57664, 57606, 57665,                             // application
         59392, 59393, 32811, 32812, 32828, 32986, 32987,        // frame: the bar toggles
         57600, 57601, 57603, 32818, 32820, 32821, 32958, 32877, // view
-        32771, 32772, 32774, 32813, 32783, 32819, 32881,        // view: the interaction
+        32771, 32772, 32774, 32813, 32783, 32817, 32819, 32881, // view: the interaction
         32781,                                                  // view: asks for a text
         32775, 32776, 32873, 32875, 32780, 32969,               // view: the point loops
         32779,                                                  // view: the creation commands

@@ -37,9 +37,9 @@ protected:
 };
 
 TEST_F(ViewCreateTest, TheInteractionCommandsAreEnabledAndTheLaterOnesNot) {
-    for (const int id : {32771, 32772, 32774, 32813, 32783, 32819, 32881, 32779})
+    for (const int id : {32771, 32772, 32774, 32813, 32783, 32817, 32819, 32881, 32779})
         EXPECT_TRUE(enabled(id)) << id;
-    for (const int id : {32781, 32814, 32815, 32816, 32817, 32997})
+    for (const int id : {32781, 32814, 32815, 32816, 32997})
         EXPECT_FALSE(enabled(id)) << id;
 }
 
@@ -47,7 +47,7 @@ TEST_F(ViewCreateTest, EachCreationCommandStartsItsStateFromNothing) {
     const std::pair<int, int> cases[] = {
         {res::ID_ERZEUGEN_STRECKE, 3},   {res::ID_ERZEUGEN_POLYGON, 7},
         {res::ID_ERZEUGEN_VOLLKREIS, 4}, {res::ID_ERZEUGEN_RECHTECK, 6},
-        {res::ID_ERZEUGEN_FLAECHE, 8},
+        {res::ID_ERZEUGEN_FLAECHE, 8},   {res::ID_ERZEUGEN_MEHRFACHLINIE, 12},
     };
     for (const auto& [id, state] : cases) {
         SCOPED_TRACE(id);

@@ -29,21 +29,10 @@ class ViewFeedbackTest : public ViewTest {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
-        start_view();
-        add_lines(5, 100.0);
-        ws().FitDrawingBounds();
-        view->OnZoomenOriginal();
-        settle();
+        start_on_lines(5);
         messages.texts.clear();
     }
 
-    void move(QPoint at) { velmar_test::send_mouse(view, QEvent::MouseMove, Qt::NoButton, at); }
-    // A move to the point, then a press and its release there.
-    void click(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-        move(at);
-        velmar_test::send_mouse(view, QEvent::MouseButtonPress, button, at);
-        velmar_test::send_mouse(view, QEvent::MouseButtonRelease, button, at);
-    }
     // The picture a full redraw of the drawing gives.
     QImage redrawn() {
         view->OnBildNeuZeichnen();

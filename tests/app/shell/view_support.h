@@ -3,6 +3,7 @@
 #pragma once
 
 #include "shell_support.h"
+#include "widget_input.h"
 
 #include "app/dialogs/punkteingabe_dlg.h"
 #include "app/res/resource_ids.h"
@@ -88,6 +89,21 @@ protected:
         QApplication::processEvents();
         view->OnInitialUpdate(command_file, {status_bar.get(), {panes[0], panes[1]}, nullptr});
         QApplication::processEvents();
+    }
+    // The view started on count lines of add_lines, the whole drawing shown.
+    void start_on_lines(int count) {
+        start_view();
+        add_lines(count, 100.0);
+        ws().FitDrawingBounds();
+        view->OnZoomenOriginal();
+        settle();
+    }
+    void move(QPoint at) { velmar_test::send_mouse(view, QEvent::MouseMove, Qt::NoButton, at); }
+    // A move to the point, then a press and its release there.
+    void click(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        move(at);
+        velmar_test::send_mouse(view, QEvent::MouseButtonPress, button, at);
+        velmar_test::send_mouse(view, QEvent::MouseButtonRelease, button, at);
     }
     void close_view() {
         if (view != nullptr)
