@@ -22,6 +22,9 @@ constexpr CommandEntry<CVelmarView> kInteractionCommands[] = {
     {res::ID_ERZEUGEN_VOLLKREIS, &V::OnErzeugenKreisVollkreis, nullptr},
     {res::ID_ERZEUGEN_RECHTECK, &V::OnErzeugenRechteck, nullptr},
     {res::ID_ERZEUGEN_FLAECHE, &V::OnErzeugenFlaeche, nullptr},
+    {res::ID_HILFSLINIE_HORIZONTAL, &V::OnErzeugenHilfslinieHorizontal, &V::OnUpdateHilfslinie},
+    {res::ID_HILFSLINIE_VERTIKAL, &V::OnErzeugenHilfslinieVertikal, &V::OnUpdateHilfslinie},
+    {res::ID_HILFSLINIE_GEDREHT, &V::OnErzeugenHilfslinieGedreht, &V::OnUpdateHilfslinieGedreht},
     {res::ID_ZOOMEN_AUSSCHNITT, &V::OnZoomenAusschnitt, nullptr},
     {res::ID_ZEICHNUNG_ZENTRIEREN, &V::OnZeichnungZentrieren, nullptr},
     // Menu 145 and the snap mode without a menu item.

@@ -37,10 +37,11 @@ protected:
 };
 
 TEST_F(ViewCreateTest, TheInteractionCommandsAreEnabledAndTheLaterOnesNot) {
-    for (const int id : {32771, 32772, 32774, 32813, 32783, 32819, 32881})
+    for (const int id : {32771, 32772, 32774, 32813, 32783, 32819, 32881, 32814, 32815})
         EXPECT_TRUE(enabled(id)) << id;
-    for (const int id : {32775, 32776, 32873, 32875, 32779, 32780, 32969, 32781, 32814, 32815,
-                         32816, 32817, 32925, 32993, 32994, 32778, 32784, 32850, 32997})
+    // 32816 asks its angle: without a value prompt it stays disabled.
+    for (const int id : {32775, 32776, 32873, 32875, 32779, 32780, 32969, 32781, 32816, 32817,
+                         32925, 32993, 32994, 32778, 32784, 32850, 32997})
         EXPECT_FALSE(enabled(id)) << id;
 }
 
