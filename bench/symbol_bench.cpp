@@ -132,9 +132,10 @@ void BM_DeleteGuideLines(benchmark::State& state) {
         const double t = seconds_since(start);
         deletion += t;
         state.SetIterationTime(t);
-        int32_t left = 0;
-        Kelvo_drawing_get_element_count(&left, &status);
-        if (deleted != 1 || left != kLines) {
+        // Nothing is left on the layer.
+        const int32_t found = Kelvo_pick_layer(kGuideLayer, &status);
+        Kelvo_pick_clear(&status);
+        if (deleted != 1 || found == 0) {
             state.SkipWithError("the auxiliary lines were not deleted");
             return;
         }
