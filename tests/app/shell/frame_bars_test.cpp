@@ -135,6 +135,7 @@ TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
         59392, 59393, 32811, 32812, 32828, 32986, 32987,        // frame: the bar toggles
         57600, 57601, 57603, 32818, 32820, 32821, 32958, 32877, // view
         32771, 32772, 32774, 32813, 32783, 32819, 32881,        // view: the interaction
+        32814, 32815, // view: auxiliary lines (32816 waits for the value prompt)
     };
     std::set<int> on;
     for (const int id : ids)
