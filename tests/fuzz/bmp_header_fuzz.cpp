@@ -1,4 +1,5 @@
-// Reads arbitrary bytes as the start of a BMP file: either no size or a size inside the ranges.
+// Reads arbitrary bytes as the start of a BMP or GIF file: either no size or a size inside the
+// ranges.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

@@ -1,4 +1,4 @@
-// The pixel size of a BMP file from its first 28 bytes.
+// The pixel size of a BMP file from its first 28 bytes, of a GIF file from its first 10.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,6 +18,16 @@ std::string header(std::int32_t width, std::int32_t height) {
         for (int i = 0; i < 4; ++i)
             b += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xffu);
     b.append(2, '\0');
+    return b;
+}
+
+// The first 10 bytes of a GIF file with the signature and the logical screen's size.
+std::string gif(const char* signature, int width, int height) {
+    std::string b = signature;
+    for (int v : {width, height}) {
+        b += static_cast<char>(v & 0xff);
+        b += static_cast<char>((v >> 8) & 0xff);
+    }
     return b;
 }
 
@@ -45,6 +55,15 @@ TEST(BmpHeader, SizeOnlyWithinItsRanges) {
         {header(40, -40000), 0, 7, 7},
         {header(40, INT32_MIN), 0, 7, 7},
         {"", 0, 7, 7},
+        {gif("GIF87a", 40, 30), 1, 40, 30},
+        {gif("GIF89a", 32767, 1), 1, 32767, 1},
+        {gif("GIF89a", 300, 200) + std::string(30, 'x'), 1, 300, 200},
+        {gif("GIF89a", 40, 30).substr(0, 9), 0, 7, 7},
+        {gif("GIF88a", 40, 30), 0, 7, 7},
+        {gif("GIF89a", 0, 30), 0, 7, 7},
+        {gif("GIF89a", 40, 0), 0, 7, 7},
+        {gif("GIF89a", 32768, 30), 0, 7, 7},
+        {gif("GIF89a", 40, 65535), 0, 7, 7},
     };
     for (const Row& r : rows) {
         int width = 7;
@@ -68,6 +87,11 @@ TEST(BmpHeader, FileIsReadFromItsStart) {
     EXPECT_EQ(velmar::ReadBmpFileSize("kurz.bmp", width, height), 0);
     EXPECT_EQ(velmar::ReadBmpFileSize("fehlt.bmp", width, height), 0);
     EXPECT_EQ(width, 12);
+    // A GIF file shorter than a BMP header.
+    write_bytes(start / "Bild.gif", gif("GIF89a", 20, 15) + std::string(8, '\0'));
+    EXPECT_EQ(velmar::ReadBmpFileSize("BILD.GIF", width, height), 1);
+    EXPECT_EQ(width, 20);
+    EXPECT_EQ(height, 15);
 }
 
 } // namespace
