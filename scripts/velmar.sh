@@ -88,6 +88,10 @@ start)
     data=${XDG_DATA_HOME:-$HOME/.local/share}/VELMAR
     mkdir -p "$data"
     tar -C app/data --exclude=.gitattributes -cf - . | tar -C "$data" --skip-old-files -xf -
+    # The ten symbol categories; those without shipped symbols start empty.
+    for category in ALLGEM ARCHI1 ARCHI2 ARCHI3 VERMESS TIEFBAU ANLAGEN KONSTRU ETECHNIK HAUSTEC; do
+        mkdir -p "$data/SYMBOLE/$category"
+    done
     cd "$data"
     exec "$root/build/release/app/velmar" "${args[@]}"
     ;;

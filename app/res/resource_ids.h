@@ -64,6 +64,15 @@ enum CreateStringId : int {
     IDS_WS_NO_MULTILINE = 59017,
 };
 
+// Symbols and auxiliary lines: dissolving, creating and deleting, and the angle of a turned one.
+enum SymbolStringId : int {
+    IDS_WS_SYMBOL_NOT_DISSOLVED = 58698,
+    IDS_WS_GUIDE_NOT_STORED = 58699,
+    IDS_WS_GUIDES_NOT_DELETED = 58700,
+    IDS_WS_NO_GUIDES = 59021,
+    IDS_ROTATION_PROMPT = 59067, // "Drehwinkel :"
+};
+
 // The view's interaction: prompts in status pane 0 and the polygon's limit.
 enum ViewInteractionStringId : int {
     IDS_MAX_POINTS = 59024,

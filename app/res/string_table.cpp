@@ -62,6 +62,11 @@ constexpr platform::appkit::StringResource kStrings[] = {
     {IDS_WS_SYMBOL_MISSING, "Symbol nicht vorhanden !"},
     {IDS_WS_CIRCLE_NOT_STORED, "Kreis konnte nicht gespeichert werden !"},
     {IDS_WS_NOT_DELETED, "Elemente konnten nicht gelöscht werden !"},
+    {IDS_WS_SYMBOL_NOT_DISSOLVED, "Symbol konnte nicht aufgelöst werden !"},
+    {IDS_WS_GUIDE_NOT_STORED, "Fehler beim Erzeugen der Hilfslinie (150) !"},
+    {IDS_WS_GUIDES_NOT_DELETED, "Hilfslinien konnten nicht gelöscht werden !"},
+    {IDS_WS_NO_GUIDES, "Keine Hilfslinien vorhanden !"},
+    {IDS_ROTATION_PROMPT, "Drehwinkel :"},
     {IDS_WS_IMAGE_NOT_READ, "Das Bild konnte nicht gelesen werden !\nEs können nur 256 "
                             "Farb-Bitmaps oder Schwarz-Weiß Bitmaps gelesen werden !"},
     {IDS_WS_RECTANGLE_NOT_STORED, "Rechteck konnte nicht gespeichert werden !"},

@@ -219,6 +219,12 @@ public:
     // 32779: a symbol from the chooser, placed by dragging.
     void OnErzeugenSymbol();
     void OnUpdateErzeugenSymbol(platform::appkit::CmdUI& ui);
+    // Auxiliary lines through every point given until the input is cancelled (view_guides.cpp).
+    void OnErzeugenHilfslinieHorizontal(); // 32814
+    void OnErzeugenHilfslinieVertikal();   // 32815
+    void OnErzeugenHilfslinieGedreht();    // 32816: the angle first
+    void OnUpdateHilfslinie(platform::appkit::CmdUI& ui);
+    void OnUpdateHilfslinieGedreht(platform::appkit::CmdUI& ui);
     // The command rows of the interaction (creation, zoom window, centring, menu 145), which
     // OnCmdMsg consults after the file and zoom commands.
     static std::span<const platform::appkit::CommandEntry<CVelmarView>> InteractionCommands();

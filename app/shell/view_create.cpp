@@ -44,6 +44,9 @@ constexpr CommandEntry<CVelmarView> kInteractionCommands[] = {
     {res::ID_PARALLELE_ERZEUGEN, &V::OnParalleleErzeugen, &V::OnUpdateLoopCommand},
     {res::ID_ERZEUGEN_SYMBOL, &V::OnErzeugenSymbol, &V::OnUpdateErzeugenSymbol},
     {res::ID_ERZEUGEN_MEHRFACHLINIE, &V::OnErzeugenMehrfachlinie, nullptr},
+    {res::ID_HILFSLINIE_HORIZONTAL, &V::OnErzeugenHilfslinieHorizontal, &V::OnUpdateHilfslinie},
+    {res::ID_HILFSLINIE_VERTIKAL, &V::OnErzeugenHilfslinieVertikal, &V::OnUpdateHilfslinie},
+    {res::ID_HILFSLINIE_GEDREHT, &V::OnErzeugenHilfslinieGedreht, &V::OnUpdateHilfslinieGedreht},
     {res::ID_ZOOMEN_AUSSCHNITT, &V::OnZoomenAusschnitt, nullptr},
     {res::ID_ZEICHNUNG_ZENTRIEREN, &V::OnZeichnungZentrieren, nullptr},
     // Menu 145 and the snap mode without a menu item.

@@ -139,10 +139,11 @@ TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
         32781,                                                  // view: asks for a text
         32775, 32776, 32873, 32875, 32780, 32969,               // view: the point loops
         32779,                                                  // view: the creation commands
+        32814, 32815,                                           // view: auxiliary lines
     };
     // The loops asking a value while the program's value prompt is installed.
     if (velmar::HasValuePrompt())
-        expected.insert({32925, 32993, 32994});
+        expected.insert({32925, 32993, 32994, 32816});
     std::set<int> on;
     for (const int id : ids)
         if (enabled(id))

@@ -37,9 +37,10 @@ protected:
 };
 
 TEST_F(ViewCreateTest, TheInteractionCommandsAreEnabledAndTheLaterOnesNot) {
-    for (const int id : {32771, 32772, 32774, 32813, 32783, 32817, 32819, 32881, 32779})
+    for (const int id :
+         {32771, 32772, 32774, 32813, 32783, 32817, 32819, 32881, 32779, 32814, 32815})
         EXPECT_TRUE(enabled(id)) << id;
-    for (const int id : {32781, 32814, 32815, 32816, 32997})
+    for (const int id : {32781, 32816, 32997})
         EXPECT_FALSE(enabled(id)) << id;
 }
 

@@ -20,26 +20,6 @@ namespace {
 
 namespace res = velmar::res;
 
-// Installs a value prompt that answers value (and keeps the prompts it was shown).
-class ValuePromptAnswer {
-public:
-    explicit ValuePromptAnswer(double value) {
-        previous_ = velmar::SetValuePrompt([this, value](const QString& prompt, double& v) {
-            prompts.push_back(prompt.toStdString());
-            v = value;
-            return true;
-        });
-    }
-    ~ValuePromptAnswer() { velmar::SetValuePrompt(previous_); }
-    ValuePromptAnswer(const ValuePromptAnswer&) = delete;
-    ValuePromptAnswer& operator=(const ValuePromptAnswer&) = delete;
-
-    std::vector<std::string> prompts;
-
-private:
-    velmar::ValuePrompt previous_;
-};
-
 class ViewSnapTest : public ViewTest {
 protected:
     void SetUp() override {

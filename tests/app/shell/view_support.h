@@ -6,6 +6,7 @@
 #include "widget_input.h"
 
 #include "app/dialogs/punkteingabe_dlg.h"
+#include "app/model/value_prompt.h"
 #include "app/res/resource_ids.h"
 #include "app/res/shell_resources.h"
 #include "app/shell/velmar_doc.h"
@@ -62,6 +63,28 @@ inline void answer_point_dialog(DialogSeen& seen, const char* x, const char* y) 
         qobject_cast<QPushButton*>(dlg->GetDlgItem(1))->click();
     });
 }
+
+// Installs a value prompt that answers value, or cancels when ok is false (and keeps the prompts
+// it was shown).
+class ValuePromptAnswer {
+public:
+    explicit ValuePromptAnswer(double value, bool ok = true) {
+        previous_ = velmar::SetValuePrompt([this, value, ok](const QString& prompt, double& v) {
+            prompts.push_back(prompt.toStdString());
+            if (ok)
+                v = value;
+            return ok;
+        });
+    }
+    ~ValuePromptAnswer() { velmar::SetValuePrompt(previous_); }
+    ValuePromptAnswer(const ValuePromptAnswer&) = delete;
+    ValuePromptAnswer& operator=(const ValuePromptAnswer&) = delete;
+
+    std::vector<std::string> prompts;
+
+private:
+    velmar::ValuePrompt previous_;
+};
 
 class ViewTest : public ::testing::Test {
 protected:
