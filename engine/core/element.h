@@ -159,7 +159,7 @@ std::uint16_t elem_flags_for_file(std::uint16_t flags);
 
 // A record of the type with every other field zero and the primitive and attribute parts made by
 // prim_alloc and attr_alloc (or in the record's block, for a type with a layout); the display
-// part is left to the caller (readers make it after the geometry is read). For a type with a layout and name_room
+// part is made at the first projection (elem_display). For a type with a layout and name_room
 // above 0 the block also holds a name of name_room zero bytes and its terminator, set as the
 // element's name; other types get no name. Null on failure, reported as code 0 "element create"
 // (no memory), code 3 "primitive" or "attribute", with the type as where code.
@@ -215,6 +215,12 @@ int elem_get(const kv_element* element, std::int16_t* type, std::uint32_t* id, s
 // or when the row refused the change (answered a non-zero status; id and mask are set anyway).
 int elem_change(kv_element* element, std::uint32_t id, std::uint32_t mask, std::uint16_t first,
                 std::uint16_t second, const void* first_data, const void* second_data);
+
+// The display part, made now when the element has none yet (a read element gets it at its
+// first projection or paint). Null when it cannot be made, reported as code 0 "new drawable"
+// with the type as where code. Every dispatcher below that hands the display part to a row
+// takes it from here.
+void* elem_display(kv_element* element);
 
 // ---- Dispatchers ---------------------------------------------------------------------------
 // "No check" below: the row is called for any element that is not null, valid or not.

@@ -68,15 +68,9 @@ kv_element* refuse(kv_element* element, Encoding encoding, Piece piece, int wher
     return nullptr;
 }
 
-// Gives a completely read element its display part.
+// A completely read element. Its display part is made at its first projection (elem_display):
+// a drawing loaded and not yet shown holds none.
 kv_element* finish_element(kv_element* e, kv_elem_stop* stop) {
-    prim_ops(e->type).prim_drawable_new(&e->disp, e->prim);
-    if (e->disp == nullptr) {
-        error_report(KV_ERR_MEMORY, "new drawable", e->type);
-        elem_free(e);
-        set_stop(stop, KV_ELEM_BROKEN);
-        return nullptr;
-    }
     set_stop(stop, KV_ELEM_READ);
     return e;
 }

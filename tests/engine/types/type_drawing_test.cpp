@@ -151,7 +151,9 @@ TEST_F(TypeDrawings, NineTypesInEveryEncoding) {
         const kv_element* e = element_at(d->elements, i);
         EXPECT_EQ(e->type, types[i]);
         EXPECT_EQ(e->id, 100u + i);
-        EXPECT_NE(e->disp, nullptr);
+        // A loaded element gets its display part when it is first projected or painted.
+        EXPECT_EQ(e->disp, nullptr);
+        EXPECT_NE(elem_display(const_cast<kv_element*>(e)), nullptr);
     }
     EXPECT_EQ(written(d.get(), KV_FORMAT_ASCII),
               replaced(source, "1.2.2024 1.2.2024", "1.2.2024 " + today_text()));
