@@ -80,7 +80,8 @@ struct kv_element : kv_pooled {
     char* name;    // name_length bytes and a NUL; null exactly when name_length is 0
     void* prim;    // primitive part
     void* attr;    // attribute part (KV_INFO: KV_PART_MARKER)
-    void* disp;    // display part (KV_INFO: KV_PART_MARKER)
+    void* disp;    // display part (KV_INFO: KV_PART_MARKER); null in a read element until
+                   // its first projection (elem_display)
     kv_list asso;  // associations (asso.h); null when there are none
     kv_dyna* dyna; // dynamics container; non-null exactly while KV_FLAG_HAS_DYNA is set
 };
