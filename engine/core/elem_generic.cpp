@@ -3,6 +3,7 @@
 #include "engine/core/element.h"
 
 #include "engine/core/elem_ops.h"
+#include "engine/core/error_report.h"
 
 #include <cstring>
 
@@ -91,29 +92,44 @@ int elem_change(kv_element* element, std::uint32_t id, std::uint32_t mask, std::
 
 // ---- Dispatchers -------------------------------------------------------------------------
 
-void elem_draw(kv_element* element, kv_view* view) {
+void* elem_display(kv_element* element) {
     if (element == nullptr)
+        return nullptr;
+    if (element->disp == nullptr) {
+        prim_ops(element->type).prim_drawable_new(&element->disp, element->prim);
+        if (element->disp == nullptr)
+            error_report(KV_ERR_MEMORY, "new drawable", element->type);
+    }
+    return element->disp;
+}
+
+void elem_draw(kv_element* element, kv_view* view) {
+    void* display = elem_display(element);
+    if (display == nullptr)
         return;
     const kv_prim_draw_fn draw = prim_ops(element->type).prim_draw;
     // An element with a fill level is painted through it: outline everywhere, fill to the level.
     if (element->dyna != nullptr && element->dyna->slots[KV_DYNA_FILL] != nullptr)
-        dyna_draw_clipped(element->dyna, element, element->disp, view, draw);
+        dyna_draw_clipped(element->dyna, element, display, view, draw);
     else
-        draw(element->disp, view);
+        draw(display, view);
 }
 
 void elem_style(kv_element* element, kv_view* view) {
     if (element == nullptr || !shown(element))
         return;
-    prim_ops(element->type).prim_drawable_style(element->disp, element->attr, view);
+    if (void* display = elem_display(element))
+        prim_ops(element->type).prim_drawable_style(display, element->attr, view);
 }
 
 void elem_update(kv_element* element, kv_view* view) {
     if (!valid(element))
         return;
+    void* display = elem_display(element);
     const int drawable =
-        prim_ops(element->type)
-            .prim_drawable_update(element->disp, element->prim, element->attr, view);
+        display == nullptr ? 0
+                           : prim_ops(element->type)
+                                 .prim_drawable_update(display, element->prim, element->attr, view);
     if (drawable == 0)
         element->flags |= KV_FLAG_NOT_COMPUTABLE;
     else
@@ -230,7 +246,7 @@ int elem_set_sublist(kv_element* element, kv_list list) {
     // Elements may move between depths; a deep one keeps bits the filter walks did not reach.
     elem_pick_settle();
     elem_note_pick_bar();
-    return prim_ops(element->type).prim_sublist_set(element->prim, element->disp, list);
+    return prim_ops(element->type).prim_sublist_set(element->prim, elem_display(element), list);
 }
 
 int elem_get_sublist(const kv_element* element, kv_list* out, int type_filter, int type) {
@@ -276,8 +292,11 @@ int elem_draw_append(kv_element* element, kv_view* view, const kv_point& value, 
                      int second_word) {
     if (!valid(element))
         return 0;
+    void* display = elem_display(element);
+    if (display == nullptr)
+        return 0;
     return prim_ops(element->type)
-        .prim_draw_append(element->disp, element->prim, view, value, first_word, second_word);
+        .prim_draw_append(display, element->prim, view, value, first_word, second_word);
 }
 
 int elem_map_subworld(const kv_element* element, const kv_point* in, int n, kv_point* out,

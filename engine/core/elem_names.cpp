@@ -62,7 +62,7 @@ bool elem_name_assign(kv_element* element, const char* bytes, int n) {
 }
 
 void elem_name_drop(kv_element* element) {
-    if (element->name != nullptr)
+    if (element->name != nullptr && !elem_name_in_block(element))
         pool_free(element->name, static_cast<std::size_t>(element->name_length) + 1);
     element->name = nullptr;
     element->name_length = 0;

@@ -6,6 +6,7 @@
 // modules build (dyna_columns.h).
 #include "engine/core/elem_ops.h"
 
+#include "engine/core/element.h"
 #include "engine/core/fillattr.h"
 #include "engine/core/lineattr.h"
 #include "engine/types/dyna_columns.h"
@@ -74,6 +75,28 @@ constexpr kv_op_tables kv_builtin_op_tables = {
      &kv_dyna_color_column, &kv_dyna_text_column, &kv_dyna_visible_column, &kv_dyna_append_column,
      &kv_dyna_path_column, &kv_dyna_move_xy_column, &kv_dyna_fill_column,
      &kv_dyna_path_turn_column}};
+
+constinit const kv_part_layout* const kv_part_layouts[KV_NTYPES] = {nullptr,
+                                                                    &kv_point_layout,
+                                                                    &kv_line_layout,
+                                                                    &kv_polyline_layout,
+                                                                    &kv_arc_layout,
+                                                                    &kv_circle_layout,
+                                                                    &kv_rectangle_layout,
+                                                                    &kv_polygon_layout,
+                                                                    &kv_text_layout,
+                                                                    &kv_arc_pie_layout,
+                                                                    &kv_arc_sector_layout,
+                                                                    nullptr,
+                                                                    nullptr,
+                                                                    nullptr,
+                                                                    nullptr,
+                                                                    nullptr,
+                                                                    nullptr,
+                                                                    nullptr,
+                                                                    nullptr,
+                                                                    nullptr,
+                                                                    nullptr};
 
 namespace detail {
 constinit const kv_op_tables* op_tables_current = &kv_builtin_op_tables;

@@ -35,11 +35,34 @@ bool type_known(int type) {
 
 } // namespace
 
-kv_element* elem_alloc(int type) {
+kv_element* elem_alloc(int type, int name_room) {
     elem_pick_settle();
     if (!type_known(type)) {
         error_report(KV_ERR_CREATE_ELEMENT, "element create", KV_ELEMENT);
         return nullptr;
+    }
+    const kv_part_layout* layout = kv_part_layouts[type];
+    if (layout != nullptr && attr_ops(type).attr_alloc == layout->attr_alloc &&
+        prim_ops(type).prim_alloc == layout->prim_alloc) {
+        const std::size_t name_bytes = name_room > 0 ? static_cast<std::size_t>(name_room) + 1 : 0;
+        const std::size_t bytes = layout->bytes + name_bytes;
+        void* block = pool_alloc(bytes);
+        if (block == nullptr) {
+            error_report(KV_ERR_MEMORY, "element create", type);
+            return nullptr;
+        }
+        auto* e = ::new (block) kv_element{};
+        e->type = static_cast<std::int16_t>(type);
+        e->block_bytes = static_cast<std::uint16_t>(bytes);
+        e->attr = static_cast<char*>(block) + layout->attr_offset;
+        e->prim = static_cast<char*>(block) + layout->prim_offset;
+        layout->make(e->attr, e->prim);
+        if (name_bytes != 0) {
+            e->name = static_cast<char*>(block) + layout->bytes;
+            std::memset(e->name, 0, name_bytes);
+            e->name_length = static_cast<std::int16_t>(name_room);
+        }
+        return e;
     }
     auto* e = new (std::nothrow) kv_element{};
     if (e == nullptr) {
@@ -115,7 +138,8 @@ kv_element* elem_copy(const kv_element* element, int copy_name) {
         return nullptr;
     elem_pick_settle();
     const int type = element->type;
-    kv_element* c = elem_alloc(type);
+    const bool named = copy_name != 0 && element->name_length > 0 && element->name != nullptr;
+    kv_element* c = elem_alloc(type, named ? element->name_length : 0);
     if (c == nullptr) {
         error_report(KV_ERR_MEMORY, "copy element", type);
         return nullptr;
@@ -127,7 +151,9 @@ kv_element* elem_copy(const kv_element* element, int copy_name) {
     c->group = element->group;
     c->id = element->id;
     c->mask = element->mask;
-    if (copy_name != 0 && element->name_length > 0 && element->name != nullptr)
+    if (named && c->name != nullptr)
+        std::memcpy(c->name, element->name, static_cast<std::size_t>(element->name_length));
+    else if (named)
         elem_name_assign(c, element->name, element->name_length);
     c->asso_count = static_cast<std::int16_t>(asso_list_copy(element->asso, &c->asso));
     const kv_prim_column& ops = prim_ops(type);
@@ -156,17 +182,27 @@ void elem_free(kv_element* element) {
     elem_name_drop(element);
     const int type = element->type;
     const kv_prim_column& ops = prim_ops(type);
-    if (element->prim != nullptr)
-        ops.prim_free(element->prim);
-    if (element->attr != nullptr)
-        attr_ops(type).attr_free(element->attr);
+    const std::uint16_t block_bytes = element->block_bytes;
+    if (block_bytes != 0) {
+        kv_part_layouts[type]->destroy(element->attr, element->prim);
+    } else {
+        if (element->prim != nullptr)
+            ops.prim_free(element->prim);
+        if (element->attr != nullptr)
+            attr_ops(type).attr_free(element->attr);
+    }
     if (element->disp != nullptr)
         ops.prim_drawable_free(element->disp);
     if (element->asso != nullptr)
         asso_list_free(&element->asso);
     if (element->dyna != nullptr)
         dyna_free(&element->dyna);
-    delete element;
+    if (block_bytes != 0) {
+        element->~kv_element();
+        pool_free(element, block_bytes);
+    } else {
+        delete element;
+    }
 }
 
 kv_list elem_list_copy(kv_list list, int copy_name) {

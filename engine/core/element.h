@@ -16,7 +16,9 @@
 #include "engine/core/list.h"
 #include "engine/core/part_pool.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace kelvo {
 
@@ -71,14 +73,78 @@ struct kv_element : kv_pooled {
     std::uint32_t mask;       // filter bits matched by the display filter
     std::int16_t name_length; // bytes of the name without its terminator; 0: no name
     std::int16_t asso_count;  // number of stored (non-transient) associations
+    // The bytes of the record's block when the attribute and primitive parts live in it behind
+    // the record (kv_part_layout); 0 when the record is a block of its own.
+    std::uint16_t block_bytes;
     // Owned by the element.
     char* name;    // name_length bytes and a NUL; null exactly when name_length is 0
     void* prim;    // primitive part
     void* attr;    // attribute part (KV_INFO: KV_PART_MARKER)
-    void* disp;    // display part (KV_INFO: KV_PART_MARKER)
+    void* disp;    // display part (KV_INFO: KV_PART_MARKER); null in a read element until
+                   // its first projection (elem_display)
     kv_list asso;  // associations (asso.h); null when there are none
     kv_dyna* dyna; // dynamics container; non-null exactly while KV_FLAG_HAS_DYNA is set
 };
+
+// ---- One-block layout ----------------------------------------------------------------------
+
+// Where an element of a type keeps its attribute and primitive parts when they share one pool
+// block with the record: the record first, then the attribute part, then the primitive part,
+// each at its alignment. A drawing holds such elements by the million; one block instead of
+// three saves two allocations, two frees and the rounding of two blocks per element.
+//
+// A type gives a layout only when its parts are records of a fixed size whose rows change them
+// in place (no row replaces the part), and whose free rows do nothing but destroy and free them.
+// What a part owns beyond its record (point arrays, texts) stays in blocks of its own.
+struct kv_part_layout {
+    std::uint16_t bytes = 0; // the whole block
+    std::uint16_t attr_offset = 0;
+    std::uint16_t prim_offset = 0;
+    // The allocating rows the layout stands in for: a column with other rows (a test's) keeps
+    // separate parts.
+    void (*attr_alloc)(void** out) = nullptr;
+    void (*prim_alloc)(void** out) = nullptr;
+    // Make the parts as the allocating rows would (value-initialised), and destroy them in place.
+    void (*make)(void* attr, void* prim) = nullptr;
+    void (*destroy)(void* attr, void* prim) = nullptr;
+};
+
+// The layout of each type; null for a type whose parts are blocks of their own.
+extern const kv_part_layout* const kv_part_layouts[KV_NTYPES];
+
+// Whether the element's name lies in its block, behind the parts (a name read with the element);
+// such a name goes with the block.
+inline bool elem_name_in_block(const kv_element* e) {
+    return e->block_bytes != 0 &&
+           e->name == reinterpret_cast<const char*>(e) + kv_part_layouts[e->type]->bytes;
+}
+
+// The layout of a type with attribute part A and primitive part P, made by the two rows.
+template <class A, class P>
+consteval kv_part_layout elem_one_block(void (*attr_alloc)(void**), void (*prim_alloc)(void**)) {
+    static_assert(alignof(A) <= KV_POOL_GRAIN && alignof(P) <= KV_POOL_GRAIN);
+    const auto up = [](std::size_t n, std::size_t a) { return (n + a - 1) / a * a; };
+    kv_part_layout l;
+    const std::size_t attr = up(sizeof(kv_element), alignof(A));
+    const std::size_t prim = up(attr + sizeof(A), alignof(P));
+    const std::size_t bytes = up(prim + sizeof(P), KV_POOL_GRAIN);
+    static_assert(sizeof(kv_element) + sizeof(A) + sizeof(P) + 2 * KV_POOL_GRAIN <=
+                  KV_POOL_MAX_BLOCK);
+    l.bytes = static_cast<std::uint16_t>(bytes);
+    l.attr_offset = static_cast<std::uint16_t>(attr);
+    l.prim_offset = static_cast<std::uint16_t>(prim);
+    l.attr_alloc = attr_alloc;
+    l.prim_alloc = prim_alloc;
+    l.make = [](void* a, void* p) {
+        ::new (a) A{};
+        ::new (p) P{};
+    };
+    l.destroy = [](void* a, void* p) {
+        static_cast<P*>(p)->~P();
+        static_cast<A*>(a)->~A();
+    };
+    return l;
+}
 
 // ---- Flags in files ------------------------------------------------------------------------
 
@@ -93,10 +159,12 @@ std::uint16_t elem_flags_for_file(std::uint16_t flags);
 // ---- Life cycle ----------------------------------------------------------------------------
 
 // A record of the type with every other field zero and the primitive and attribute parts made by
-// prim_alloc and attr_alloc; the display part is left to the caller (readers make it after the
-// geometry is read). Null on failure, reported as code 0 "element create" (no memory), code 3
-// "primitive" or "attribute", with the type as where code.
-kv_element* elem_alloc(int type);
+// prim_alloc and attr_alloc (or in the record's block, for a type with a layout); the display
+// part is made at the first projection (elem_display). For a type with a layout and name_room
+// above 0 the block also holds a name of name_room zero bytes and its terminator, set as the
+// element's name; other types get no name. Null on failure, reported as code 0 "element create"
+// (no memory), code 3 "primitive" or "attribute", with the type as where code.
+kv_element* elem_alloc(int type, int name_room = 0);
 
 // Creates an element: flags KV_FLAG_VALID, the layer, group and id, mask 0 (for KV_SYMBOL and
 // KV_PICTURE the first 32-bit field of the new attribute part, the symbol code), no name,
@@ -148,6 +216,12 @@ int elem_get(const kv_element* element, std::int16_t* type, std::uint32_t* id, s
 // or when the row refused the change (answered a non-zero status; id and mask are set anyway).
 int elem_change(kv_element* element, std::uint32_t id, std::uint32_t mask, std::uint16_t first,
                 std::uint16_t second, const void* first_data, const void* second_data);
+
+// The display part, made now when the element has none yet (a read element gets it at its
+// first projection or paint). Null when it cannot be made, reported as code 0 "new drawable"
+// with the type as where code. Every dispatcher below that hands the display part to a row
+// takes it from here.
+void* elem_display(kv_element* element);
 
 // ---- Dispatchers ---------------------------------------------------------------------------
 // "No check" below: the row is called for any element that is not null, valid or not.

@@ -68,15 +68,9 @@ kv_element* refuse(kv_element* element, Encoding encoding, Piece piece, int wher
     return nullptr;
 }
 
-// Gives a completely read element its display part.
+// A completely read element. Its display part is made at its first projection (elem_display):
+// a drawing loaded and not yet shown holds none.
 kv_element* finish_element(kv_element* e, kv_elem_stop* stop) {
-    prim_ops(e->type).prim_drawable_new(&e->disp, e->prim);
-    if (e->disp == nullptr) {
-        error_report(KV_ERR_MEMORY, "new drawable", e->type);
-        elem_free(e);
-        set_stop(stop, KV_ELEM_BROKEN);
-        return nullptr;
-    }
     set_stop(stop, KV_ELEM_READ);
     return e;
 }
@@ -123,7 +117,7 @@ kv_element* read_binary(platform::BinaryFile& file, int version, bool compact, k
     if (count < 0)
         return refuse(nullptr, enc, Piece::asso, type, stop);
 
-    kv_element* e = elem_alloc(type);
+    kv_element* e = elem_alloc(type, name_length);
     if (e == nullptr) {
         set_stop(stop, KV_ELEM_BROKEN);
         return nullptr;
@@ -134,8 +128,9 @@ kv_element* read_binary(platform::BinaryFile& file, int version, bool compact, k
     e->id = get_u32(head + 8);
     e->mask = get_u32(head + 12);
     if (name_length > 0) {
-        // Read straight into the name's buffer (at most 32767 bytes).
-        if (!elem_name_assign(e, nullptr, name_length) ||
+        // Read straight into the name's buffer (at most 32767 bytes), in the element's block
+        // where its type keeps its parts there.
+        if ((e->name == nullptr && !elem_name_assign(e, nullptr, name_length)) ||
             !file.read_bytes(e->name, static_cast<std::size_t>(name_length)))
             return refuse(e, enc, Piece::name, type, stop);
     }

@@ -1,5 +1,6 @@
 // KV_ARC: an open circular arc from a start point counter-clockwise to an end direction, stroked
 // with the line attributes.
+#include "engine/core/element.h"
 #include "engine/core/geo_intersect.h"
 #include "engine/core/geo_measure.h"
 #include "engine/core/lineattr.h"
@@ -201,5 +202,8 @@ constexpr kv_prim_column kv_arc_prim_column =
                                   .prim_drawable_style = &shown::style,
                                   .prim_draw = &arc_prim_draw,
                               });
+
+constexpr kv_part_layout kv_arc_layout =
+    elem_one_block<kv_line_attr, arc_prim>(&lineattr_alloc, &type_part_alloc<arc_prim>);
 
 } // namespace kelvo

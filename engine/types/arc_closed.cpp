@@ -3,6 +3,7 @@
 // through the centre). KV_ARC_PIE elements are made as segments, KV_ARC_SECTOR elements as
 // sectors; the two columns differ only in prim_new, and afterwards everything follows the kind
 // byte, which prim_set may change to any value.
+#include "engine/core/element.h"
 #include "engine/core/fillattr.h"
 #include "engine/core/geo_intersect.h"
 #include "engine/core/geo_measure.h"
@@ -268,5 +269,9 @@ constexpr kv_prim_column kv_arc_pie_prim_column =
     prim_column_build(KV_ARC_PIE, arc_closed_entries(&arc_pie_prim_new));
 constexpr kv_prim_column kv_arc_sector_prim_column =
     prim_column_build(KV_ARC_SECTOR, arc_closed_entries(&arc_sector_prim_new));
+
+constexpr kv_part_layout kv_arc_pie_layout = elem_one_block<kv_fill_attr, arc_closed_prim>(
+    &fillattr_alloc, &type_part_alloc<arc_closed_prim>);
+constexpr kv_part_layout kv_arc_sector_layout = kv_arc_pie_layout;
 
 } // namespace kelvo

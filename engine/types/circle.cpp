@@ -1,5 +1,6 @@
 // KV_CIRCLE: a filled circle kept as centre and radius, made from the centre and a point on the
 // circle. Transforms that scale one axis alone keep it round.
+#include "engine/core/element.h"
 #include "engine/core/fillattr.h"
 #include "engine/core/geo_intersect.h"
 #include "engine/core/geo_measure.h"
@@ -250,5 +251,8 @@ constexpr kv_prim_column kv_circle_prim_column =
                                      .prim_drawable_style = &shown::style,
                                      .prim_draw = &circle_prim_draw,
                                  });
+
+constexpr kv_part_layout kv_circle_layout =
+    elem_one_block<kv_fill_attr, circle_prim>(&fillattr_alloc, &type_part_alloc<circle_prim>);
 
 } // namespace kelvo

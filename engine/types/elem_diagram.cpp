@@ -23,19 +23,21 @@ const kv_diagram_data_workers* elem_diagram_workers_set(const kv_diagram_data_wo
 
 int elem_diagram_update_data(kv_element* element, kv_view* view, int plane, int count,
                              const double* values, const char* const* labels) {
-    if (!is_diagram(element))
+    void* display = is_diagram(element) ? elem_display(element) : nullptr;
+    if (display == nullptr)
         return 0;
-    return installed->update_data(element->disp, element->prim, element->attr, view, plane, count,
-                                  values, labels);
+    return installed->update_data(display, element->prim, element->attr, view, plane, count, values,
+                                  labels);
 }
 
 int elem_diagram_get_data(kv_element* element, int plane, int capacity, int* count, double* values,
                           int word) {
     if (count != nullptr)
         *count = 0;
-    if (!is_diagram(element))
+    void* display = is_diagram(element) ? elem_display(element) : nullptr;
+    if (display == nullptr)
         return 0;
-    return installed->get_data(element->disp, element->prim, plane, capacity, count, values, word);
+    return installed->get_data(display, element->prim, plane, capacity, count, values, word);
 }
 
 } // namespace kelvo

@@ -1,5 +1,6 @@
 // KV_LINE: a straight segment from a start to an end point, stroked with the line attributes.
 #include "engine/core/clip.h"
+#include "engine/core/element.h"
 #include "engine/core/geo_measure.h"
 #include "engine/core/klv_points.h"
 #include "engine/core/lineattr.h"
@@ -219,5 +220,8 @@ constexpr kv_prim_column kv_line_prim_column =
                                    .prim_drawable_style = &shown::style,
                                    .prim_draw = &line_prim_draw,
                                });
+
+constexpr kv_part_layout kv_line_layout =
+    elem_one_block<kv_line_attr, line_prim>(&lineattr_alloc, &type_part_alloc<line_prim>);
 
 } // namespace kelvo

@@ -3,6 +3,7 @@
 // never painted) and marker colour index.
 #include "engine/core/attr_bytes.h"
 #include "engine/core/attribs.h"
+#include "engine/core/element.h"
 #include "engine/core/geo_intersect.h"
 #include "engine/core/geo_measure.h"
 #include "engine/types/type_columns.h"
@@ -261,5 +262,8 @@ constexpr kv_prim_column kv_point_prim_column =
                                     .prim_drawable_style = &point_prim_drawable_style,
                                     .prim_draw = &point_prim_draw,
                                 });
+
+constexpr kv_part_layout kv_point_layout = elem_one_block<marker_attr, point_prim>(
+    &type_part_alloc<marker_attr>, &type_part_alloc<point_prim>);
 
 } // namespace kelvo

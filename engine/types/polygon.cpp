@@ -2,6 +2,7 @@
 // vertex back to the first, which is not stored twice), stroked and filled. Only a file can
 // bring an empty polygon (a count of 0 or below): it has no bounds and paints nothing.
 #include "engine/core/clip.h"
+#include "engine/core/element.h"
 #include "engine/core/fillattr.h"
 #include "engine/core/geo_intersect.h"
 #include "engine/core/geo_measure.h"
@@ -180,5 +181,8 @@ constexpr kv_prim_column kv_polygon_prim_column =
                                       .prim_drawable_style = &shown::style,
                                       .prim_draw = &polygon_prim_draw,
                                   });
+
+constexpr kv_part_layout kv_polygon_layout =
+    elem_one_block<kv_fill_attr, polygon_prim>(&fillattr_alloc, &type_part_alloc<polygon_prim>);
 
 } // namespace kelvo

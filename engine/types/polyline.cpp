@@ -1,5 +1,6 @@
 // KV_POLYLINE: an open chain of at least two points with optional arrowheads at its ends.
 #include "engine/core/clip.h"
+#include "engine/core/element.h"
 #include "engine/core/geo_measure.h"
 #include "engine/core/klv_points.h"
 #include "engine/core/lineattr.h"
@@ -313,5 +314,8 @@ constexpr kv_prim_column kv_polyline_prim_column =
                                        .prim_drawable_style = &shown::style,
                                        .prim_draw = &polyline_prim_draw,
                                    });
+
+constexpr kv_part_layout kv_polyline_layout =
+    elem_one_block<kv_line_attr, polyline_prim>(&lineattr_alloc, &type_part_alloc<polyline_prim>);
 
 } // namespace kelvo

@@ -1,6 +1,7 @@
 // KV_RECTANGLE: a filled four-sided figure. It keeps all four corners, so that rotations turn it
 // into a general quadrilateral; made from two opposite corners it is axis-aligned, counter-
 // clockwise from the lower left. Fill shapes 8 and 16 paint a pseudo-three-dimensional depth.
+#include "engine/core/element.h"
 #include "engine/core/fillattr.h"
 #include "engine/core/geo_intersect.h"
 #include "engine/core/geo_measure.h"
@@ -276,5 +277,8 @@ constexpr kv_prim_column kv_rectangle_prim_column =
                                         .prim_drawable_style = &shown::style,
                                         .prim_draw = &rectangle_prim_draw,
                                     });
+
+constexpr kv_part_layout kv_rectangle_layout =
+    elem_one_block<kv_fill_attr, rectangle_prim>(&fillattr_alloc, &type_part_alloc<rectangle_prim>);
 
 } // namespace kelvo

@@ -21,6 +21,7 @@
 
 #include "engine/core/attribs.h"
 #include "engine/core/device/device_tools.h"
+#include "engine/core/element.h"
 #include "engine/core/element_types.h"
 #include "engine/core/geo_intersect.h"
 #include "engine/core/geo_measure.h"
@@ -694,5 +695,8 @@ constexpr kv_prim_column kv_text_prim_column =
                                    .prim_drawable_style = &text_prim_drawable_style,
                                    .prim_draw = &text_prim_draw,
                                });
+
+constexpr kv_part_layout kv_text_layout =
+    elem_one_block<kv_text_attr, kv_text_prim>(&text_attr_alloc, &text_prim_alloc);
 
 } // namespace kelvo

@@ -6,6 +6,8 @@
 
 namespace kelvo {
 
+struct kv_part_layout;
+
 extern const kv_attr_column kv_point_attr_column;
 extern const kv_prim_column kv_point_prim_column;
 extern const kv_attr_column kv_line_attr_column;
@@ -44,5 +46,17 @@ extern const kv_attr_column kv_curves_attr_column;
 extern const kv_prim_column kv_curves_prim_column;
 extern const kv_attr_column kv_diagram_attr_column;
 extern const kv_prim_column kv_diagram_prim_column;
+
+// The one-block layouts of the types whose parts share the element's block (element.h).
+extern const kv_part_layout kv_point_layout;
+extern const kv_part_layout kv_line_layout;
+extern const kv_part_layout kv_polyline_layout;
+extern const kv_part_layout kv_arc_layout;
+extern const kv_part_layout kv_circle_layout;
+extern const kv_part_layout kv_rectangle_layout;
+extern const kv_part_layout kv_polygon_layout;
+extern const kv_part_layout kv_text_layout;
+extern const kv_part_layout kv_arc_pie_layout;
+extern const kv_part_layout kv_arc_sector_layout;
 
 } // namespace kelvo

@@ -8,6 +8,7 @@
 
 #include "engine/core/date.h"
 #include "engine/core/drawing.h"
+#include "engine/core/elem_names.h"
 #include "engine/core/engine_globals.h"
 #include "engine/core/error_report.h"
 #include "engine/core/klv_file.h"
@@ -150,7 +151,9 @@ TEST_F(TypeDrawings, NineTypesInEveryEncoding) {
         const kv_element* e = element_at(d->elements, i);
         EXPECT_EQ(e->type, types[i]);
         EXPECT_EQ(e->id, 100u + i);
-        EXPECT_NE(e->disp, nullptr);
+        // A loaded element gets its display part when it is first projected or painted.
+        EXPECT_EQ(e->disp, nullptr);
+        EXPECT_NE(elem_display(const_cast<kv_element*>(e)), nullptr);
     }
     EXPECT_EQ(written(d.get(), KV_FORMAT_ASCII),
               replaced(source, "1.2.2024 1.2.2024", "1.2.2024 " + today_text()));
@@ -187,6 +190,93 @@ TEST_F(TypeDrawings, NineTypesInEveryEncoding) {
         }
         const std::string again = written(back.get(), format, "again.klv");
         EXPECT_EQ(again, with_writer_bytes(saved, again));
+    }
+}
+
+// The parts of the types with a one-block layout live behind the record in its block, for loaded
+// elements and their copies alike, and so does a name read with the element; an element made
+// from data keeps its parts apart and its copy takes the block. Under AddressSanitizer every such
+// block is a heap block of its own, so a part outside its block or a block given back with
+// another size is caught.
+TEST_F(TypeDrawings, LoadedAndCopiedElementsKeepTheirPartsInOneBlock) {
+    const auto in_block = [](const kv_element* e) {
+        const kv_part_layout* l = kv_part_layouts[e->type];
+        ASSERT_NE(l, nullptr) << e->type;
+        const char* base = reinterpret_cast<const char*>(e);
+        EXPECT_EQ(static_cast<const char*>(e->attr), base + l->attr_offset) << e->type;
+        EXPECT_EQ(static_cast<const char*>(e->prim), base + l->prim_offset) << e->type;
+        EXPECT_GE(l->attr_offset, sizeof(kv_element));
+        EXPECT_GT(l->prim_offset, l->attr_offset);
+        EXPECT_LT(l->prim_offset, l->bytes);
+        if (e->name_length == 0) {
+            EXPECT_EQ(e->block_bytes, l->bytes) << e->type;
+        } else {
+            EXPECT_TRUE(elem_name_in_block(e)) << e->type;
+            EXPECT_EQ(e->block_bytes, l->bytes + e->name_length + 1) << e->type;
+        }
+    };
+    const auto name_of = [](const kv_element* e) {
+        return e->name != nullptr ? std::string(e->name, e->name_length) : std::string();
+    };
+    drawing_ptr source = read_bytes(file_bytes(fixture("types/nine_types.klv")));
+    for (int i = 0; i < 9; i += 2) {
+        const std::string name = "Teil " + std::to_string(i);
+        elem_set_name(const_cast<kv_element*>(element_at(source->elements, i)), name.data(),
+                      static_cast<int>(name.size()), 1);
+    }
+    const std::string original = written(source.get(), KV_FORMAT_BINARY, "original.klv");
+    drawing_ptr d = read_bytes(original, "original.klv");
+    kv_list copies = elem_list_copy(d->elements, 1);
+    ASSERT_EQ(list_length(copies), 9u);
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
+        const kv_element* loaded = element_at(d->elements, i);
+        in_block(loaded);
+        in_block(element_at(copies, i));
+        EXPECT_EQ(name_of(loaded), i % 2 == 0 ? "Teil " + std::to_string(i) : "");
+        EXPECT_EQ(name_of(element_at(copies, i)), name_of(loaded));
+    }
+    // A name in the block can be replaced and dropped; the block goes when the element goes.
+    kv_element* renamed = const_cast<kv_element*>(element_at(d->elements, 0));
+    ASSERT_EQ(elem_set_name(renamed, "Neu", 3, 1), 1);
+    EXPECT_FALSE(elem_name_in_block(renamed));
+    EXPECT_EQ(name_of(renamed), "Neu");
+    ASSERT_EQ(elem_set_name(renamed, "Teil 0", 6, 1), 1);
+    ASSERT_EQ(elem_set_name(const_cast<kv_element*>(element_at(d->elements, 2)), nullptr, 0, 1), 1);
+    ASSERT_EQ(elem_set_name(const_cast<kv_element*>(element_at(copies, 2)), nullptr, 0, 1), 1);
+    EXPECT_EQ(name_of(element_at(d->elements, 2)), "");
+    // The copies write the same drawing as the loaded elements.
+    const std::string loaded = written(d.get(), KV_FORMAT_BINARY, "loaded.klv");
+    elem_list_free(d->elements);
+    d->elements = copies;
+    const std::string copied = written(d.get(), KV_FORMAT_BINARY, "copied.klv");
+    EXPECT_EQ(copied, with_writer_bytes(loaded, copied));
+
+    const double placement[5] = {10.0, 20.0, 0.5, 1.0, 0.0};
+    const kv_attribs attribs{};
+    kv_element* text = nullptr;
+    ASSERT_EQ(elem_new(&text, KV_TEXT, 0, 0, 7, 0, 5, placement, "hello", &attribs), 1);
+    EXPECT_EQ(text->block_bytes, 0);
+    kv_element* copy = elem_copy(text, 1);
+    ASSERT_NE(copy, nullptr);
+    in_block(copy);
+    double values[2][6] = {};
+    char bytes[2][8] = {};
+    elem_get(text, nullptr, nullptr, nullptr, nullptr, nullptr, values[0], bytes[0]);
+    elem_get(copy, nullptr, nullptr, nullptr, nullptr, nullptr, values[1], bytes[1]);
+    EXPECT_EQ(std::string(bytes[1]), "hello");
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(values[1][k], values[0][k]) << k;
+    elem_free(copy);
+    elem_free(text);
+
+    // Types whose parts vary in size keep them apart.
+    for (int type : {KV_SYMBOL, KV_CSPLINE, KV_SCALE}) {
+        EXPECT_EQ(kv_part_layouts[type], nullptr) << type;
+        kv_element* e = elem_alloc(type);
+        ASSERT_NE(e, nullptr) << type;
+        EXPECT_EQ(e->block_bytes, 0) << type;
+        elem_free(e);
     }
 }
 
