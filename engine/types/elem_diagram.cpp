@@ -2,6 +2,7 @@
 
 #include "engine/core/element.h"
 #include "engine/core/element_types.h"
+#include "engine/core/spatial_index.h"
 
 namespace kelvo {
 
@@ -25,6 +26,7 @@ int elem_diagram_update_data(kv_element* element, kv_view* view, int plane, int 
                              const double* values, const char* const* labels) {
     if (!is_diagram(element))
         return 0;
+    elem_note_edit();
     return installed->update_data(element->disp, element->prim, element->attr, view, plane, count,
                                   values, labels);
 }
