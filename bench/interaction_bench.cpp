@@ -1,7 +1,9 @@
 // The view's interaction on an offscreen 1920 x 1080 view, on drawings of 100,000 and 1,000,000
 // lines (rows of 1,000):
-// - PickElementAt: one snap of a click per snap mode 1, 2, 3, 4, 6, 7, 8, 9 (goal at most 16 ms
-//   on the million, linear in the drawing), against NearestSearch, one bare search walk;
+// - PickElementAt: one snap of a click per snap mode 1, 2, 3, 4, 6, 7, 8, 9 (goals at most 16 ms
+//   on the million; with the grid of element bounds at most 5 ms, and the million within twice
+//   the hundred thousand), against NearestSearch, one bare search walk over the drawing, and
+//   NearestIndexed, the same search from the grid;
 // - State3Move: a mouse move of the line state with its band, on the million and on an empty
 //   drawing (goal at most 1 ms, both within 10 % of each other);
 // - State14Move: a mouse move of the rotation with one element selected (goal at most 5 ms);
@@ -50,21 +52,28 @@ BENCHMARK(BM_PickElementAt)
     ->ArgsProduct({{1, 2, 3, 4, 6, 7, 8, 9}, {100000, 1000000}})
     ->Unit(benchmark::kMillisecond);
 
-// The floor of a snap: one nearest-element search of the engine at the same point, a single walk
-// over the drawing.
-void BM_NearestSearch(benchmark::State& state) {
+// One nearest-element search of the engine at the same point: with depth 2 a single walk over the
+// drawing (the search into levels takes no grid), at depth 1 from the grid.
+void nearest_search(benchmark::State& state, int depth) {
     Session& s = session();
     s.drawing(state.range(0));
     const QPoint at = line_middle(static_cast<int>(state.range(0) / 2000), 500);
     int32_t status = 0;
     for (auto _ : state) {
         Kelvo_pick_clear(&status);
-        benchmark::DoNotOptimize(Kelvo_pick_next_element(at.x(), at.y(), &status));
+        benchmark::DoNotOptimize(Kelvo_pick_nearest(at.x(), at.y(), depth, &status));
     }
     Kelvo_pick_clear(&status);
     state.SetLabel(std::to_string(state.range(0)) + " lines");
 }
+void BM_NearestSearch(benchmark::State& state) {
+    nearest_search(state, 2);
+}
 BENCHMARK(BM_NearestSearch)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+void BM_NearestIndexed(benchmark::State& state) {
+    nearest_search(state, 1);
+}
+BENCHMARK(BM_NearestIndexed)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Moves of a running input, in a circle of 200 pixels around the window's middle.
 template <typename Move>

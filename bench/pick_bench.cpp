@@ -6,6 +6,7 @@
 #include "engine/core/drawing.h"
 #include "engine/core/elem_search.h"
 #include "engine/core/element.h"
+#include "engine/core/spatial_index.h"
 #include "engine/view/pick.h"
 
 #include <benchmark/benchmark.h>
@@ -79,6 +80,24 @@ void BM_FindNearest(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_FindNearest)->Range(1 << 14, 1 << 20)->Complexity(benchmark::oN);
+
+// The grid of element bounds made again after an edit: the first search after the edit walks the
+// list (the grid is not asked), the second one makes the grid and takes its candidates.
+void BM_GridAfterEdit(benchmark::State& state) {
+    kv_drawing* d = make_drawing(state.range(0));
+    const kv_rect area{499.0, 200.0, 502.0, 203.0};
+    for (auto _ : state) {
+        elem_note_edit();
+        benchmark::DoNotOptimize(drawing_candidates(d, area).candidates);
+        benchmark::DoNotOptimize(drawing_candidates(d, area).candidates);
+    }
+    drawing_free(d);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_GridAfterEdit)
+    ->Range(1 << 14, 1 << 20)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 // Half the drawing picked in reverse order, sorted into drawing order and put on top.
 void BM_SortAndRestack(benchmark::State& state) {

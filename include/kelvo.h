@@ -346,6 +346,11 @@ KELVO_API int32_t Kelvo_pick_nameset(const char* pattern, int32_t* status);
 KELVO_API int32_t Kelvo_pick_nearest(int32_t x, int32_t y, int32_t depth, int32_t* status);
 KELVO_API int32_t Kelvo_pick_nearest_visible(int32_t x, int32_t y, int32_t depth, int32_t* status);
 KELVO_API int32_t Kelvo_pick_next_element(int32_t x, int32_t y, int32_t* status);
+/* Picks the element nearest to the window point as Kelvo_pick_next_element does, and in the same
+ * search the one Kelvo_pick_next_element would pick next were the first made unpickable: the
+ * two elements whose intersections a snap looks for. Each found element is toggled in the pick
+ * set; 0 when two were found, 52 otherwise. */
+KELVO_API int32_t Kelvo_pick_next_pair(int32_t x, int32_t y, int32_t* status);
 KELVO_API int32_t Kelvo_pick_inside(int32_t x, int32_t y, int32_t depth, int32_t* status);
 KELVO_API int32_t Kelvo_pick_layer(int32_t layer, int32_t* status);
 KELVO_API int32_t Kelvo_pick_group(int32_t group, int32_t* status);

@@ -18,22 +18,13 @@ namespace {
 
 // Intersection points read of the two elements a snap to an intersection picks.
 constexpr int kIntersectionPoints = 20;
-// Pickable states of Kelvo_pick_set_pickable.
-constexpr int32_t kPickOff = 2;
-constexpr int32_t kPickOn = 4;
 
 // Snaps to the intersection of the two elements nearest to the device point that lies nearest
 // to the cursor: 1 with the world point set, 0 none. The two elements stay selected.
 int snap_to_intersection(const kelvo_device_point& at, kelvo_point& world, int32_t& status) {
-    // The nearest element, made unpickable so that a second pick adds the next nearest one.
-    Kelvo_pick_next_element(at.x, at.y, &status);
+    // The nearest element and the next nearest one, picked in one search.
+    Kelvo_pick_next_pair(at.x, at.y, &status);
     if (status != 0)
-        return 0;
-    Kelvo_pick_set_pickable(kPickOff, &status);
-    Kelvo_pick_next_element(at.x, at.y, &status);
-    const bool second = status == 0;
-    Kelvo_pick_set_pickable(kPickOn, &status);
-    if (!second)
         return 0;
     // The engine reports the total number of intersections; only the first ones are read.
     std::array<kelvo_point, kIntersectionPoints> points{};

@@ -193,6 +193,14 @@ KELVO_API int32_t Kelvo_pick_next_element(int32_t x, int32_t y, int32_t* status)
     });
 }
 
+KELVO_API int32_t Kelvo_pick_next_pair(int32_t x, int32_t y, int32_t* status) {
+    return run(status, 91, "Kelvo_pick_next_pair", [&] {
+        const int s = current() == nullptr ? 1 : pick_nearest_pair(current(), x, y);
+        KV_TRACE("_pick_next_pair((%d,%d),%d)\n", x, y, s);
+        return s;
+    });
+}
+
 KELVO_API int32_t Kelvo_pick_inside(int32_t x, int32_t y, int32_t depth, int32_t* status) {
     return run(status, 91, "Kelvo_pick_inside", [&] {
         const int s = current() == nullptr ? 1 : pick_inside(current(), x, y, depth, 1);

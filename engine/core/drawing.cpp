@@ -4,6 +4,7 @@
 #include "engine/core/device/view.h"
 #include "engine/core/element.h"
 #include "engine/core/part_pool.h"
+#include "engine/core/spatial_index.h"
 
 #include <cstring>
 #include <new>
@@ -81,6 +82,7 @@ int drawing_free(kv_drawing* drawing) {
     if (drawing == nullptr)
         return 1;
     drop_held(drawing);
+    spatial_index_free(drawing->index);
     elem_list_free(drawing->elements);
     elem_list_free(drawing->background);
     list_free(drawing->pick_path);
@@ -147,6 +149,7 @@ kv_list_node* drawing_elements_last(kv_drawing* drawing) {
 kv_list_node* drawing_elements_add(kv_drawing* drawing, std::uintptr_t value) {
     if (drawing == nullptr)
         return nullptr;
+    elem_note_edit();
     kv_list_node* added = list_insert_after(drawing_elements_last(drawing), value);
     if (added == nullptr)
         return nullptr;
@@ -159,6 +162,7 @@ kv_list_node* drawing_elements_add(kv_drawing* drawing, std::uintptr_t value) {
 void drawing_elements_append(kv_drawing* drawing, kv_list list) {
     if (drawing == nullptr || list == nullptr)
         return;
+    elem_note_edit();
     kv_list_node* last = drawing_elements_last(drawing);
     if (last == nullptr)
         drawing->elements = list;
@@ -210,6 +214,7 @@ int drawing_pick_hold(kv_drawing* drawing, const kv_display_filter& f) {
 
 void drawing_elements_unlinking(kv_drawing* drawing, std::uintptr_t value) {
     elem_pick_settle();
+    elem_note_edit();
     if (drawing != nullptr && drawing->elements_end != nullptr &&
         list_value(drawing->elements_end) == value)
         drawing->elements_end = nullptr;
@@ -219,6 +224,7 @@ void drawing_elements_set(kv_drawing* drawing, kv_list list) {
     if (drawing == nullptr)
         return;
     elem_pick_settle();
+    elem_note_edit();
     drawing->elements = list;
     drawing->elements_end = nullptr;
     elem_note_pick_bar();

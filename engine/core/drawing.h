@@ -16,6 +16,7 @@
 namespace kelvo {
 
 struct kv_element;
+struct kv_spatial_index;
 struct kv_view;
 
 // The persisted head: what the "nd", "dd", "sd", "ad" and "gd" records and the 104-byte head of
@@ -127,6 +128,9 @@ struct kv_drawing {
     kv_rect view_window{0.0, 0.0, 297.0, 210.0}; // the world rectangle the view shows
     kv_view* view = nullptr;                     // attached, not owned
     std::int32_t needs_redraw = 0;
+    // The grid of the top-level element bounds the searches by position take their candidates
+    // from (spatial_index.h); owned, made when first needed.
+    kv_spatial_index* index = nullptr;
 };
 
 // Status answers of the drawing operations.

@@ -3,6 +3,7 @@
 
 #include "engine/core/geo_intersect.h"
 
+#include <functional>
 #include <unordered_map>
 
 namespace kelvo {
@@ -249,24 +250,114 @@ bool candidate(const kv_element* e, const kv_pick_candidates& c) {
 
 } // namespace
 
-kv_element* elem_list_find_nearest_top(kv_list list, kv_view* view, kv_rect box,
+namespace {
+
+// One nearest-element search under way: its box, the best distance and the element at it.
+struct nearest_search {
+    kv_rect box;
+    double best;
+    kv_element* answer = nullptr;
+
+    // Takes the element at the distance (asked for only when the bounds meet the box) when it
+    // is nearer than the best; true when it was taken.
+    template <class Distance>
+    bool offer(kv_element* e, const kv_rect& bounds, const kv_point& point, Distance distance) {
+        if (geo_box_relation(bounds, box) == 0)
+            return false;
+        const double d = distance();
+        if (!(d < best))
+            return false;
+        answer = e;
+        best = d;
+        box = search_square(point, d);
+        return true;
+    }
+};
+
+// The element's distance, measured once however often it is asked for.
+struct lazy_distance {
+    kv_element* e;
+    kv_view* view;
+    const kv_point& point;
+    bool known = false;
+    double value = 0.0;
+
+    double operator()() {
+        if (!known) {
+            value = elem_distance(e, view, point, 0);
+            known = true;
+        }
+        return value;
+    }
+};
+
+} // namespace
+
+kv_rect elem_nearest_area(const kv_rect& box, const kv_point& point, double best) {
+    const kv_rect a = elem_rect_ordered(box);
+    const kv_rect b = elem_rect_ordered(search_square(point, best));
+    return {a.xmin < b.xmin ? a.xmin : b.xmin, a.ymin < b.ymin ? a.ymin : b.ymin,
+            a.xmax > b.xmax ? a.xmax : b.xmax, a.ymax > b.ymax ? a.ymax : b.ymax};
+}
+
+namespace {
+
+// Offers the candidates with bounds to step(e, bounds) in list order; step answers whether the
+// source still covers the boxes of its searches. False as soon as a box, the first one too, left
+// what the source covers: the searches are then to run over the whole list.
+template <class Step>
+bool nearest_walk(const kv_elem_source& source, kv_view* view, const kv_rect& box,
+                  const kv_pick_candidates& candidates, Step step) {
+    if (!source.covers(box))
+        return false;
+    bool covered = true;
+    source.each([&](kv_element* e) {
+        kv_rect bounds{};
+        if (!candidate(e, candidates) || elem_bounds(e, view, &bounds) == 0)
+            return true;
+        covered = step(e, bounds);
+        return covered;
+    });
+    return covered;
+}
+
+} // namespace
+
+kv_element* elem_list_find_nearest_top(kv_elem_source source, kv_view* view, kv_rect box,
                                        const kv_point& point, double best,
                                        const kv_pick_candidates& candidates) {
-    kv_element* answer = nullptr;
-    for (kv_list_node* node = list; node != nullptr; node = list_next(node)) {
-        kv_element* e = element_of(node);
-        kv_rect bounds{};
-        if (!candidate(e, candidates) || elem_bounds(e, view, &bounds) == 0 ||
-            geo_box_relation(bounds, box) == 0)
-            continue;
-        const double distance = elem_distance(e, view, point, 0);
-        if (distance < best) {
-            answer = e;
-            best = distance;
-            box = search_square(point, distance);
-        }
+    nearest_search s{box, best};
+    if (!nearest_walk(source, view, box, candidates, [&](kv_element* e, const kv_rect& bounds) {
+            s.offer(e, bounds, point, lazy_distance{e, view, point});
+            return source.covers(s.box);
+        }))
+        return elem_list_find_nearest_top(kv_elem_source(source.list), view, box, point, best,
+                                          candidates);
+    return s.answer;
+}
+
+void elem_list_find_nearest_pair(kv_elem_source source, kv_view* view, const kv_rect& box,
+                                 const kv_point& point, double best,
+                                 const kv_pick_candidates& candidates, kv_element* found[2]) {
+    // The first search, and the second as it would run without the first one's current answer:
+    // when the first takes an element, the second goes on from where the first stood before it.
+    nearest_search first{box, best};
+    nearest_search second{box, best};
+    if (!nearest_walk(source, view, box, candidates, [&](kv_element* e, const kv_rect& bounds) {
+            lazy_distance distance{e, view, point};
+            const nearest_search before = first;
+            if (first.offer(e, bounds, point, std::ref(distance)))
+                second = before;
+            else
+                second.offer(e, bounds, point, std::ref(distance));
+            return source.covers(first.box) && source.covers(second.box);
+        })) {
+        elem_list_find_nearest_pair(kv_elem_source(source.list), view, box, point, best, candidates,
+                                    found);
+        return;
     }
-    return answer;
+    found[0] = first.answer;
+    found[1] = second.answer;
 }
 
 kv_element* elem_list_find_containing(kv_list list, kv_view* view, const kv_point& point, int depth,

@@ -12,6 +12,7 @@
 #include "engine/core/element.h"
 #include "engine/core/geometry.h"
 #include "engine/core/list.h"
+#include "engine/core/spatial_index.h"
 
 #include <cstdint>
 
@@ -100,10 +101,20 @@ struct kv_pick_candidates {
 
 // The nearest of the candidates of the top level of the list, as elem_list_find_nearest of
 // depth 1 finds it from the same box and best distance (ties keep the earlier one); null when
-// none is nearer.
-kv_element* elem_list_find_nearest_top(kv_list list, kv_view* view, kv_rect box,
+// none is nearer. From a grid's candidates the search goes on over the whole list as soon as its
+// box leaves what they cover.
+kv_element* elem_list_find_nearest_top(kv_elem_source source, kv_view* view, kv_rect box,
                                        const kv_point& point, double best,
                                        const kv_pick_candidates& candidates);
+// The first two elements of such searches in one walk: found[0] as elem_list_find_nearest_top
+// finds it, found[1] as it then finds the nearest once found[0] no longer counts as a candidate
+// (null where none is found).
+void elem_list_find_nearest_pair(kv_elem_source source, kv_view* view, const kv_rect& box,
+                                 const kv_point& point, double best,
+                                 const kv_pick_candidates& candidates, kv_element* found[2]);
+// The area the searches above may look at from the box and best distance: the box and the
+// square the best distance makes.
+kv_rect elem_nearest_area(const kv_rect& box, const kv_point& point, double best);
 
 // The element whose area contains the point: the last one in list order (the one drawn on top);
 // levels are entered while the depth, lowered by one on entry, is not 0, and a level whose

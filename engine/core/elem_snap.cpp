@@ -52,19 +52,19 @@ struct snap_best {
 // Candidates of elem_list_snap_nearest and elem_list_snap_nearest_all.
 using nearest_fn = int (*)(const kv_element*, const kv_point&, kv_point*);
 
-int snap_to_nearest(kv_list list, kv_view* view, const kv_rect& pick, const kv_point& reference,
-                    kv_point* out, nearest_fn nearest) {
+int snap_to_nearest(const kv_elem_source& list, kv_view* view, const kv_rect& pick,
+                    const kv_point& reference, kv_point* out, nearest_fn nearest) {
     const kv_rect area = elem_rect_ordered(pick);
     snap_best best{reference, elem_snap_tolerance(pick)};
-    for (kv_list_node* node = list; node != nullptr; node = list_next(node)) {
-        kv_element* e = element_of(node);
+    list.each([&](kv_element* e) {
         kv_rect bounds{};
         if (!elem_is_valid(e) || !elem_is_shown(e) || !bounds_meet(e, view, area, &bounds))
-            continue;
+            return true;
         kv_point candidate{};
         if (nearest(e, reference, &candidate) != 0)
             best.offer(candidate);
-    }
+        return true;
+    });
     return best.answer(out);
 }
 
@@ -217,15 +217,14 @@ int elem_list_points_in_rect(kv_list list, kv_view* view, const kv_rect& rect, k
     return found_any;
 }
 
-int elem_list_snap_point(kv_list list, kv_view* view, const kv_rect& pick,
+int elem_list_snap_point(kv_elem_source list, kv_view* view, const kv_rect& pick,
                          const kv_point& reference, kv_point* out) {
     const kv_rect area = elem_rect_ordered(pick);
     snap_best best{reference, elem_snap_tolerance(pick)};
-    for (kv_list_node* node = list; node != nullptr; node = list_next(node)) {
-        kv_element* e = element_of(node);
+    list.each([&](kv_element* e) {
         kv_rect bounds{};
         if (!elem_is_valid(e) || !elem_is_shown(e) || !bounds_meet(e, view, area, &bounds))
-            continue;
+            return true;
         kv_list defining = elem_points(e, nullptr);
         for (kv_list_node* p = defining; p != nullptr; p = list_next(p)) {
             const auto* point = reinterpret_cast<const kv_point*>(list_value(p));
@@ -234,41 +233,42 @@ int elem_list_snap_point(kv_list list, kv_view* view, const kv_rect& pick,
                 best.offer(*point);
         }
         list_free(defining);
-    }
+        return true;
+    });
     return best.answer(out);
 }
 
-int elem_list_snap_nearest(kv_list list, kv_view* view, const kv_rect& pick,
+int elem_list_snap_nearest(kv_elem_source list, kv_view* view, const kv_rect& pick,
                            const kv_point& reference, kv_point* out) {
     return snap_to_nearest(list, view, pick, reference, out, &elem_nearest_point);
 }
 
-int elem_list_snap_nearest_all(kv_list list, kv_view* view, const kv_rect& pick,
+int elem_list_snap_nearest_all(kv_elem_source list, kv_view* view, const kv_rect& pick,
                                const kv_point& reference, kv_point* out) {
     return snap_to_nearest(list, view, pick, reference, out, &elem_nearest_point_any);
 }
 
-int elem_list_snap_intersection(kv_list list, kv_view* view, const kv_rect& pick,
+int elem_list_snap_intersection(kv_elem_source list, kv_view* view, const kv_rect& pick,
                                 const kv_point& reference, kv_point* out) {
     const kv_rect area = elem_rect_ordered(pick);
     snap_best best{reference, elem_snap_tolerance(pick)};
     kv_list candidates = nullptr;
     kv_list_node* last = nullptr;
     std::size_t count = 0;
-    for (kv_list_node* node = list; node != nullptr; node = list_next(node)) {
-        kv_element* e = element_of(node);
+    list.each([&](kv_element* e) {
         kv_rect bounds{};
         if (!elem_is_valid(e) || !elem_is_shown(e) || !bounds_meet(e, view, area, &bounds) ||
             !(elem_distance(e, view, reference, 0) < best.tolerance))
-            continue;
-        kv_list_node* added = list_insert_after(last, list_value(node));
+            return true;
+        kv_list_node* added = list_insert_after(last, reinterpret_cast<std::uintptr_t>(e));
         if (added == nullptr)
-            continue;
+            return true;
         last = added;
         if (candidates == nullptr)
             candidates = added;
         ++count;
-    }
+        return true;
+    });
     if (count >= 2) {
         kv_list points = elem_list_intersections(candidates);
         for (kv_list_node* p = points; p != nullptr; p = list_next(p))

@@ -10,6 +10,7 @@
 #include "engine/core/element.h"
 #include "engine/core/geometry.h"
 #include "engine/core/list.h"
+#include "engine/core/spatial_index.h"
 
 #include <cstddef>
 
@@ -29,21 +30,24 @@ double elem_snap_tolerance(const kv_rect& pick);
 int elem_list_points_in_rect(kv_list list, kv_view* view, const kv_rect& rect, kv_list* points,
                              kv_list* elements, int basic_only);
 
+// The snaps meet the elements of the list, or the candidates of a grid covering the rectangle,
+// in list order.
+//
 // Snaps the reference point to the nearest defining point lying in the pick rectangle of a valid,
 // shown element whose bounds meet the rectangle; 1 with the point in *out when one lies within
 // the tolerance, else 0 (*out untouched).
-int elem_list_snap_point(kv_list list, kv_view* view, const kv_rect& pick,
+int elem_list_snap_point(kv_elem_source list, kv_view* view, const kv_rect& pick,
                          const kv_point& reference, kv_point* out);
 // The same with each element's nearest point to the reference (elem_nearest_point).
-int elem_list_snap_nearest(kv_list list, kv_view* view, const kv_rect& pick,
+int elem_list_snap_nearest(kv_elem_source list, kv_view* view, const kv_rect& pick,
                            const kv_point& reference, kv_point* out);
 // The same with elem_nearest_point_any.
-int elem_list_snap_nearest_all(kv_list list, kv_view* view, const kv_rect& pick,
+int elem_list_snap_nearest_all(kv_elem_source list, kv_view* view, const kv_rect& pick,
                                const kv_point& reference, kv_point* out);
 // The elements within the tolerance of the reference point (by elem_distance) are the
 // candidates; with at least two of them the intersection points of every pair are snapped to as
 // above. 1 with the point in *out, else 0.
-int elem_list_snap_intersection(kv_list list, kv_view* view, const kv_rect& pick,
+int elem_list_snap_intersection(kv_elem_source list, kv_view* view, const kv_rect& pick,
                                 const kv_point& reference, kv_point* out);
 
 // Pushes the intersection points of the two elements in front of the list (heap kv_point records,

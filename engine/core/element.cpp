@@ -6,6 +6,7 @@
 #include "engine/core/elem_names.h"
 #include "engine/core/elem_ops.h"
 #include "engine/core/error_report.h"
+#include "engine/core/spatial_index.h"
 
 #include <cstring>
 #include <new>
@@ -37,6 +38,7 @@ bool type_known(int type) {
 
 kv_element* elem_alloc(int type, int name_room) {
     elem_pick_settle();
+    elem_note_edit();
     if (!type_known(type)) {
         error_report(KV_ERR_CREATE_ELEMENT, "element create", KV_ELEMENT);
         return nullptr;
@@ -96,6 +98,7 @@ int elem_new(kv_element** out, int type, std::uint16_t layer, std::uint16_t grou
         return 0;
     }
     elem_pick_settle();
+    elem_note_edit();
     auto* e = new (std::nothrow) kv_element{};
     if (e == nullptr) {
         error_report(KV_ERR_MEMORY, "new element", type);
@@ -179,6 +182,7 @@ void elem_free(kv_element* element) {
     if (element == nullptr)
         return;
     elem_pick_settle();
+    elem_note_edit();
     elem_name_drop(element);
     const int type = element->type;
     const kv_prim_column& ops = prim_ops(type);

@@ -2,6 +2,7 @@
 
 #include "engine/core/element.h"
 #include "engine/core/element_types.h"
+#include "engine/core/spatial_index.h"
 #include "engine/types/text_element.h"
 
 namespace kelvo {
@@ -39,8 +40,10 @@ int elem_text_char_pos(kv_element* element, kv_view* view, int& index, kv_point 
 }
 
 void elem_set_text(kv_element* element, const char* text) {
-    if (is_text(element))
-        text_elem_set_string(element->prim, text);
+    if (!is_text(element))
+        return;
+    elem_note_edit();
+    text_elem_set_string(element->prim, text);
 }
 
 void elem_list_set_text(kv_list list, const char* text) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/drawing.h"
 #include "engine/core/geometry.h"
+#include "engine/core/spatial_index.h"
 #include "platform/gdi/gdi_fwd.h"
 
 #include <string>
@@ -157,8 +158,9 @@ int drawing_clear_view(kv_drawing* drawing);
 int drawing_set_bg(kv_drawing* drawing, int index, int redraw);
 int drawing_get_bg(const kv_drawing* drawing, int* index);
 
-// Marks the drawing modified (clears its unchanged flag).
+// Marks the drawing modified (clears its unchanged flag); counts as an edit of its elements.
 inline void drawing_mark_modified(kv_drawing* drawing) {
+    elem_note_edit();
     if (drawing != nullptr)
         drawing->unchanged = 0;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/element_types.h"
 #include "engine/core/geo_intersect.h"
+#include "engine/core/spatial_index.h"
 #include "engine/view/drawing_view.h"
 
 #include <cmath>
@@ -177,11 +178,16 @@ int pick_hit_search(kv_drawing* drawing, const kv_point& point, const kv_hit_out
             }
         }
     }
-    for (kv_list_node* node = drawing->elements; node != nullptr && hit == nullptr;
-         node = list_next(node)) {
-        found = element_hit(drawing, pick_element_of(node), point, d, text_flag);
-        if (found != KV_HIT_NONE)
-            hit = pick_element_of(node);
+    if (hit == nullptr) {
+        // An element is hit only where its bounds, widened by the snap distance, hold the point.
+        const double w = std::fabs(d);
+        drawing_candidates(drawing, {point.x - w, point.y - w, point.x + w, point.y + w})
+            .each([&](kv_element* e) {
+                found = element_hit(drawing, e, point, d, text_flag);
+                if (found != KV_HIT_NONE)
+                    hit = e;
+                return hit == nullptr;
+            });
     }
     if (in_pick_set != nullptr)
         *in_pick_set = from_pick_set;

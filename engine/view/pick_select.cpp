@@ -56,6 +56,24 @@ int pick_by_name_inside(kv_drawing* drawing, std::string_view pattern) {
     return drawing->pick_set != nullptr ? KV_SELECT_OK : KV_SELECT_NO_NAME;
 }
 
+// Where a nearest-element search at the device point starts: the point in the world, the snap
+// box around it and half its diagonal as the distance to beat.
+struct nearest_start {
+    kv_point point;
+    kv_rect box;
+    double best;
+
+    nearest_start(const kv_drawing* drawing, int x, int y) : point(device_to_world(drawing, x, y)) {
+        const kv_rect& snap = drawing->snap_box;
+        box = {point.x + snap.xmin, point.y + snap.ymin, point.x + snap.xmax, point.y + snap.ymax};
+        best = 0.5 * std::hypot(snap.xmax - snap.xmin, snap.ymax - snap.ymin);
+    }
+    // The elements the search meets.
+    kv_elem_source source(kv_drawing* drawing) const {
+        return drawing_candidates(drawing, elem_nearest_area(box, point, best));
+    }
+};
+
 } // namespace
 
 int pick_by_box(kv_drawing* drawing, double x1, double y1, double x2, double y2, int mode) {
@@ -120,19 +138,29 @@ int pick_by_name(kv_drawing* drawing, const char* name, int set_flag) {
 int pick_nearest(kv_drawing* drawing, int x, int y, int depth, int all) {
     if (drawing == nullptr)
         return 1;
-    const kv_point p = device_to_world(drawing, x, y);
-    const kv_rect& snap = drawing->snap_box;
-    kv_rect box{p.x + snap.xmin, p.y + snap.ymin, p.x + snap.xmax, p.y + snap.ymax};
-    double best = 0.5 * std::hypot(snap.xmax - snap.xmin, snap.ymax - snap.ymin);
+    nearest_start s(drawing, x, y);
     kv_element* found =
-        depth == 1
-            ? elem_list_find_nearest_top(drawing->elements, drawing->view, box, p, best,
-                                         {drawing->held_off, drawing->held_on, all})
-            : elem_list_find_nearest(drawing->elements, drawing->view, &box, p, &best, depth, all);
+        depth == 1 ? elem_list_find_nearest_top(s.source(drawing), drawing->view, s.box, s.point,
+                                                s.best, {drawing->held_off, drawing->held_on, all})
+                   : elem_list_find_nearest(drawing->elements, drawing->view, &s.box, s.point,
+                                            &s.best, depth, all);
     if (found == nullptr)
         return KV_SELECT_NOTHING;
     pick_toggle_element(drawing, found, 1);
     return KV_SELECT_OK;
+}
+
+int pick_nearest_pair(kv_drawing* drawing, int x, int y) {
+    if (drawing == nullptr)
+        return 1;
+    const nearest_start s(drawing, x, y);
+    kv_element* found[2] = {nullptr, nullptr};
+    elem_list_find_nearest_pair(s.source(drawing), drawing->view, s.box, s.point, s.best,
+                                {drawing->held_off, drawing->held_on, 1}, found);
+    for (kv_element* e : found)
+        if (e != nullptr)
+            pick_toggle_element(drawing, e, 1);
+    return found[1] != nullptr ? KV_SELECT_OK : KV_SELECT_NOTHING;
 }
 
 int pick_inside(kv_drawing* drawing, int x, int y, int depth, int all) {

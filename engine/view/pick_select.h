@@ -55,6 +55,10 @@ int pick_by_name(kv_drawing* drawing, const char* name, int set_flag);
 // The element nearest to the device point within the snap box is toggled; 0 found, else 52. At
 // depth 1 the search honours the pick filters the drawing holds back without walking them.
 int pick_nearest(kv_drawing* drawing, int x, int y, int depth, int all);
+// The two elements a snap to an intersection takes, in one walk: the nearest to the device point
+// at depth 1 as pick_nearest finds it, and the one it finds next while the first is not
+// pickable. Each found is toggled, the first first; 0 when both were found, else 52.
+int pick_nearest_pair(kv_drawing* drawing, int x, int y);
 // The element containing the device point is toggled; 0 when it is picked afterwards, else 52.
 int pick_inside(kv_drawing* drawing, int x, int y, int depth, int all);
 // The elements of the layer, levels entered down to depth 20; 0, or 52.

@@ -21,22 +21,26 @@ int pick_set_type(kv_drawing* drawing, int set_flag, std::uint32_t bits) {
 
 int pick_snap_nearest(kv_drawing* drawing, const kv_rect& pick, const kv_point& reference,
                       kv_point* out) {
-    return elem_list_snap_nearest(drawing->elements, drawing->view, pick, reference, out);
+    return elem_list_snap_nearest(drawing_candidates(drawing, pick), drawing->view, pick, reference,
+                                  out);
 }
 
 int pick_snap_vertex(kv_drawing* drawing, const kv_rect& pick, const kv_point& reference,
                      kv_point* out) {
-    return elem_list_snap_point(drawing->elements, drawing->view, pick, reference, out);
+    return elem_list_snap_point(drawing_candidates(drawing, pick), drawing->view, pick, reference,
+                                out);
 }
 
 int pick_snap_intersection(kv_drawing* drawing, const kv_rect& pick, const kv_point& reference,
                            kv_point* out) {
-    return elem_list_snap_intersection(drawing->elements, drawing->view, pick, reference, out);
+    return elem_list_snap_intersection(drawing_candidates(drawing, pick), drawing->view, pick,
+                                       reference, out);
 }
 
 int pick_snap_nearest_any(kv_drawing* drawing, const kv_rect& pick, const kv_point& reference,
                           kv_point* out) {
-    return elem_list_snap_nearest_all(drawing->elements, drawing->view, pick, reference, out);
+    return elem_list_snap_nearest_all(drawing_candidates(drawing, pick), drawing->view, pick,
+                                      reference, out);
 }
 
 int pick_snap_nearest_any2(kv_drawing* drawing, const kv_rect& pick, const kv_point& reference,

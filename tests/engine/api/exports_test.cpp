@@ -70,7 +70,7 @@ TEST(Exports, LibraryExportsExactlyTheHeaderFunctions) {
             << name << " is exported but not declared in kelvo.h";
 }
 
-// The engine's 317 functions and the eight geodesy functions, nothing more.
+// The engine's 318 functions and the eight geodesy functions, nothing more.
 TEST(Exports, HeaderDeclaresEveryFunctionOnce) {
     std::ifstream in(KELVO_HEADER_FILE);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -78,8 +78,8 @@ TEST(Exports, HeaderDeclaresEveryFunctionOnce) {
     for (std::size_t at = text.find("\nKELVO_API "); at != std::string::npos;
          at = text.find("\nKELVO_API ", at + 1))
         ++declarations;
-    EXPECT_EQ(header_functions().size(), 326u);
-    EXPECT_EQ(declarations, 326u);
+    EXPECT_EQ(header_functions().size(), 327u);
+    EXPECT_EQ(declarations, 327u);
 }
 
 TEST(Exports, HeaderDeclaresTheGeodesyFunctions) {

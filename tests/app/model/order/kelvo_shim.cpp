@@ -873,6 +873,15 @@ int32_t Kelvo_pick_next_element(int32_t x, int32_t y, int32_t* status) {
     return real(x, y, status);
 }
 
+int32_t Kelvo_pick_next_pair(int32_t x, int32_t y, int32_t* status) {
+    using Fn = int32_t (*)(int32_t x, int32_t y, int32_t * status);
+    static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_next_pair"));
+    kelvo_shim::record("Kelvo_pick_next_pair", x, y, status);
+    if (kelvo_shim::refused("Kelvo_pick_next_pair", status))
+        return *status;
+    return real(x, y, status);
+}
+
 int32_t Kelvo_pick_inside(int32_t x, int32_t y, int32_t depth, int32_t* status) {
     using Fn = int32_t (*)(int32_t x, int32_t y, int32_t depth, int32_t * status);
     static const Fn real = reinterpret_cast<Fn>(kelvo_shim::next("Kelvo_pick_inside"));
@@ -3094,6 +3103,7 @@ const char* const kShimmed[] = {
     "Kelvo_pick_nearest",
     "Kelvo_pick_nearest_visible",
     "Kelvo_pick_next_element",
+    "Kelvo_pick_next_pair",
     "Kelvo_pick_inside",
     "Kelvo_pick_layer",
     "Kelvo_pick_group",
