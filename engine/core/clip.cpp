@@ -146,6 +146,13 @@ int clip_polyline(const kv_point* points, int n, std::vector<kv_point>& outline,
     if (points == nullptr || n < 1)
         return 0;
     const bool closed = open == 0;
+    // Most shapes of a redraw lie wholly inside: they are answered without copying the points.
+    // A closed shape's closing point is its first one, so the open points decide.
+    bool every_point_inside = true;
+    for (int j = 0; j < n && every_point_inside; ++j)
+        every_point_inside = clip_outcode(rect, points[j].x, points[j].y) == KV_CLIP_INSIDE;
+    if (every_point_inside)
+        return 1;
 
     // Work on a copy; a closed shape gets its first point once more as the closing point.
     std::vector<kv_point> pts(points, points + n);
@@ -153,16 +160,11 @@ int clip_polyline(const kv_point* points, int n, std::vector<kv_point>& outline,
         pts.push_back(points[0]);
     const int m = static_cast<int>(pts.size());
     std::vector<int> codes(static_cast<std::size_t>(m));
-    bool all_inside = true;
     bool any_inside = false;
     for (int j = 0; j < m; ++j) {
         codes[j] = clip_outcode(rect, pts[j].x, pts[j].y);
-        const bool inside = codes[j] == KV_CLIP_INSIDE;
-        all_inside = all_inside && inside;
-        any_inside = any_inside || inside;
+        any_inside = any_inside || codes[j] == KV_CLIP_INSIDE;
     }
-    if (all_inside)
-        return 1;
 
     const kv_point border[5] = {{rect.xmin, rect.ymin},
                                 {rect.xmax, rect.ymin},

@@ -125,7 +125,7 @@ struct vector_pen {
 // The device font for the font number selected into the view's target; answers the font it
 // replaced (null when none can be made).
 gdi::Object* device_font_select(kv_view* view, int font, float size, float angle, float slant) {
-    return dev_font_create(view, font, size, angle, slant);
+    return dev_font_get(view, font, size, angle, slant);
 }
 
 gdi::Dc* target_of(kv_view* view) {
@@ -133,11 +133,9 @@ gdi::Dc* target_of(kv_view* view) {
     return dev_dc_get(view, window);
 }
 
-// Selects the replaced font back into dc and deletes the one made.
+// Selects the replaced font back into dc; the view keeps the one that comes out.
 void device_font_release(gdi::Dc* dc, gdi::Object* previous) {
-    gdi::Object* made = gdi::select_object(dc, previous);
-    if (made != nullptr && made != previous)
-        gdi::object_delete(made);
+    gdi::select_object(dc, previous);
 }
 
 // Extent of one line; an empty line takes the font's line height.

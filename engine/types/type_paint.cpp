@@ -105,7 +105,8 @@ void type_paint_filled(kv_view* view, const kv_fill_paint& paint, kv_figure_fn f
     // A pattern brush sets the text colour and may set the raster operation: both are saved.
     const gdi::Color text_color = gdi::get_text_color(dc);
     const int rop = gdi::get_rop2(dc);
-    gdi::Pen* pen = dev_pen_create(view, paint.line_color, paint.line_width, paint.line_type);
+    // The view keeps the pen for the next elements of the same look.
+    gdi::Pen* pen = dev_pen_get(view, paint.line_color, paint.line_width, paint.line_type);
     gdi::Object* old_pen = pen != nullptr ? gdi::select_object(dc, pen) : nullptr;
     gdi::Brush* brush =
         dev_brush_create(view, paint.fill_color, paint.fill_style, paint.fill_index);
@@ -130,11 +131,8 @@ void type_paint_filled(kv_view* view, const kv_fill_paint& paint, kv_figure_fn f
         if (before != nullptr)
             gdi::select_object(dc, before);
     }
-    if (pen != nullptr) {
-        if (old_pen != nullptr)
-            gdi::select_object(dc, old_pen);
-        gdi::object_delete(pen);
-    }
+    if (old_pen != nullptr)
+        gdi::select_object(dc, old_pen);
 }
 
 void type_paint_markers(kv_view* view, const kv_device_point* points, std::int32_t count,

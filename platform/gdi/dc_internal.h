@@ -106,8 +106,8 @@ struct DeviceFont {
 // Whether the stamps kept leave room for more.
 bool stamp_room();
 
-// The device font for the logical font on the device, from the cache of device fonts.
-std::shared_ptr<const DeviceFont> device_font(const FontSpec& wanted, const QPaintDevice* device);
+// The device font for the font on the device, from the cache of device fonts.
+std::shared_ptr<const DeviceFont> device_font(const Font& font, const QPaintDevice* device);
 
 struct Dc {
     enum class Kind { Memory, Window, Printer, ImagePrinter };

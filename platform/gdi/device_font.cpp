@@ -130,14 +130,18 @@ public:
     std::size_t capacity() const { return capacity_; }
     void set_capacity(std::size_t capacity) {
         capacity_ = capacity;
+        ++generation_;
         trim();
     }
+    // Changes whenever fonts may have left the cache or its capacity changed.
+    std::uint64_t generation() const { return generation_; }
 
 private:
     void trim() {
         while (fonts_.size() > capacity_) {
             index_.erase(fonts_.back().first);
             fonts_.pop_back();
+            ++generation_;
         }
     }
 
@@ -145,6 +149,7 @@ private:
     std::list<Entry> fonts_;
     std::unordered_map<FontKey, std::list<Entry>::iterator, FontKeyHash> index_;
     std::size_t capacity_ = 64;
+    std::uint64_t generation_ = 1;
 };
 
 FontCache& font_cache() {
@@ -216,8 +221,24 @@ bool stamp_room() {
     return stamp_runs_kept < max_stamp_runs;
 }
 
-std::shared_ptr<const DeviceFont> device_font(const FontSpec& wanted, const QPaintDevice* device) {
-    return font_cache().get(wanted, device);
+std::shared_ptr<const DeviceFont> device_font(const Font& font, const QPaintDevice* device) {
+    FontCache& cache = font_cache();
+    const int dpi_x = device != nullptr ? device->logicalDpiX() : 0;
+    const int dpi_y = device != nullptr ? device->logicalDpiY() : 0;
+    // What the font kept is what the cache would answer, as long as no font left the cache.
+    if (font.made && font.made_generation == cache.generation() && font.made_dpi_x == dpi_x &&
+        font.made_dpi_y == dpi_y)
+        return font.made;
+    std::shared_ptr<const DeviceFont> made = cache.get(font.logical, device);
+    if (cache.capacity() == 0) {
+        font.made.reset();
+        return made;
+    }
+    font.made = made;
+    font.made_dpi_x = dpi_x;
+    font.made_dpi_y = dpi_y;
+    font.made_generation = cache.generation();
+    return made;
 }
 
 void font_cache_set_capacity(std::size_t capacity) {

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -210,10 +211,19 @@ struct Brush : Object {
     std::array<std::uint16_t, 16> rows{}; // pattern, bit 15 the leftmost pixel
 };
 
+struct DeviceFont;
+
 struct Font : Object {
     Font() : Object(ObjectKind::Font, false) {}
     explicit Font(bool is_stock) : Object(ObjectKind::Font, is_stock) {}
     FontSpec logical;
+    // The device font last made for it from the cache of device fonts, with the resolution it
+    // was made for and the cache's generation then: a font selected again and again (texts of
+    // one look) finds it without a look-up.
+    mutable std::shared_ptr<const DeviceFont> made;
+    mutable int made_dpi_x = 0;
+    mutable int made_dpi_y = 0;
+    mutable std::uint64_t made_generation = 0;
 };
 
 struct Bitmap : Object {

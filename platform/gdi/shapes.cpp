@@ -292,6 +292,10 @@ void composite(Dc& dc, Mask& m) {
     }
 }
 
+namespace {
+bool thin_outline_direct(Dc& dc, const Shape& shape);
+} // namespace
+
 bool draw_shape(Dc& dc, const Shape& shape) {
     if (dc.printer())
         return painter_shape(dc, shape);
@@ -302,6 +306,8 @@ bool draw_shape(Dc& dc, const Shape& shape) {
     const bool fill = shape.fills && dc.brush->style != Brush::Style::Null;
     const std::vector<PointF>& region = fill_region(shape, outline);
     if (!outline && !fill)
+        return true;
+    if (outline && !fill && thin_outline_direct(dc, shape))
         return true;
     const double margin = pen.shape == Pen::Shape::Wide ? pen.width / 2.0 + 2 : 2;
     const IRect area =
@@ -498,6 +504,31 @@ void thin_segment(Dc& dc, Point from, Point to) {
     thin_segment_run(dc, raster, a, b);
 }
 
+// The outline of a shape without fill in a solid thin pen copied onto a raster surface: every
+// pixel the mask would mark is set to the pen colour, whether once or more, so the outline goes
+// straight to the pixels, as a polyline does. False where it takes the mask (other pens and
+// raster operations, and a closed outline that shrinks to one pixel).
+bool thin_outline_direct(Dc& dc, const Shape& shape) {
+    const Pen& pen = *dc.pen;
+    if (pen.shape != Pen::Shape::Thin || !pen.pixel_runs.empty() || dc.rop != RopCopy)
+        return false;
+    const std::vector<PointF>& pts = shape.outline;
+    auto pixel_at = [&](std::size_t i) {
+        const PointF& p = pts[i % pts.size()];
+        return Pixel{to_pixel(p.x), to_pixel(p.y)};
+    };
+    if (shape.closed) {
+        const Pixel first = pixel_at(0);
+        if (std::all_of(pts.begin(), pts.end(), [&](const PointF& p) {
+                return to_pixel(p.x) == first.x && to_pixel(p.y) == first.y;
+            }))
+            return false;
+    }
+    std::int64_t style_pos = 0;
+    thin_direct(dc, shape.closed ? pts.size() + 1 : pts.size(), pixel_at, style_pos);
+    return true;
+}
+
 // Lines of a line_to run or a polyline: wide pens through the mask, thin ones straight.
 bool draw_lines(Dc& dc, std::span<const PointF> pts, std::int64_t& style_pos, double& dash_pos) {
     const Pen& pen = *dc.pen;
@@ -565,7 +596,9 @@ bool arc_shape(Dc* dc, ArcKind kind, int left, int top, int right, int bottom, i
         sweep = two_pi; // equal radial points: the whole ellipse
     Shape s;
     ellipse_points(s.outline, cx, cy, rx, ry, start, sweep);
-    ellipse_points(s.fill_alone, cx, cy, rx_out, ry_out, start, sweep);
+    // An arc fills nothing.
+    if (kind != ArcKind::Arc)
+        ellipse_points(s.fill_alone, cx, cy, rx_out, ry_out, start, sweep);
     switch (kind) {
     case ArcKind::Arc:
         s.closed = false;

@@ -156,7 +156,7 @@ const DeviceFont* dc_font(Dc& dc) {
     if (!have_gui())
         return nullptr;
     if (dc.resolved_for != dc.font || !dc.resolved_font) {
-        dc.resolved_font = device_font(dc.font->logical, paint_device(dc));
+        dc.resolved_font = device_font(*dc.font, paint_device(dc));
         dc.resolved_for = dc.font;
     }
     return dc.resolved_font.get();

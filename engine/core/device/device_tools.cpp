@@ -56,6 +56,22 @@ gdi::Pen* dev_pen_create(kv_view* view, gdi::Color color, int width, int style) 
     return gdi::pen_create(gdi::PenSolid, pen.width, color);
 }
 
+namespace {
+
+// The slot of kept objects that fits, the one the previous paint took looked at first (drawings
+// hold long runs of elements of one look); the number of slots where none fits.
+template <class Kept, std::size_t N, class Fits>
+std::size_t kept_slot(const std::array<Kept, N>& slots, std::size_t last, const Fits& fits) {
+    if (fits(slots[last]))
+        return last;
+    for (std::size_t i = 0; i < N; ++i)
+        if (fits(slots[i]))
+            return i;
+    return N;
+}
+
+} // namespace
+
 gdi::Pen* dev_pen_get(kv_view* view, gdi::Color color, int width, int style) {
     if (view == nullptr)
         return dev_pen_create(view, color, width, style);
@@ -63,17 +79,8 @@ gdi::Pen* dev_pen_get(kv_view* view, gdi::Color color, int width, int style) {
         return kept.pen != nullptr && kept.color == color && kept.width == width &&
                kept.style == style;
     };
-    // The pen of the previous paint first: drawings hold long runs of elements of one look. A
-    // pen is only made when no slot fits, so at most one does.
-    std::size_t hit = view->kept_pen_last;
-    if (!fits(view->kept_pens[hit])) {
-        hit = KV_KEPT_PENS;
-        for (std::size_t i = 0; i < KV_KEPT_PENS; ++i)
-            if (fits(view->kept_pens[i])) {
-                hit = i;
-                break;
-            }
-    }
+    // A pen is only made when no slot fits, so at most one does.
+    const std::size_t hit = kept_slot(view->kept_pens, view->kept_pen_last, fits);
     if (hit < KV_KEPT_PENS) {
         view->kept_pen_last = hit;
         // What dev_pen_create records in the view for these arguments.
@@ -145,9 +152,10 @@ int dev_patterns_create(kv_view* view) {
 
 // ---- Fonts ---------------------------------------------------------------------------------
 
-gdi::Object* dev_font_create(kv_view* view, int font, double size, double angle, double slant) {
-    if (view == nullptr || view->target == nullptr)
-        return nullptr;
+namespace {
+
+// The logical font of dev_font_create.
+gdi::FontSpec font_spec(const kv_view* view, int font, double size, double angle, double slant) {
     const kv_matrix& m = *view->current;
     const kv_vector direction = geo_vector_transformed(geo_vector_from_angle(angle), m);
     gdi::FontSpec spec;
@@ -167,12 +175,47 @@ gdi::Object* dev_font_create(kv_view* view, int font, double size, double angle,
     if (font >= 1 && font <= KV_NFONTS &&
         log_id_get(KV_FNT_001 + font - 1, face, type, index) == 0 && face != nullptr)
         spec.face = std::string(face).substr(0, KV_FACE_MAX);
+    return spec;
+}
+
+// Selects the font into the target with bottom alignment; the font replaced, null (and the
+// font deleted unless the view keeps it) where it could not be selected.
+gdi::Object* font_select(kv_view* view, gdi::Font* made, bool kept) {
     gdi::set_text_align(view->target, gdi::AlignBottom);
-    gdi::Font* made = gdi::font_create(spec);
     gdi::Object* replaced = gdi::select_object(view->target, made);
-    if (replaced == nullptr)
+    if (replaced == nullptr && !kept)
         gdi::object_delete(made);
     return replaced;
+}
+
+} // namespace
+
+gdi::Object* dev_font_create(kv_view* view, int font, double size, double angle, double slant) {
+    if (view == nullptr || view->target == nullptr)
+        return nullptr;
+    return font_select(view, gdi::font_create(font_spec(view, font, size, angle, slant)), false);
+}
+
+gdi::Object* dev_font_get(kv_view* view, int font, double size, double angle, double slant) {
+    if (view == nullptr || view->target == nullptr)
+        return nullptr;
+    const gdi::FontSpec spec = font_spec(view, font, size, angle, slant);
+    const auto fits = [&](const kv_kept_font& kept) {
+        return kept.font != nullptr && kept.height == spec.height &&
+               kept.escapement == spec.escapement && kept.italic == spec.italic &&
+               kept.face == spec.face;
+    };
+    std::size_t hit = kept_slot(view->kept_fonts, view->kept_font_last, fits);
+    if (hit == KV_KEPT_FONTS) {
+        hit = view->kept_font_next;
+        view->kept_font_next = (view->kept_font_next + 1) % KV_KEPT_FONTS;
+        kv_kept_font& slot = view->kept_fonts[hit];
+        // A font still selected somewhere goes when it is let go there.
+        gdi::object_delete(slot.font);
+        slot = {spec.height, spec.escapement, spec.italic, spec.face, gdi::font_create(spec)};
+    }
+    view->kept_font_last = hit;
+    return font_select(view, view->kept_fonts[hit].font, true);
 }
 
 kv_vfont* dev_vfont_get(const kv_view* view, int font) {

@@ -273,6 +273,9 @@ int dev_patterns_create(kv_view* view);
 // configured value of fonts 1 to 38, else "system". Answers the font it replaced, which the
 // caller selects back, deleting the font that comes out; null without view or target.
 gdi::Object* dev_font_create(kv_view* view, int font, double size, double angle, double slant);
+// The same with a font the view keeps for later texts of the same look: the caller selects the
+// replaced font back and does not delete the one that comes out.
+gdi::Object* dev_font_get(kv_view* view, int font, double size, double angle, double slant);
 // The vector font in the slot; null without view, for a number outside 0..37 or an empty slot.
 kv_vfont* dev_vfont_get(const kv_view* view, int font);
 // True when there is a view and the number lies in 0..37.

@@ -53,6 +53,8 @@ int view_ctx_free(kv_view*& view) {
     patterns_delete(v.get());
     for (kv_kept_pen& kept : v->kept_pens)
         gdi::object_delete(kept.pen);
+    for (kv_kept_font& kept : v->kept_fonts)
+        gdi::object_delete(kept.font);
     gdi::logpalette_free(v->log_palette);
     return 1;
 }

@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -56,6 +57,17 @@ struct kv_kept_pen {
     gdi::Pen* pen = nullptr;
 };
 inline constexpr std::size_t KV_KEPT_PENS = 8;
+
+// A device font the view keeps for later texts (dev_font_get): the logical font it was made
+// from (its weight is always normal).
+struct kv_kept_font {
+    int height = 0;
+    int escapement = 0;
+    bool italic = false;
+    std::string face;
+    gdi::Font* font = nullptr;
+};
+inline constexpr std::size_t KV_KEPT_FONTS = 8;
 
 // A thin pen: style (kv_line_styles' thin pen), width and colour.
 struct kv_logpen {
@@ -121,6 +133,10 @@ struct kv_view {
     std::array<kv_kept_pen, KV_KEPT_PENS> kept_pens{};
     std::size_t kept_pen_next = 0;
     std::size_t kept_pen_last = 0; // the slot the last paint took
+    // Fonts of recent texts, owned by the view, in the same way.
+    std::array<kv_kept_font, KV_KEPT_FONTS> kept_fonts{};
+    std::size_t kept_font_next = 0;
+    std::size_t kept_font_last = 0;
     // The world box, kept while element lists are updated so that a pass over many elements
     // works it out once: update_depth counts the open passes (kv_update_pass); the box goes at
     // the end of the outermost one and whenever the client area or the mapping changes.

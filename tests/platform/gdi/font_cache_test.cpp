@@ -7,6 +7,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -15,6 +16,7 @@ using namespace gdi_test;
 
 struct TextOp {
     gdi::FontSpec font;
+    std::size_t font_index = 0; // which of the fonts it is
     int x = 0;
     int y = 0;
     std::string text;
@@ -57,7 +59,8 @@ std::vector<TextOp> random_texts() {
     std::vector<TextOp> ops;
     for (int i = 0; i < 600; ++i) {
         TextOp op;
-        op.font = fonts[static_cast<std::size_t>(below(static_cast<int>(fonts.size())))];
+        op.font_index = static_cast<std::size_t>(below(static_cast<int>(fonts.size())));
+        op.font = fonts[op.font_index];
         op.x = below(400) - 40;
         op.y = below(300) - 40;
         op.text = texts[below(static_cast<int>(std::size(texts)))];
@@ -74,17 +77,24 @@ struct Drawn {
     std::vector<gdi::Size> extents;
 };
 
-// Draws the texts twice over a random picture with the cache keeping `capacity` fonts.
-Drawn draw_with_cache(const std::vector<TextOp>& ops, std::size_t capacity) {
+// Draws the texts twice over a random picture with the cache keeping `capacity` fonts; with
+// `reuse` each font object is made once and selected for every text in it, as a view keeps them.
+Drawn draw_with_cache(const std::vector<TextOp>& ops, std::size_t capacity, bool reuse = false) {
     const std::size_t kept = gdi::font_cache_capacity();
     gdi::font_cache_set_capacity(capacity);
     Canvas canvas(360, 260);
     canvas.randomise(7);
     gdi::select_clip_region(canvas.dc(), nullptr);
     Drawn drawn;
+    std::vector<gdi::Font*> reused;
     for (int pass = 0; pass < 2; ++pass)
         for (const TextOp& op : ops) {
-            gdi::Font* font = gdi::font_create(op.font);
+            if (reused.size() <= op.font_index)
+                reused.resize(op.font_index + 1, nullptr);
+            gdi::Font*& kept_font = reused[op.font_index];
+            if (reuse && kept_font == nullptr)
+                kept_font = gdi::font_create(op.font);
+            gdi::Font* font = reuse ? kept_font : gdi::font_create(op.font);
             gdi::Object* previous = gdi::select_object(canvas.dc(), font);
             gdi::set_text_align(canvas.dc(), op.align);
             gdi::set_bk_mode(canvas.dc(), op.bk_mode);
@@ -95,8 +105,11 @@ Drawn draw_with_cache(const std::vector<TextOp>& ops, std::size_t capacity) {
             drawn.extents.push_back(size);
             gdi::text_out(canvas.dc(), op.x, op.y, op.text);
             gdi::select_object(canvas.dc(), previous);
-            gdi::object_delete(font);
+            if (!reuse)
+                gdi::object_delete(font);
         }
+    for (gdi::Font* font : reused)
+        gdi::object_delete(font);
     drawn.picture = canvas.image().copy();
     gdi::font_cache_set_capacity(kept);
     return drawn;
@@ -108,14 +121,21 @@ TEST(GdiFontCache, CachedTextsDrawAsFontsMadeAfresh) {
     const Drawn afresh = draw_with_cache(ops, 0);
     const Drawn cached = draw_with_cache(ops, 64);
     const Drawn bounded = draw_with_cache(ops, 2);
-    EXPECT_EQ(cached.extents, afresh.extents);
-    EXPECT_EQ(bounded.extents, afresh.extents);
-    for (const Drawn* d : {&cached, &bounded}) {
+    // Font objects selected again find their device font without the cache, which may have let
+    // it go meanwhile.
+    const Drawn reused = draw_with_cache(ops, 64, true);
+    const Drawn reused_bounded = draw_with_cache(ops, 2, true);
+    const std::pair<const char*, const Drawn*> runs[] = {{"cached", &cached},
+                                                         {"bounded", &bounded},
+                                                         {"reused", &reused},
+                                                         {"reused, bounded", &reused_bounded}};
+    for (const auto& [name, d] : runs) {
+        EXPECT_EQ(d->extents, afresh.extents) << name;
         int differ = 0;
         for (int y = 0; y < afresh.picture.height(); ++y)
             for (int x = 0; x < afresh.picture.width(); ++x)
                 differ += d->picture.pixel(x, y) != afresh.picture.pixel(x, y) ? 1 : 0;
-        EXPECT_EQ(differ, 0) << (d == &cached ? "cached" : "bounded");
+        EXPECT_EQ(differ, 0) << name;
     }
 }
 

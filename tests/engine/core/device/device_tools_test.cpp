@@ -255,6 +255,32 @@ TEST_F(Tools, DeviceFontsFollowTheViewMatrix) {
     EXPECT_EQ(dev_font_create(view, 1, 10, 0, 0), nullptr);
 }
 
+// Texts of one look share the font the view keeps; another look gets its own, with the same
+// logical font dev_font_create makes, and selecting the replaced font back leaves it to the view.
+TEST_F(Tools, KeptFontsServeTextsOfTheSameLook) {
+    ASSERT_EQ(dev_view_matrices_set(view, {0, 0, 64, 48}), 1);
+    auto font_of = [&](int font, double size, double angle) {
+        gdi::Object* old = dev_font_get(view, font, size, angle, 0);
+        EXPECT_NE(old, nullptr);
+        return static_cast<gdi::Font*>(gdi::select_object(canvas, old));
+    };
+    gdi::Font* first = font_of(0, 10, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(font_of(0, 10, 0), first);
+    gdi::Font* turned = font_of(0, 10, KV_PI_2);
+    EXPECT_NE(turned, first);
+    EXPECT_EQ(turned->logical.escapement, 900);
+    const int height = first->logical.height;
+    // More looks than the view keeps: the first one goes and is made again.
+    for (int i = 0; i < static_cast<int>(KV_KEPT_FONTS); ++i)
+        font_of(0, 20 + i, 0);
+    gdi::Font* again = font_of(0, 10, 0);
+    EXPECT_EQ(again->logical.height, height);
+    EXPECT_EQ(font_of(0, 10, 0), again);
+    view->target = nullptr;
+    EXPECT_EQ(dev_font_get(view, 0, 10, 0, 0), nullptr);
+}
+
 TEST_F(Tools, VectorFontSlotsAndHighlightSettings) {
     EXPECT_TRUE(dev_vfont_index_valid(view, 37));
     EXPECT_FALSE(dev_vfont_index_valid(view, 38));
