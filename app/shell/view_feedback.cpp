@@ -387,7 +387,8 @@ void CVelmarView::CancelDrag() {
                              &status);
     workspace_->ShowPicked();
     if (new_symbol != 0) {
-        Kelvo_pick_delete(&status);
+        // Killed, not deleted: an undo must not bring back a symbol the user never placed.
+        Kelvo_pick_kill(&status);
         new_symbol = 0;
     }
     workspace_->UpdateView();

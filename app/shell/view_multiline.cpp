@@ -83,7 +83,9 @@ void CVelmarView::RemoveMultilinePreview() {
     Kelvo_pick_clear(&status);
     Kelvo_buffer_paste(&status);
     Kelvo_pick_undraw(&status);
-    Kelvo_pick_delete(&status);
+    // Killed, not deleted: the user's undelete list stays, and an undo never brings a preview
+    // back as loose pieces.
+    Kelvo_pick_kill(&status);
     Kelvo_pick_clear(&status);
     Kelvo_buffer_clear(&status);
     multiline_preview_ = false;

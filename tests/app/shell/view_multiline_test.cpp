@@ -131,6 +131,10 @@ TEST_F(ViewMultilineTest, FinishMakesTheAxisFirstAndOneNewGroup) {
         EXPECT_EQ(in_group, made);
         Kelvo_pick_clear(&s);
         EXPECT_TRUE(shows_full_redraw());
+        // The previews were destroyed, not deleted: an undo brings none of them back.
+        Kelvo_pick_undelete(&s);
+        Kelvo_pick_clear(&s);
+        EXPECT_EQ(element_count(), elements + made);
     }
 }
 

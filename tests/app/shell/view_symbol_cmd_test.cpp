@@ -127,6 +127,11 @@ TEST_F(ViewSymbolTest, AnAbandonedDragLeavesNoSymbolAndNothingHidden) {
         EXPECT_EQ(element_count(), lines);
         EXPECT_TRUE(shows_full_redraw());
         view->SetInteractionState(0);
+        // The symbol was destroyed, not deleted: an undo does not bring it back.
+        int32_t s = -1;
+        Kelvo_pick_undelete(&s);
+        Kelvo_pick_clear(&s);
+        EXPECT_EQ(element_count(), lines);
     }
     // A second symbol while the first one drags: only the second stays.
     choose_symbol(true);
