@@ -2,6 +2,8 @@
 // it again and rebuilding a multiline with the current definition.
 #include "workspace_support.h"
 
+#include "platform/appkit/sound.h"
+
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -213,13 +215,27 @@ TEST_F(MultilineTest, MembersAndAreasAlongTheAxis) {
 TEST_F(MultilineTest, ClosedFromThreePointsEndsWhereItBegins) {
     define({0, 1, 1, 1, 1, 1}, {0, 1, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0});
     const std::vector<kelvo_point> axis = {{100, 100}, {110, 100}, {100, 100.5}};
+    // The default beep sounds once for each member that closes, whether it is on or not.
+    int beeps = 0;
+    struct Hook {
+        explicit Hook(int& beeps) {
+            platform::appkit::set_beep_hook([&beeps] { ++beeps; });
+        }
+        ~Hook() { platform::appkit::set_beep_hook({}); }
+    } hook(beeps);
     ASSERT_EQ(ws->CreateMultiline(axis.data(), 3, 1), 1);
+    EXPECT_EQ(beeps, ws->multiline_members.count);
     const std::vector<Piece> made = pieces();
     ASSERT_EQ(made.size(), 2u);
     EXPECT_NEAR(made[0].points[0].x, made[1].points[1].x, 1e-6);
     EXPECT_NEAR(made[0].points[0].y, made[1].points[1].y, 1e-6);
     // Not the plain offset start of an open axis.
     EXPECT_GT(std::abs(made[0].points[0].x - 100.0), 1e-3);
+    // An open axis does not beep.
+    beeps = 0;
+    const std::vector<kelvo_point> open = {{200, 100}, {210, 100}, {200, 110}};
+    ASSERT_EQ(ws->CreateMultiline(open.data(), 3, 1), 1);
+    EXPECT_EQ(beeps, 0);
 }
 
 TEST_F(MultilineTest, PiecesTakeTheMembersAttributesAndHeights) {
