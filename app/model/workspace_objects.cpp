@@ -12,16 +12,15 @@ namespace {
 constexpr std::size_t kMaxNameLength = 20;
 constexpr int kObjectName = 10;
 
-std::string association_name(const CObjDefTable& table) {
-    std::string name = table.GetCurrentName();
+std::string association_name(std::string name) {
     if (name.size() > kMaxNameLength)
         name.resize(kMaxNameLength);
     return name;
 }
 
-// The engine's association test: the element's bytes begin with the name, so a search for
-// "Linendef 1" also finds "Linendef 10". The engine hands over the bytes without their length;
-// the comparison stops at the first byte that differs from the name or its end.
+// The test for typed object names: the element's bytes begin with the text. The engine hands
+// over the bytes without their length; the comparison stops at the first byte that differs from
+// the text or its end.
 int assoc_begins_with(const void* bytes, uintptr_t client) {
     const auto* name = reinterpret_cast<const std::string*>(client);
     return std::strncmp(static_cast<const char*>(bytes), name->c_str(), name->size()) == 0 ? 1 : 0;
@@ -52,16 +51,51 @@ const CObjDefTable* table_of_kind(const CDrawingWorkspace& ws, int kind) {
     }
 }
 
-// Selects every element whose association number begins with the text: 1 found.
-int select_by_association(CDrawingWorkspace& ws, int number, const std::string& text) {
+// The test for definition names: the element's bytes, up to the zero the engine keeps behind
+// them, equal the name as SetObjectAssociation wrote it. A search for "Linendef 1" thus leaves
+// the elements of "Linendef 10" alone.
+int assoc_equals(const void* bytes, uintptr_t client) {
+    const auto* name = reinterpret_cast<const std::string*>(client);
+    return std::strcmp(static_cast<const char*>(bytes), name->c_str()) == 0 ? 1 : 0;
+}
+
+// Selects every element whose association number passes the test with the text: 1 found.
+int select_by_association(CDrawingWorkspace& ws, int number, kelvo_assoz_test test,
+                          const std::string& text) {
     Kelvo_pick_clear(&ws.last_status);
-    Kelvo_pick_assoz(number, assoc_begins_with, reinterpret_cast<uintptr_t>(&text),
-                     &ws.last_status);
+    Kelvo_pick_assoz(number, test, reinterpret_cast<uintptr_t>(&text), &ws.last_status);
     return ws.last_status == 0 ? 1 : 0;
 }
 
 int select_current(CDrawingWorkspace& ws, int kind) {
-    return select_by_association(ws, kind, association_name(*table_of_kind(ws, kind)));
+    return ws.SelectByDefinitionName(kind, table_of_kind(ws, kind)->GetCurrentName());
+}
+
+// Gives the current definition of the kind anew to every element carrying its name: undrawn,
+// restyled by the apply member (which also moves them to the definition's layer), drawn. The
+// selection is then cleared, so that no later layer step moves these elements, and the box it
+// covered is redrawn: the undraw painted the background over crossing elements.
+int update_elements(CDrawingWorkspace& ws, int kind, void (CDrawingWorkspace::*apply)()) {
+    ws.SelectByDefinitionName(kind, table_of_kind(ws, kind)->GetCurrentName());
+    Kelvo_pick_undraw(&ws.last_status);
+    (ws.*apply)();
+    Kelvo_pick_change_attr(&ws.last_status);
+    Kelvo_pick_draw(&ws.last_status);
+    kelvo_point box[2] = {};
+    Kelvo_pick_inquire_bounds(&box[0], &box[1], &ws.last_status);
+    const bool have_box = ws.last_status == 0;
+    Kelvo_pick_clear(&ws.last_status);
+    if (have_box)
+        Kelvo_view_draw_bounds(box, &ws.last_status);
+    return 1;
+}
+
+// A definition's text background colour: 0 none, else the engine's colour one lower.
+void apply_text_background(CDrawingWorkspace& ws, int background) {
+    if (background > 0) {
+        Kelvo_text_type_set(4, &ws.last_status);
+        Kelvo_text_bgcolor_set(background - 1, &ws.last_status);
+    }
 }
 
 } // namespace
@@ -90,10 +124,7 @@ void CDrawingWorkspace::ApplyTextObject() {
     Kelvo_text_type_set(3, &last_status);
     if (t.GetFrame() != 0) // "Mit Rahmen"
         Kelvo_text_type_set(8, &last_status);
-    if (t.GetBackgroundColor() > 0) {
-        Kelvo_text_type_set(4, &last_status);
-        Kelvo_text_bgcolor_set(t.GetBackgroundColor() - 1, &last_status);
-    }
+    apply_text_background(*this, t.GetBackgroundColor());
     // Only the first fonts have a letter width of their own.
     if (t.GetFont() < 3)
         Kelvo_text_width_set(t.GetLetterWidth(), &last_status);
@@ -101,12 +132,56 @@ void CDrawingWorkspace::ApplyTextObject() {
     text_justification = t.GetJustificationCode();
 }
 
+void CDrawingWorkspace::ApplyPointLabelObject(int which) {
+    const CObjPntTable& p = point_objects;
+    Kelvo_text_color_set(which == 1 ? p.GetNumberColor() : p.GetElevColor(), &last_status);
+    const int font = which == 1 ? p.GetNumberFont() : p.GetElevFont();
+    Kelvo_text_font_set(font + 1, &last_status);
+    SetTextHeight(which == 1 ? p.GetNumberTextHeight() : p.GetElevTextHeight());
+    Kelvo_text_type_set(0, &last_status);
+    apply_text_background(*this, which == 1 ? p.GetNumberBgColor() : p.GetElevBgColor());
+    // Only the first fonts have a letter width of their own.
+    if (font < 3)
+        Kelvo_text_width_set(which == 1 ? p.GetNumberTextWidth() : p.GetElevTextWidth(),
+                             &last_status);
+    layer_step(*this, p);
+}
+
+void CDrawingWorkspace::ApplyDimensionObject() {
+    const CObjBemTable& d = dimension_objects;
+    SetLineColor(d.GetLineColor());
+    SetLineType(d.GetLineType());
+    SetLineWidth(d.GetLineWidth());
+    layer_step(*this, d);
+    Kelvo_text_color_set(d.GetTextColor(), &last_status);
+    Kelvo_text_font_set(d.GetTextFont() + 1, &last_status);
+    Kelvo_text_size_set(d.GetTextHeight(), &last_status);
+    Kelvo_text_type_set(3, &last_status);
+    apply_text_background(*this, d.GetTextBgColor());
+}
+
 void CDrawingWorkspace::SetObjectAssociation(int kind) {
     const CObjDefTable* table = table_of_kind(*this, kind);
     if (table == nullptr)
         return;
-    const std::string name = association_name(*table);
+    const std::string name = association_name(table->GetCurrentName());
     Kelvo_pick_set_assoz(kind, 0, name.data(), static_cast<int32_t>(name.size()), &last_status);
+}
+
+int CDrawingWorkspace::UpdateTextObjectElements() {
+    return update_elements(*this, 1, &CDrawingWorkspace::ApplyTextObject);
+}
+
+int CDrawingWorkspace::UpdateAreaObjectElements() {
+    return update_elements(*this, 3, &CDrawingWorkspace::ApplyAreaObject);
+}
+
+int CDrawingWorkspace::UpdateLineObjectElements() {
+    return update_elements(*this, 2, &CDrawingWorkspace::ApplyLineObject);
+}
+
+int CDrawingWorkspace::SelectByDefinitionName(int kind, const std::string& name) {
+    return select_by_association(*this, kind, assoc_equals, association_name(name));
 }
 
 int CDrawingWorkspace::SelectCurrentTextObject() {
@@ -134,7 +209,29 @@ int CDrawingWorkspace::SelectCurrentMultilineObject() {
 }
 
 int CDrawingWorkspace::SelectByObjectName(const std::string& text) {
-    return select_by_association(*this, kObjectName, text);
+    return select_by_association(*this, kObjectName, assoc_begins_with, text);
+}
+
+void CDrawingWorkspace::SetTextJustification(int code) {
+    text_justification = code;
+}
+
+void CDrawingWorkspace::SetTextAngle(double angle) {
+    text_angle = angle;
+}
+
+void CDrawingWorkspace::SetTextHeight(double height) {
+    text_height = height;
+}
+
+int CDrawingWorkspace::SetTextFont(int font) {
+    Kelvo_text_font_set(font, &last_status);
+    return last_status;
+}
+
+int CDrawingWorkspace::SetTextColor(int color) {
+    Kelvo_text_color_set(color, &last_status);
+    return last_status;
 }
 
 } // namespace velmar
