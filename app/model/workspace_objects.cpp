@@ -12,15 +12,16 @@ namespace {
 constexpr std::size_t kMaxNameLength = 20;
 constexpr int kObjectName = 10;
 
-std::string association_name(std::string name) {
+std::string association_name(const CObjDefTable& table) {
+    std::string name = table.GetCurrentName();
     if (name.size() > kMaxNameLength)
         name.resize(kMaxNameLength);
     return name;
 }
 
-// The test for typed object names: the element's bytes begin with the text. The engine hands
-// over the bytes without their length; the comparison stops at the first byte that differs from
-// the text or its end.
+// The engine's association test: the element's bytes begin with the name, so a search for
+// "Linendef 1" also finds "Linendef 10". The engine hands over the bytes without their length;
+// the comparison stops at the first byte that differs from the name or its end.
 int assoc_begins_with(const void* bytes, uintptr_t client) {
     const auto* name = reinterpret_cast<const std::string*>(client);
     return std::strncmp(static_cast<const char*>(bytes), name->c_str(), name->size()) == 0 ? 1 : 0;
@@ -51,24 +52,26 @@ const CObjDefTable* table_of_kind(const CDrawingWorkspace& ws, int kind) {
     }
 }
 
-// The test for definition names: the element's bytes, up to the zero the engine keeps behind
-// them, equal the name as SetObjectAssociation wrote it. A search for "Linendef 1" thus leaves
-// the elements of "Linendef 10" alone.
-int assoc_equals(const void* bytes, uintptr_t client) {
-    const auto* name = reinterpret_cast<const std::string*>(client);
-    return std::strcmp(static_cast<const char*>(bytes), name->c_str()) == 0 ? 1 : 0;
-}
-
-// Selects every element whose association number passes the test with the text: 1 found.
-int select_by_association(CDrawingWorkspace& ws, int number, kelvo_assoz_test test,
-                          const std::string& text) {
+// Selects every element whose association number begins with the text: 1 found.
+int select_by_association(CDrawingWorkspace& ws, int number, const std::string& text) {
     Kelvo_pick_clear(&ws.last_status);
-    Kelvo_pick_assoz(number, test, reinterpret_cast<uintptr_t>(&text), &ws.last_status);
+    Kelvo_pick_assoz(number, assoc_begins_with, reinterpret_cast<uintptr_t>(&text),
+                     &ws.last_status);
     return ws.last_status == 0 ? 1 : 0;
 }
 
 int select_current(CDrawingWorkspace& ws, int kind) {
     return ws.SelectByDefinitionName(kind, table_of_kind(ws, kind)->GetCurrentName());
+}
+
+// The test for definition names: the element's bytes, up to the zero the engine keeps behind
+// them, equal the name as SetObjectAssociation wrote it. A search for "Linendef 1" thus leaves
+// the elements of "Linendef 10" alone.
+int assoc_equals(const void* bytes, uintptr_t client) {
+    return std::string_view(static_cast<const char*>(bytes)) ==
+                   *reinterpret_cast<const std::string*>(client)
+               ? 1
+               : 0;
 }
 
 // Gives the current definition of the kind anew to every element carrying its name: undrawn,
@@ -132,6 +135,14 @@ void CDrawingWorkspace::ApplyTextObject() {
     text_justification = t.GetJustificationCode();
 }
 
+void CDrawingWorkspace::SetObjectAssociation(int kind) {
+    const CObjDefTable* table = table_of_kind(*this, kind);
+    if (table == nullptr)
+        return;
+    const std::string name = association_name(*table);
+    Kelvo_pick_set_assoz(kind, 0, name.data(), static_cast<int32_t>(name.size()), &last_status);
+}
+
 void CDrawingWorkspace::ApplyPointLabelObject(int which) {
     const CObjPntTable& p = point_objects;
     Kelvo_text_color_set(which == 1 ? p.GetNumberColor() : p.GetElevColor(), &last_status);
@@ -160,14 +171,6 @@ void CDrawingWorkspace::ApplyDimensionObject() {
     apply_text_background(*this, d.GetTextBgColor());
 }
 
-void CDrawingWorkspace::SetObjectAssociation(int kind) {
-    const CObjDefTable* table = table_of_kind(*this, kind);
-    if (table == nullptr)
-        return;
-    const std::string name = association_name(table->GetCurrentName());
-    Kelvo_pick_set_assoz(kind, 0, name.data(), static_cast<int32_t>(name.size()), &last_status);
-}
-
 int CDrawingWorkspace::UpdateTextObjectElements() {
     return update_elements(*this, 1, &CDrawingWorkspace::ApplyTextObject);
 }
@@ -181,7 +184,10 @@ int CDrawingWorkspace::UpdateLineObjectElements() {
 }
 
 int CDrawingWorkspace::SelectByDefinitionName(int kind, const std::string& name) {
-    return select_by_association(*this, kind, assoc_equals, association_name(name));
+    const std::string written = name.substr(0, kMaxNameLength);
+    Kelvo_pick_clear(&last_status);
+    Kelvo_pick_assoz(kind, assoc_equals, reinterpret_cast<uintptr_t>(&written), &last_status);
+    return last_status == 0 ? 1 : 0;
 }
 
 int CDrawingWorkspace::SelectCurrentTextObject() {
@@ -209,7 +215,7 @@ int CDrawingWorkspace::SelectCurrentMultilineObject() {
 }
 
 int CDrawingWorkspace::SelectByObjectName(const std::string& text) {
-    return select_by_association(*this, kObjectName, assoc_begins_with, text);
+    return select_by_association(*this, kObjectName, text);
 }
 
 void CDrawingWorkspace::SetTextJustification(int code) {
