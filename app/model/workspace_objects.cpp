@@ -77,7 +77,7 @@ int assoc_equals(const void* bytes, uintptr_t client) {
 // Gives the current definition of the kind anew to every element carrying its name: undrawn,
 // restyled by the apply member (which also moves them to the definition's layer), drawn. The
 // selection is then cleared, so that no later layer step moves these elements, and the box it
-// covered is redrawn: the undraw painted the background over crossing elements.
+// covers is redrawn over what the undraw painted in the background colour.
 int update_elements(CDrawingWorkspace& ws, int kind, void (CDrawingWorkspace::*apply)()) {
     ws.SelectByDefinitionName(kind, table_of_kind(ws, kind)->GetCurrentName());
     Kelvo_pick_undraw(&ws.last_status);
