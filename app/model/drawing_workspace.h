@@ -233,15 +233,21 @@ public:
     void ApplyDimensionObject();
     void ApplyMultilineObject();
     void SetObjectAssociation(int kind);
+    // The current definition given anew to the elements carrying its name, which are redrawn
+    // and left unselected; 1.
     int UpdateTextObjectElements();
     int UpdateAreaObjectElements();
     int UpdateLineObjectElements();
+    // Selects every element whose association kind (1..6) holds the name, cut to 20 characters
+    // as it was written, as a whole: 1 selected, 0 nothing found.
+    int SelectByDefinitionName(int kind, const std::string& name);
     int SelectCurrentTextObject();
     int SelectCurrentLineObject();
     int SelectCurrentAreaObject();
     int SelectCurrentPointObject();
     int SelectCurrentDimensionObject();
     int SelectCurrentMultilineObject();
+    // Selects the elements whose object name begins with the text.
     int SelectByObjectName(const std::string& text);
     // Text settings of new texts; font and colour answer the engine status.
     void SetTextJustification(int code);
@@ -257,7 +263,7 @@ public:
     int PickMultilineInteractive(QWidget* view, int full);
     // Editing the selection, selection by layers, scrolling, markers and the along-a-line snap.
     void BlinkPicked();
-    // The number of selected elements; the selection is cleared.
+    // The number of selected elements; the selection and the element buffer are cleared.
     int CountPickedElements();
     int SelectByLayers();
     int ShowPicked(); // engine status

@@ -52,7 +52,44 @@ int select_by_association(CDrawingWorkspace& ws, int number, const std::string& 
 }
 
 int select_current(CDrawingWorkspace& ws, int kind) {
-    return select_by_association(ws, kind, association_name(*table_of_kind(ws, kind)));
+    return ws.SelectByDefinitionName(kind, table_of_kind(ws, kind)->GetCurrentName());
+}
+
+// The test for definition names: the element's bytes, up to the zero the engine keeps behind
+// them, equal the name as SetObjectAssociation wrote it. A search for "Linendef 1" thus leaves
+// the elements of "Linendef 10" alone.
+int assoc_equals(const void* bytes, uintptr_t client) {
+    return std::string_view(static_cast<const char*>(bytes)) ==
+                   *reinterpret_cast<const std::string*>(client)
+               ? 1
+               : 0;
+}
+
+// Gives the current definition of the kind anew to every element carrying its name: undrawn,
+// restyled by the apply member (which also moves them to the definition's layer), drawn. The
+// selection is then cleared, so that no later layer step moves these elements, and the box it
+// covers is redrawn over what the undraw painted in the background colour.
+int update_elements(CDrawingWorkspace& ws, int kind, void (CDrawingWorkspace::*apply)()) {
+    ws.SelectByDefinitionName(kind, table_of_kind(ws, kind)->GetCurrentName());
+    Kelvo_pick_undraw(&ws.last_status);
+    (ws.*apply)();
+    Kelvo_pick_change_attr(&ws.last_status);
+    Kelvo_pick_draw(&ws.last_status);
+    kelvo_point box[2] = {};
+    Kelvo_pick_inquire_bounds(&box[0], &box[1], &ws.last_status);
+    const bool have_box = ws.last_status == 0;
+    Kelvo_pick_clear(&ws.last_status);
+    if (have_box)
+        Kelvo_view_draw_bounds(box, &ws.last_status);
+    return 1;
+}
+
+// A definition's text background colour: 0 none, else the engine's colour one lower.
+void apply_text_background(CDrawingWorkspace& ws, int background) {
+    if (background > 0) {
+        Kelvo_text_type_set(4, &ws.last_status);
+        Kelvo_text_bgcolor_set(background - 1, &ws.last_status);
+    }
 }
 
 } // namespace
@@ -81,10 +118,7 @@ void CDrawingWorkspace::ApplyTextObject() {
     Kelvo_text_type_set(3, &last_status);
     if (t.GetFrame() != 0) // "Mit Rahmen"
         Kelvo_text_type_set(8, &last_status);
-    if (t.GetBackgroundColor() > 0) {
-        Kelvo_text_type_set(4, &last_status);
-        Kelvo_text_bgcolor_set(t.GetBackgroundColor() - 1, &last_status);
-    }
+    apply_text_background(*this, t.GetBackgroundColor());
     // Only the first fonts have a letter width of their own.
     if (t.GetFont() < 3)
         Kelvo_text_width_set(t.GetLetterWidth(), &last_status);
@@ -118,6 +152,53 @@ void CDrawingWorkspace::SetObjectAssociation(int kind) {
     Kelvo_pick_set_assoz(kind, 0, name.data(), static_cast<int32_t>(name.size()), &last_status);
 }
 
+void CDrawingWorkspace::ApplyPointLabelObject(int which) {
+    const CObjPntTable& p = point_objects;
+    Kelvo_text_color_set(which == 1 ? p.GetNumberColor() : p.GetElevColor(), &last_status);
+    const int font = which == 1 ? p.GetNumberFont() : p.GetElevFont();
+    Kelvo_text_font_set(font + 1, &last_status);
+    SetTextHeight(which == 1 ? p.GetNumberTextHeight() : p.GetElevTextHeight());
+    Kelvo_text_type_set(0, &last_status);
+    apply_text_background(*this, which == 1 ? p.GetNumberBgColor() : p.GetElevBgColor());
+    // Only the first fonts have a letter width of their own.
+    if (font < 3)
+        Kelvo_text_width_set(which == 1 ? p.GetNumberTextWidth() : p.GetElevTextWidth(),
+                             &last_status);
+    layer_step(*this, p);
+}
+
+void CDrawingWorkspace::ApplyDimensionObject() {
+    const CObjBemTable& d = dimension_objects;
+    SetLineColor(d.GetLineColor());
+    SetLineType(d.GetLineType());
+    SetLineWidth(d.GetLineWidth());
+    layer_step(*this, d);
+    Kelvo_text_color_set(d.GetTextColor(), &last_status);
+    Kelvo_text_font_set(d.GetTextFont() + 1, &last_status);
+    Kelvo_text_size_set(d.GetTextHeight(), &last_status);
+    Kelvo_text_type_set(3, &last_status);
+    apply_text_background(*this, d.GetTextBgColor());
+}
+
+int CDrawingWorkspace::UpdateTextObjectElements() {
+    return update_elements(*this, 1, &CDrawingWorkspace::ApplyTextObject);
+}
+
+int CDrawingWorkspace::UpdateAreaObjectElements() {
+    return update_elements(*this, 3, &CDrawingWorkspace::ApplyAreaObject);
+}
+
+int CDrawingWorkspace::UpdateLineObjectElements() {
+    return update_elements(*this, 2, &CDrawingWorkspace::ApplyLineObject);
+}
+
+int CDrawingWorkspace::SelectByDefinitionName(int kind, const std::string& name) {
+    const std::string written = name.substr(0, kMaxNameLength);
+    Kelvo_pick_clear(&last_status);
+    Kelvo_pick_assoz(kind, assoc_equals, reinterpret_cast<uintptr_t>(&written), &last_status);
+    return last_status == 0 ? 1 : 0;
+}
+
 int CDrawingWorkspace::SelectCurrentTextObject() {
     return select_current(*this, 1);
 }
@@ -144,6 +225,28 @@ int CDrawingWorkspace::SelectCurrentMultilineObject() {
 
 int CDrawingWorkspace::SelectByObjectName(const std::string& text) {
     return select_by_association(*this, kObjectName, text);
+}
+
+void CDrawingWorkspace::SetTextJustification(int code) {
+    text_justification = code;
+}
+
+void CDrawingWorkspace::SetTextAngle(double angle) {
+    text_angle = angle;
+}
+
+void CDrawingWorkspace::SetTextHeight(double height) {
+    text_height = height;
+}
+
+int CDrawingWorkspace::SetTextFont(int font) {
+    Kelvo_text_font_set(font, &last_status);
+    return last_status;
+}
+
+int CDrawingWorkspace::SetTextColor(int color) {
+    Kelvo_text_color_set(color, &last_status);
+    return last_status;
 }
 
 } // namespace velmar

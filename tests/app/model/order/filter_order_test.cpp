@@ -27,12 +27,7 @@ Calls operator+(Calls a, const Calls& b) {
 
 class FilterOrderTest : public WorkspaceTest {
 protected:
-    Calls record(const std::function<void()>& run) {
-        kelvo_shim::start();
-        run();
-        kelvo_shim::stop();
-        return kelvo_shim::calls();
-    }
+    static Calls record(const std::function<void()>& run) { return kelvo_shim::calls_during(run); }
 };
 
 TEST_F(FilterOrderTest, KindFilterShowsAllThenHidesTheSwitchedOffKinds) {

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -26,6 +27,13 @@ const std::vector<std::string>& calls();
 // Only the calls of the given function names, in order.
 std::vector<std::string> calls_of(const std::vector<std::string>& names);
 void add(std::string call);
+// The calls the function makes, recorded from a fresh start.
+inline std::vector<std::string> calls_during(const std::function<void()>& run) {
+    start();
+    run();
+    stop();
+    return calls();
+}
 
 // Arguments as recorded: numbers as numbers (doubles shortest), texts quoted, points "(x;y)",
 // every other pointer "*".
