@@ -45,9 +45,11 @@ const CObjDefTable* table_of_kind(const CDrawingWorkspace& ws, int kind) {
 }
 
 // Selects every element whose association number begins with the text: 1 found.
-int select_by_association(CDrawingWorkspace& ws, int number, const std::string& text) {
+// Selects the elements whose association of the number passes the test with the text.
+int select_by_association(CDrawingWorkspace& ws, int number, const std::string& text,
+                          kelvo_assoz_test test = AssocBeginsWith) {
     Kelvo_pick_clear(&ws.last_status);
-    Kelvo_pick_assoz(number, AssocBeginsWith, reinterpret_cast<uintptr_t>(&text), &ws.last_status);
+    Kelvo_pick_assoz(number, test, reinterpret_cast<uintptr_t>(&text), &ws.last_status);
     return ws.last_status == 0 ? 1 : 0;
 }
 
@@ -193,10 +195,7 @@ int CDrawingWorkspace::UpdateLineObjectElements() {
 }
 
 int CDrawingWorkspace::SelectByDefinitionName(int kind, const std::string& name) {
-    const std::string written = name.substr(0, kMaxNameLength);
-    Kelvo_pick_clear(&last_status);
-    Kelvo_pick_assoz(kind, assoc_equals, reinterpret_cast<uintptr_t>(&written), &last_status);
-    return last_status == 0 ? 1 : 0;
+    return select_by_association(*this, kind, name.substr(0, kMaxNameLength), assoc_equals);
 }
 
 int CDrawingWorkspace::SelectCurrentTextObject() {
