@@ -389,8 +389,19 @@ void CVelmarView::CancelDrag() {
     if (new_symbol != 0) {
         Kelvo_pick_delete(&status);
         new_symbol = 0;
+    } else if (drag_copy_) {
+        // The copy made in place stays; the originals go without touching the undelete list.
+        Kelvo_pick_kill(&status);
+        drag_copy_ = false;
     }
     workspace_->UpdateView();
+}
+
+void CVelmarView::CancelRotation() {
+    EngineCall call(*this);
+    RestoreBackground();
+    rotate_tracker.End();
+    workspace_->ShowPicked();
 }
 
 void CVelmarView::EndDrag() {
