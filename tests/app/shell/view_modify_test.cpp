@@ -305,3 +305,82 @@ TEST_F(ViewModifyTest, CommandsChangeTheElementsClicked) {
 
 } // namespace
 } // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+// Two deletions, then the undo: only the second comes back, and nothing stays selected.
+TEST_F(ViewModifyTest, UndoBringsBackTheLastDeletionOnly) {
+    run(res::ID_AENDERN_LOESCHEN, {click(200, -100), click(200, -200), cancel()});
+    ASSERT_TRUE(view->OnCmdMsg(res::ID_EDIT_UNDO, nullptr));
+    settle();
+    EXPECT_EQ(selected(), 0);
+    expect_drawing({b, m}, false, 1e-9);
+}
+
+// Move and copy with the cursor: a drop onto M's end, and a cancel that leaves drawing and
+// picture as they were (the copy's originals destroyed, the copy in their place).
+TEST_F(ViewModifyTest, DragWithTheCursorDropsOrPutsBack) {
+    struct Case {
+        const char* name;
+        int id;
+        bool drop;
+        std::vector<Points> expected;
+    };
+    const Case cases[] = {
+        {"move, dropped", res::ID_VERSCHIEBEN_CURSOR, true, {b, m, shifted(a, 40, -200)}},
+        {"move, cancelled", res::ID_VERSCHIEBEN_CURSOR, false, {a, b, m}},
+        {"copy, dropped", res::ID_KOPIEREN_CURSOR, true, {a, b, m, shifted(a, 40, -200)}},
+        {"copy, cancelled", res::ID_KOPIEREN_CURSOR, false, {a, b, m}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plan();
+        const QImage before = surface();
+        run(c.id, {click(200, -100)});
+        EXPECT_EQ(view->interaction_state, 5);
+        move(100, -150)();
+        move(120, -250)();
+        if (c.drop)
+            click(40, -300)();
+        else
+            cancel()();
+        settle();
+        EXPECT_EQ(view->interaction_state, 0);
+        EXPECT_EQ(selected(), 0);
+        expect_drawing(c.expected, false, 1e-9);
+        if (!c.drop) {
+            EXPECT_EQ(surface(), before);
+        }
+    }
+}
+
+// Another command during a drag or a rotation ends it as its cancel does.
+TEST_F(ViewModifyTest, AnotherCommandEndsADragOrARotation) {
+    values = {};
+    run(res::ID_KOPIEREN_CURSOR, {click(200, -100)});
+    move(100, -150)();
+    ASSERT_TRUE(view->OnCmdMsg(res::ID_ERZEUGEN_STRECKE, nullptr));
+    EXPECT_EQ(view->interaction_state, 3);
+    EXPECT_EQ(selected(), 0);
+    expect_drawing({a, b, m}, false, 1e-9);
+
+    run(res::ID_DREHEN_DYNAMISCH, {click(0, -100), click(200, -100)});
+    EXPECT_EQ(view->interaction_state, 14);
+    move(0, 100)();
+    ASSERT_TRUE(view->OnCmdMsg(res::ID_ERZEUGEN_STRECKE, nullptr));
+    EXPECT_EQ(view->interaction_state, 3);
+    EXPECT_EQ(selected(), 0);
+    expect_drawing({a, b, m}, false, 1e-9);
+}
+
+// The dynamic rotation with an empty selection ends without a marker left.
+TEST_F(ViewModifyTest, DynamicRotationWithoutSelectionLeavesNoMarker) {
+    run(res::ID_DREHEN_DYNAMISCH, {click(0, -100), cancel()});
+    EXPECT_EQ(view->interaction_state, 0);
+    EXPECT_FALSE(velmar::FeedbackOverlay::Of(view)->IsShown(velmar::kSlotWorldMarkers));
+    expect_drawing({a, b, m}, false, 1e-9);
+}
+
+} // namespace
+} // namespace shell_test
