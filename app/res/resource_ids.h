@@ -95,6 +95,19 @@ enum ConstructStringId : int {
     IDS_UPPER_LEFT_PROMPT = 59093,
 };
 
+// The modification commands: their prompts and the refused count and factor (the texts without
+// a number of their own have ids from 61760 on).
+enum ModifyStringId : int {
+    IDS_FACTOR_PROMPT = 59070,
+    IDS_ROTATE_CENTRE_PROMPT = 59081,
+    IDS_SCALE_CENTRE_PROMPT = 59090,
+    IDS_COUNT_PROMPT = 61760,
+    IDS_COUNT_NOT_POSITIVE = 61761,
+    IDS_VECTOR_START_PROMPT = 61762,
+    IDS_VECTOR_END_PROMPT = 61763,
+    IDS_FACTOR_NOT_POSITIVE = 61764,
+};
+
 // The selection loop: the prompt and the not-found text of each selection kind, and the
 // selections by the current definitions that found nothing.
 enum SelectStringId : int {

@@ -125,6 +125,14 @@ constexpr platform::appkit::StringResource kStrings[] = {
     {IDS_SYMBOL_NAME_REFUSED, "Symbolname nicht erlaubt !"},
     {IDS_SYMBOL_CHOOSE, "Bitte Symbol auswählen !"},
     {IDS_SYMBOL_NONE, "Keine Symbole vorhanden !"},
+    {IDS_FACTOR_PROMPT, "Faktor:"},
+    {IDS_ROTATE_CENTRE_PROMPT, "Drehzentrum bestimmen"},
+    {IDS_SCALE_CENTRE_PROMPT, "Skalierzentrum bestimmen !"},
+    {IDS_COUNT_PROMPT, "Anzahl :"},
+    {IDS_COUNT_NOT_POSITIVE, "Anzahl muss größer als 0 sein !"},
+    {IDS_VECTOR_START_PROMPT, "Bezugsvektor Anfangspunkt bestimmen !"},
+    {IDS_VECTOR_END_PROMPT, "Bezugsvektor Endpunkt bestimmen !"},
+    {IDS_FACTOR_NOT_POSITIVE, "Faktor muss größer als 0 sein !"},
 };
 
 } // namespace

@@ -229,6 +229,23 @@ public:
     // OnCmdMsg consults after the file and zoom commands.
     static std::span<const platform::appkit::CommandEntry<CVelmarView>> InteractionCommands();
 
+    // ---- Modification commands (view_modify.cpp).
+    void OnAendernLoeschen();                  // 32807
+    void OnAendernVerschiebenUeberVektor();    // 32810: state 9
+    void OnAendernVerschiebenPerCursor();      // 32843: state 5
+    void OnAendernKopierenPerVektor();         // 32808: state 10
+    void OnAendernKopierenMitCursor();         // 32844: a copy in place, then state 5
+    void OnAendernDrehenWinkelEingeben();      // 32809
+    void OnAendernDrehenDynamischPerCursor();  // 32845: state 14
+    void OnAendernSkalieren();                 // 32945
+    void OnAendernVordergrund();               // 32871
+    void OnAendernHintergrund();               // 32855
+    void OnAendernMultiplizierenUeberVektor(); // 32991
+    // 57643: the last deletion back and drawn; the selection is cleared.
+    void OnEditUndo();
+    // The rows of the modification commands, which OnCmdMsg consults after the interaction's.
+    static std::span<const platform::appkit::CommandEntry<CVelmarView>> ModificationCommands();
+
     // ---- Hooks of later commands; empty until those commands fill them.
     std::function<void(int)> finish_join;          // state 13: 1 after a click, 0 cancelled
     std::function<void()> show_element_properties; // the double click in state 0
@@ -347,8 +364,15 @@ private:
     void CompleteCircle();
     // The drag's cancel: its elements back where it began and shown, a new symbol deleted.
     void CancelDrag();
-    // The drag's own end: state 0 without a cancel.
+    // The drag's or the rotation's own end: state 0 without a cancel.
     void EndDrag();
+    // The rotation's cancel: the selection turned back and shown.
+    void CancelRotation();
+    // Runs pass in an engine call for every selection made until one is cancelled: Select for
+    // full 0, SelectLoop (1) for full 1. False when the view went away meanwhile.
+    bool ForEachSelection(int full, const std::function<void(CDrawingWorkspace&)>& pass);
+    // Every selection made to the top (BringPickedToTop) or the bottom (SendPickedToBottom).
+    void Restack(void (CDrawingWorkspace::*restack)());
     void AddPolygonVertex(int phase, int x, int y);
     void FinishPolygon();
     // Deletes the multiline's preview pieces, which wait in the engine's element buffer.
@@ -370,8 +394,11 @@ private:
     std::array<QPointer<QLabel>, 2> panes_{};
     QPointer<QWidget> object_bar_;
     kelvo_point drag_origin_{0.0, 0.0}; // where the dragged elements stood when the drag began
-    bool drag_ending_ = false;          // the drag ends by its own phase
-    bool multiline_preview_ = false;    // preview pieces of state 12 are in the drawing
+    bool drag_ending_ = false;          // the drag or the rotation ends by its own phase
+    // The drag moves the originals of a copy made in place: its cancel destroys them, the copy
+    // stays where they stood.
+    bool drag_copy_ = false;
+    bool multiline_preview_ = false; // preview pieces of state 12 are in the drawing
     // The world box of the multiline's previews and pieces (lower left, upper right).
     std::array<kelvo_point, 2> multiline_area_{};
     bool multiline_area_empty_ = true;

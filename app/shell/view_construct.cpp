@@ -10,6 +10,7 @@
 #include "app/res/resource_ids.h"
 #include "app/shell/velmar_view.h"
 #include "app/shell/view_engine_call.h"
+#include "app/shell/view_point_loop.h"
 #include "platform/appkit/file_dialog.h"
 #include "platform/appkit/message_box.h"
 #include "platform/appkit/resources.h"
@@ -30,37 +31,6 @@ namespace appkit = platform::appkit;
 
 // The largest regular polygon the workspace builds.
 constexpr int kMaxCorners = 99;
-
-// One run of a loop command: interaction state 2 and the snap mode copied at its start; at every
-// end the held markers go and the state is 0 again (when the view still exists).
-class PointLoop {
-public:
-    explicit PointLoop(CVelmarView& view) : view_(&view) {
-        view.SetInteractionState(2);
-        view.Workspace().snap_mode = view.snap_mode;
-    }
-    ~PointLoop() {
-        if (view_ == nullptr)
-            return;
-        view_->Workspace().ClearWorldMarkers();
-        view_->SetInteractionState(0);
-    }
-    PointLoop(const PointLoop&) = delete;
-    PointLoop& operator=(const PointLoop&) = delete;
-
-    // One point: false when cancelled or when the view went away meanwhile.
-    bool Ask(kelvo_point& point, const QString& prompt) {
-        if (view_ == nullptr)
-            return false;
-        const int given = view_->Workspace().InputPoint(point, prompt, view_, view_->status_bar,
-                                                        &view_->snap_mode);
-        return given != 0 && view_ != nullptr;
-    }
-    bool Gone() const { return view_ == nullptr; }
-
-private:
-    QPointer<CVelmarView> view_;
-};
 
 // The CP1252 text of a chosen file's path; nullopt when the code page cannot hold it (the engine
 // would be handed another file's name).

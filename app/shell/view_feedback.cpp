@@ -390,8 +390,19 @@ void CVelmarView::CancelDrag() {
         // Killed, not deleted: an undo must not bring back a symbol the user never placed.
         Kelvo_pick_kill(&status);
         new_symbol = 0;
+    } else if (drag_copy_) {
+        // The copy made in place stays; the originals go without touching the undelete list.
+        Kelvo_pick_kill(&status);
+        drag_copy_ = false;
     }
     workspace_->UpdateView();
+}
+
+void CVelmarView::CancelRotation() {
+    EngineCall call(*this);
+    RestoreBackground();
+    rotate_tracker.End();
+    workspace_->ShowPicked();
 }
 
 void CVelmarView::EndDrag() {

@@ -188,12 +188,12 @@ void CVelmarView::OnLButtonDown(int /*flags*/, QPoint pos) {
     if (busy != 0)
         return;
     if (interaction_state == 14) {
-        SetInteractionState(0);
         {
             EngineCall call(*this);
             workspace_->ShowPicked();
             workspace_->UpdateView();
         }
+        EndDrag();
     } else {
         RunStateRoutine(2, point.x, point.y);
     }
@@ -205,12 +205,7 @@ void CVelmarView::OnRButtonDown(int /*flags*/, QPoint pos) {
     x_lock = 0;
     y_lock = 0;
     if (interaction_state == 14) {
-        {
-            EngineCall call(*this);
-            RestoreBackground();
-            rotate_tracker.End();
-            workspace_->ShowPicked();
-        }
+        // Leaving the rotation other than by its click turns the selection back.
         SetInteractionState(0);
     } else {
         RunStateRoutine(3, pos.x(), pos.y());
@@ -252,9 +247,20 @@ void CVelmarView::OnMButtonDown(int /*flags*/, QPoint point) {
 // ---- State ----
 
 void CVelmarView::SetInteractionState(int state) {
-    // A drag left for anything but its own end leaves nothing hidden in the drawing.
+    // A drag or a rotation left for anything but its own end leaves nothing hidden in the
+    // drawing, and its selection is cleared: the next element created would otherwise give its
+    // layer to the elements still selected.
+    const bool leaves_selection =
+        (interaction_state == 5 && state != 5) || (interaction_state == 14 && state != 14);
     if (interaction_state == 5 && state != 5 && !drag_ending_)
         CancelDrag();
+    if (interaction_state == 14 && state != 14 && !drag_ending_)
+        CancelRotation();
+    if (leaves_selection) {
+        int32_t status = 0;
+        const OverlayPause pause(this);
+        Kelvo_pick_clear(&status);
+    }
     // The running input ends with the state: nothing of it stays on the window or in the flags.
     if (FeedbackOverlay* overlay = FeedbackOverlay::Of(this))
         overlay->HideAll();
@@ -270,8 +276,10 @@ void CVelmarView::SetInteractionState(int state) {
     // has placed it once it ends other than by a cancel.
     if (state != 5 && state != 14)
         FreeBackgroundBuffer();
-    if (state != 5)
+    if (state != 5) {
         new_symbol = 0;
+        drag_copy_ = false;
+    }
     const bool changed = state != interaction_state;
     interaction_state = state;
     // The commands' tool buttons and menu items show the new state at once, however the input

@@ -140,10 +140,11 @@ TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
         32775, 32776, 32873, 32875, 32780, 32969,               // view: the point loops
         32779,                                                  // view: the creation commands
         32814, 32815,                                           // view: auxiliary lines
+        32807, 32810, 32843, 32808, 32844, 32845, 32871, 32855, 57643, // view: modification
     };
     // The loops asking a value while the program's value prompt is installed.
     if (velmar::HasValuePrompt())
-        expected.insert({32925, 32993, 32994, 32816});
+        expected.insert({32925, 32993, 32994, 32816, 32809, 32945, 32991});
     std::set<int> on;
     for (const int id : ids)
         if (enabled(id))

@@ -451,6 +451,8 @@ protected:
         ws().InquirePicked(0);
         original = picked_points();
         ASSERT_EQ(original.size(), 2u);
+        int32_t status = 0;
+        Kelvo_pick_store(&line_, &status);
         ws().HidePicked();
         view->OnBildNeuZeichnen();
         settle();
@@ -467,6 +469,7 @@ protected:
     }
     // The selection hidden again and the picture saved, as a new move command begins.
     void hide_selection() {
+        reselect();
         ws().HidePicked();
         view->CreateBackgroundBuffer();
     }
@@ -479,8 +482,20 @@ protected:
         move(via);
         click(end, button);
     }
+    // The line selected again: the end of a drag or a rotation clears the selection.
+    void reselect() {
+        int32_t status = 0;
+        Kelvo_pick_restore(line_, &status);
+        // A stored selection is taken back once.
+        Kelvo_pick_store(&line_, &status);
+    }
+    std::vector<kelvo_point> line_points() {
+        reselect();
+        return picked_points();
+    }
     std::vector<kelvo_point> original;
     QImage background;
+    int32_t line_ = -1;
 };
 
 TEST_F(ViewDragTest, DragMovesByTheVectorOrReturnsOnCancel) {
@@ -491,7 +506,11 @@ TEST_F(ViewDragTest, DragMovesByTheVectorOrReturnsOnCancel) {
     move({350, 200});
     click({350, 200}, Qt::RightButton);
     EXPECT_EQ(view->interaction_state, 0);
-    std::vector<kelvo_point> now = picked_points();
+    // Nothing stays selected for the next command.
+    int32_t count = -1, status = 0;
+    Kelvo_pick_get_count(&count, &status);
+    EXPECT_TRUE(status != 0 || count == 0);
+    std::vector<kelvo_point> now = line_points();
     ASSERT_EQ(now.size(), 2u);
     EXPECT_NEAR(now[0].x, original[0].x, 1e-9);
     EXPECT_NEAR(now[0].y, original[0].y, 1e-9);
@@ -501,7 +520,7 @@ TEST_F(ViewDragTest, DragMovesByTheVectorOrReturnsOnCancel) {
     hide_selection();
     drag(0, {330, 260}, {360, 240}, Qt::LeftButton);
     EXPECT_EQ(view->interaction_state, 0);
-    now = picked_points();
+    now = line_points();
     ASSERT_EQ(now.size(), 2u);
     const kelvo_point to = world(360, 240);
     EXPECT_NEAR(now[0].x, to.x, 1e-9);
@@ -520,7 +539,7 @@ TEST_F(ViewDragTest, ClickWithoutMovePlacesTheFirstPointThere) {
     EXPECT_EQ(view->interaction_state, 0);
     // The whole line moved by the vector from its first point to the click.
     const kelvo_point to = world(360, 240);
-    const std::vector<kelvo_point> now = picked_points();
+    const std::vector<kelvo_point> now = line_points();
     ASSERT_EQ(now.size(), original.size());
     for (std::size_t i = 0; i < now.size(); ++i) {
         EXPECT_NEAR(now[i].x, original[i].x + to.x - original[0].x, 1e-9) << i;
@@ -566,9 +585,10 @@ TEST_F(ViewDragTest, RotationEndsWhereItBeganOnTheRightButton) {
         EXPECT_NE(surface(), background);
         click({300, 220}, Qt::RightButton);
         EXPECT_EQ(view->interaction_state, 0);
-        const std::vector<kelvo_point> now = picked_points();
+        const std::vector<kelvo_point> now = line_points();
         ASSERT_NO_FATAL_FAILURE(expect_points(now, original, 1e-9));
         EXPECT_TRUE(shows_full_redraw());
+        reselect();
         ws().HidePicked();
         view->OnBildNeuZeichnen();
         view->CreateBackgroundBuffer();
@@ -582,7 +602,7 @@ TEST_F(ViewDragTest, RotationKeptByTheClick) {
     move({300, 220}); // a quarter turn
     click({300, 220});
     EXPECT_EQ(view->interaction_state, 0);
-    const std::vector<kelvo_point> now = picked_points();
+    const std::vector<kelvo_point> now = line_points();
     ASSERT_EQ(now.size(), 2u);
     EXPECT_NEAR(now[0].x, centre.x, 1e-6);
     EXPECT_TRUE(shows_full_redraw());

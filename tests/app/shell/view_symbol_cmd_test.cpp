@@ -85,13 +85,26 @@ TEST_F(ViewSymbolTest, TheSymbolFollowsTheMouseAndStaysAtTheClick) {
     click({400, 250}, Qt::LeftButton);
     EXPECT_EQ(view->interaction_state, 0);
 
-    // The placed symbol is the selection: at the click, named by its file's title.
-    int32_t type = 0, first = 4, second = 0, status = 0;
+    // The placed symbol stands at the click, named by its file's title; nothing stays selected.
+    int32_t type = 0, first = 4, second = 0, status = 0, count = -1;
+    Kelvo_pick_get_count(&count, &status);
+    EXPECT_TRUE(status != 0 || count == 0);
     kelvo_point points[4]{};
     char bytes[256]{};
     uint32_t id = 0, mask = 0;
-    ASSERT_EQ(
-        Kelvo_pick_inquire_element(&type, &first, points, &second, bytes, &id, &mask, &status), 0);
+    // The last element of the drawing is the new one.
+    Kelvo_buffer_clear(&status);
+    Kelvo_pick_all(1, &status);
+    Kelvo_buffer_copy(&status);
+    Kelvo_pick_clear(&status);
+    for (Kelvo_buffer_pop(&status); status == 0; Kelvo_buffer_pop(&status)) {
+        first = 4;
+        Kelvo_pick_inquire_element(&type, &first, points, &second, bytes, &id, &mask, &status);
+        if (type == KELVO_SYMBOL)
+            break;
+        Kelvo_pick_clear(&status);
+    }
+    Kelvo_buffer_clear(&status);
     EXPECT_EQ(type, KELVO_SYMBOL);
     const kelvo_point at = world(400, 250);
     EXPECT_NEAR(points[0].x, at.x, 1e-9);

@@ -1,0 +1,386 @@
+// The modification commands on a small plan: deleting and bringing back, moving and copying by
+// vector and by cursor, turning by a typed angle and by the mouse, scaling, restacking and
+// multiplying; a drag or a rotation left for another command; nothing stays selected.
+#include "view_support.h"
+
+#include "app/model/feedback_overlay.h"
+#include "app/model/value_prompt.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace shell_test {
+namespace {
+
+namespace res = velmar::res;
+
+using Points = std::vector<kelvo_point>;
+
+class ViewModifyTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        start_view();
+        plan();
+        // End points snap: every point given below is exact.
+        view->snap_mode = 4;
+        previous_prompt_ = velmar::SetValuePrompt([this](const QString& prompt, double& value) {
+            asked.push_back(prompt.toStdString());
+            if (values.empty())
+                return false;
+            value = values.front();
+            values.erase(values.begin());
+            return true;
+        });
+    }
+    // A (0, -100)-(400, -100), B (0, -200)-(400, -200), M (0, -300)-(40, -300): M's ends give
+    // the vector (40, 0).
+    void plan() {
+        clear_drawing();
+        int32_t status = 0;
+        for (const Points* l : {&a, &b, &m})
+            ASSERT_EQ(Kelvo_element_new(KELVO_LINE, 2, l->data(), 0, nullptr, nullptr, &status), 0);
+        Kelvo_pick_clear(&status);
+        // The plan in the middle of the window.
+        ws().SetDrawingBounds(-200.0, -500.0, 600.0, 100.0);
+        view->OnBildNeuZeichnen();
+        settle();
+    }
+    void TearDown() override {
+        velmar::SetValuePrompt(std::move(previous_prompt_));
+        ViewTest::TearDown();
+    }
+
+    // Runs the steps one after another from the event loop while the command's loops wait.
+    // The first `direct` steps run at once after the command: clicks on the view in its own
+    // interaction state, the last of which starts the loop the other steps answer.
+    void run(int id, std::vector<std::function<void()>> steps, std::size_t direct = 0) {
+        steps_ = std::move(steps);
+        next_ = direct;
+        if (direct == 0)
+            QTimer::singleShot(0, &context_, [this] { run_next(); });
+        ASSERT_TRUE(view->OnCmdMsg(id, nullptr));
+        for (std::size_t i = 0; i < direct; ++i) {
+            // The last one's press starts the loop: the script starts just before it.
+            if (i + 1 == direct)
+                before_press_ = [this] {
+                    QTimer::singleShot(0, &context_, [this] { run_next(); });
+                };
+            steps_[i]();
+            before_press_ = nullptr;
+        }
+        settle();
+    }
+    // A click at a world point (moved there first).
+    std::function<void()> click(double x, double y) {
+        return [this, x, y] {
+            const kelvo_device_point d = device(x, y);
+            QTest::mouseMove(view, QPoint(d.x, d.y));
+            if (before_press_)
+                before_press_();
+            QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(d.x, d.y));
+        };
+    }
+    std::function<void()> move(double x, double y) {
+        return [this, x, y] {
+            const kelvo_device_point d = device(x, y);
+            QTest::mouseMove(view, QPoint(d.x, d.y));
+        };
+    }
+    std::function<void()> cancel() {
+        return [this] { QTest::mouseClick(view, Qt::RightButton, {}, QPoint(5, 5)); };
+    }
+    // A step run from the event loop a moment later: a click that starts a loop of its own
+    // returns only when a later step ends it.
+    std::function<void()> later(std::function<void()> f) {
+        return [this, f = std::move(f)] {
+            fprintf(stderr, "later\n");
+            QTimer::singleShot(0, &context_, f);
+        };
+    }
+
+    // The points of every element, in the drawing's order.
+    std::vector<Points> drawing() {
+        std::vector<Points> found;
+        int32_t status = 0;
+        Kelvo_buffer_clear(&status);
+        if (Kelvo_pick_all(1, &status) != 0)
+            return found;
+        Kelvo_buffer_copy(&status);
+        Kelvo_pick_clear(&status);
+        for (Kelvo_buffer_pop(&status); status == 0; Kelvo_buffer_pop(&status)) {
+            ws().InquirePicked(0);
+            found.push_back({ws().element.points[0], ws().element.points[1]});
+            Kelvo_pick_clear(&status);
+        }
+        Kelvo_buffer_clear(&status);
+        return found;
+    }
+    static int selected() {
+        int32_t status = 0;
+        int32_t count = 0;
+        Kelvo_pick_get_count(&count, &status);
+        return status == 0 ? count : 0;
+    }
+    // The drawing holds the expected elements; in their order when ordered, else in any.
+    void expect_drawing(std::vector<Points> expected, bool ordered, double tolerance) {
+        std::vector<Points> got = drawing();
+        if (!ordered) {
+            const auto less = [](const Points& p, const Points& q) {
+                const auto key = [](const Points& r) {
+                    return std::make_tuple(std::lround(r[0].x), std::lround(r[0].y),
+                                           std::lround(r[1].x), std::lround(r[1].y));
+                };
+                return key(p) < key(q);
+            };
+            std::sort(got.begin(), got.end(), less);
+            std::sort(expected.begin(), expected.end(), less);
+        }
+        ASSERT_EQ(got.size(), expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(i);
+            expect_points(got[i], expected[i], tolerance);
+        }
+    }
+    static std::string text(int id) { return platform::appkit::load_string(id).toStdString(); }
+
+    const Points a{{0.0, -100.0}, {400.0, -100.0}};
+    const Points b{{0.0, -200.0}, {400.0, -200.0}};
+    const Points m{{0.0, -300.0}, {40.0, -300.0}};
+    std::vector<double> values; // the value prompt's answers; none left cancels
+    std::vector<std::string> asked;
+
+private:
+    void run_next() {
+        if (next_ >= steps_.size())
+            return;
+        steps_[next_++]();
+        if (next_ < steps_.size())
+            QTimer::singleShot(0, &context_, [this] { run_next(); });
+    }
+    QObject context_;
+    std::vector<std::function<void()>> steps_;
+    std::size_t next_ = 0;
+    std::function<void()> before_press_;
+    velmar::ValuePrompt previous_prompt_;
+};
+
+Points shifted(const Points& p, double dx, double dy) {
+    Points out;
+    for (const kelvo_point& q : p)
+        out.push_back({q.x + dx, q.y + dy});
+    return out;
+}
+
+// Each command with its clicks and answers: the drawing afterwards, the messages, state 0 and
+// nothing selected.
+TEST_F(ViewModifyTest, CommandsChangeTheElementsClicked) {
+    const double t = 1.5707963;
+    const auto turned = [&](const Points& p, double rad) {
+        Points out;
+        for (const kelvo_point& q : p) {
+            const double x = q.x, y = q.y + 100.0; // about (0, -100)
+            out.push_back({x * std::cos(rad) - y * std::sin(rad),
+                           -100.0 + x * std::sin(rad) + y * std::cos(rad)});
+        }
+        return out;
+    };
+    const double r40 = 40.0 * 0.017453292222222222;
+    struct Case {
+        const char* name;
+        int id;
+        std::vector<double> values;
+        std::vector<std::function<void()>> steps;
+        std::vector<Points> expected;
+        std::vector<std::string> messages;
+        std::size_t direct = 0;
+        bool ordered = false;
+    };
+    const std::vector<Case> cases = {
+        {"delete",
+         res::ID_AENDERN_LOESCHEN,
+         {},
+         {click(200, -100), click(200, -200), cancel()},
+         {m},
+         {}},
+        {"move per vector",
+         res::ID_VERSCHIEBEN_VEKTOR,
+         {},
+         {click(0, -300), click(40, -300), click(200, -100), cancel()},
+         {b, m, shifted(a, 40, 0)},
+         {},
+         2},
+        {"copy per vector",
+         res::ID_KOPIEREN_VEKTOR,
+         {},
+         {click(0, -300), click(40, -300), click(200, -200), cancel()},
+         {a, m, shifted(b, 40, 0), b},
+         {},
+         2},
+        {"rotate 90",
+         res::ID_DREHEN_WINKEL,
+         {90.0},
+         {click(0, -100), click(200, -100), cancel()},
+         {b, m, turned(a, t)},
+         {}},
+        {"rotate 400",
+         res::ID_DREHEN_WINKEL,
+         {400.0},
+         {click(0, -100), click(200, -100), cancel()},
+         {b, m, turned(a, r40)},
+         {}},
+        {"rotate, centre cancelled", res::ID_DREHEN_WINKEL, {90.0}, {cancel()}, {a, b, m}, {}},
+        {"rotate, angle cancelled", res::ID_DREHEN_WINKEL, {}, {click(0, -100)}, {a, b, m}, {}},
+        {"scale 2",
+         res::ID_AENDERN_SKALIEREN,
+         {2.0},
+         {click(0, -100), click(200, -100), cancel()},
+         {b, m, Points{{0.0, -100.0}, {800.0, -100.0}}},
+         {}},
+        {"scale 0",
+         res::ID_AENDERN_SKALIEREN,
+         {0.0},
+         {click(0, -100)},
+         {a, b, m},
+         {"Faktor muss größer als 0 sein !"}},
+        {"scale -1",
+         res::ID_AENDERN_SKALIEREN,
+         {-1.0},
+         {click(0, -100)},
+         {a, b, m},
+         {"Faktor muss größer als 0 sein !"}},
+        {"multiply 3",
+         res::ID_MULTIPLIZIEREN_VEKTOR,
+         {3.0},
+         {click(0, -300), click(40, -300), click(200, -200), cancel()},
+         {a, b, m, shifted(b, 40, 0), shifted(b, 80, 0), shifted(b, 120, 0)},
+         {}},
+        {"multiply 0",
+         res::ID_MULTIPLIZIEREN_VEKTOR,
+         {0.0},
+         {},
+         {a, b, m},
+         {"Anzahl muss größer als 0 sein !"}},
+        {"multiply, end cancelled",
+         res::ID_MULTIPLIZIEREN_VEKTOR,
+         {3.0},
+         {click(0, -300), cancel()},
+         {a, b, m},
+         {}},
+        {"to the front",
+         res::ID_AENDERN_VORDERGRUND,
+         {},
+         {click(200, -100), cancel()},
+         {b, m, a},
+         {}},
+        {"to the back",
+         res::ID_AENDERN_HINTERGRUND,
+         {},
+         {click(40 / 2.0, -300), cancel()},
+         {m, a, b},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plan();
+        values = c.values;
+        messages.texts.clear();
+        run(c.id, c.steps, c.direct);
+        EXPECT_EQ(view->interaction_state, 0);
+        EXPECT_EQ(selected(), 0);
+        EXPECT_EQ(messages.texts, c.messages);
+        expect_drawing(c.expected, c.ordered, 1e-6);
+    }
+}
+
+} // namespace
+} // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+// Two deletions, then the undo: only the second comes back, and nothing stays selected.
+TEST_F(ViewModifyTest, UndoBringsBackTheLastDeletionOnly) {
+    run(res::ID_AENDERN_LOESCHEN, {click(200, -100), click(200, -200), cancel()});
+    ASSERT_TRUE(view->OnCmdMsg(res::ID_EDIT_UNDO, nullptr));
+    settle();
+    EXPECT_EQ(selected(), 0);
+    expect_drawing({b, m}, false, 1e-9);
+}
+
+// Move and copy with the cursor: a drop onto M's end, and a cancel that leaves drawing and
+// picture as they were (the copy's originals destroyed, the copy in their place).
+TEST_F(ViewModifyTest, DragWithTheCursorDropsOrPutsBack) {
+    struct Case {
+        const char* name;
+        int id;
+        bool drop;
+        std::vector<Points> expected;
+    };
+    const Case cases[] = {
+        {"move, dropped", res::ID_VERSCHIEBEN_CURSOR, true, {b, m, shifted(a, 40, -200)}},
+        {"move, cancelled", res::ID_VERSCHIEBEN_CURSOR, false, {a, b, m}},
+        {"copy, dropped", res::ID_KOPIEREN_CURSOR, true, {a, b, m, shifted(a, 40, -200)}},
+        {"copy, cancelled", res::ID_KOPIEREN_CURSOR, false, {a, b, m}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plan();
+        const QImage before = surface();
+        run(c.id, {click(200, -100)});
+        EXPECT_EQ(view->interaction_state, 5);
+        move(100, -150)();
+        move(120, -250)();
+        if (c.drop)
+            click(40, -300)();
+        else
+            cancel()();
+        settle();
+        EXPECT_EQ(view->interaction_state, 0);
+        EXPECT_EQ(selected(), 0);
+        expect_drawing(c.expected, false, 1e-9);
+        if (!c.drop) {
+            EXPECT_EQ(surface(), before);
+        }
+    }
+}
+
+// Another command during a drag or a rotation ends it as its cancel does.
+TEST_F(ViewModifyTest, AnotherCommandEndsADragOrARotation) {
+    values = {};
+    run(res::ID_KOPIEREN_CURSOR, {click(200, -100)});
+    move(100, -150)();
+    ASSERT_TRUE(view->OnCmdMsg(res::ID_ERZEUGEN_STRECKE, nullptr));
+    EXPECT_EQ(view->interaction_state, 3);
+    EXPECT_EQ(selected(), 0);
+    expect_drawing({a, b, m}, false, 1e-9);
+
+    run(res::ID_DREHEN_DYNAMISCH, {click(0, -100), click(200, -100)});
+    EXPECT_EQ(view->interaction_state, 14);
+    move(0, 100)();
+    ASSERT_TRUE(view->OnCmdMsg(res::ID_ERZEUGEN_STRECKE, nullptr));
+    EXPECT_EQ(view->interaction_state, 3);
+    EXPECT_EQ(selected(), 0);
+    expect_drawing({a, b, m}, false, 1e-9);
+}
+
+// The dynamic rotation with an empty selection ends without a marker left.
+TEST_F(ViewModifyTest, DynamicRotationWithoutSelectionLeavesNoMarker) {
+    run(res::ID_DREHEN_DYNAMISCH, {click(0, -100), cancel()});
+    EXPECT_EQ(view->interaction_state, 0);
+    EXPECT_FALSE(velmar::FeedbackOverlay::Of(view)->IsShown(velmar::kSlotWorldMarkers));
+    expect_drawing({a, b, m}, false, 1e-9);
+}
+
+} // namespace
+} // namespace shell_test
