@@ -1,19 +1,9 @@
-// The interactive line pick, blinking, showing and hiding the selection, the angle of the picked
-// element, the inverting point markers and the snap along the reference line.
+// Blinking, showing and hiding the selection, the angle of the picked element, the inverting point
+// markers and the snap along the reference line.
 #include "app/model/drawing_workspace.h"
 
 #include "app/model/feedback_overlay.h"
 #include "app/model/plane_geometry.h"
-#include "app/model/workspace_loop.h"
-#include "app/res/resource_ids.h"
-#include "platform/appkit/message_box.h"
-#include "platform/appkit/modal_loop.h"
-#include "platform/appkit/resources.h"
-#include "platform/appkit/sound.h"
-
-#include <QPointer>
-#include <QStatusBar>
-#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -23,69 +13,11 @@ namespace velmar {
 
 namespace {
 
-// The association that marks an element as a member of a multiline.
-constexpr int kMultilineAssociation = 6;
-
 void wait_ms(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 } // namespace
-
-// ---- Line pick ----
-
-int CDrawingWorkspace::PickLineInteractive(QWidget* view, const QString& prompt,
-                                           QStatusBar* status_bar, int full) {
-    if (view == nullptr)
-        return 0;
-    RestrictPickToType(KELVO_LINE);
-    Kelvo_pick_clear(&last_status);
-    const auto show_prompt = [&] { SetStatusPane(status_bar, 0, prompt); };
-    show_prompt();
-
-    // The view owns the workspace: once the view is gone, so is this object. Keys and commands
-    // are not carried out while the pick runs: they would start another operation inside it.
-    // Moves still reach the view.
-    const QPointer<QWidget> alive(view);
-    const int result = RunWorkspaceLoop(
-        view, platform::appkit::load_cursor(res::IDC_SELECT_LINE), false,
-        [&](const platform::appkit::LoopInput& in) {
-            if (in.kind != platform::appkit::LoopInputKind::mouse_press) {
-                if (in.kind == platform::appkit::LoopInputKind::mouse_move)
-                    show_prompt();
-                return -1;
-            }
-            if (in.button == Qt::RightButton)
-                return 0;
-            if (in.button != Qt::LeftButton)
-                return -1;
-            if (OutsideView(view, in.pos)) {
-                platform::appkit::beep();
-                return 0;
-            }
-            Kelvo_view_to_world(in.pos.x(), in.pos.y(), &last_pick_point, &last_status);
-            Kelvo_pick_next_element(in.pos.x(), in.pos.y(), &last_status);
-            if (last_status == 0) {
-                std::string name;
-                if (GetObjectAssociation(name, kMultilineAssociation) == 0) {
-                    BlinkPicked();
-                    InquirePicked(full);
-                    return 1;
-                }
-                // A member of a multiline is no line of its own; it must not stay selected, or
-                // the next hit would be read behind it.
-                Kelvo_pick_clear(&last_status);
-            }
-            platform::appkit::message_box(res::IDS_PICK_NO_LINE);
-            if (alive)
-                show_prompt();
-            return -1;
-        });
-    if (alive.isNull())
-        return 0;
-    AllowPickAll();
-    return result == 1 ? 1 : 0;
-}
 
 // ---- The selection on the screen ----
 

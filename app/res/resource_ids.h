@@ -373,6 +373,9 @@ enum PointEntryId : int {
 
     // Interactive picks of one element kind.
     IDS_PICK_NO_LINE = 59002, // "Keine Strecke gefunden !"
+    // 59004 and 59008, no text and no symbol: IDS_SELECT_TEXT_NONE, IDS_SELECT_SYMBOL_NONE.
+    // 59017 a group that is no multiline: IDS_WS_NO_MULTILINE.
+    IDS_PICK_NO_MULTILINE = 59018, // "Keine Multiline gefunden !"
 };
 
 // The input prompts without caption: a text (dialog 151) and a number (dialog 164), and the

@@ -117,6 +117,7 @@ constexpr platform::appkit::StringResource kStrings[] = {
     {IDS_HORIZONTAL_LENGTH, "Horizontallänge :"},
     {IDS_VERTICAL_LENGTH, "Vertikallänge :"},
     {IDS_PICK_NO_LINE, "Keine Strecke gefunden !"},
+    {IDS_PICK_NO_MULTILINE, "Keine Multiline gefunden !"},
     {IDS_TEXT_PROMPT, "Text :"},
     {IDS_TEXT_POINT_PROMPT, "Referenzpunkt Text bestimmen"},
     {IDS_SYMBOL_NOT_DELETED, "Symbol kann nicht gelöscht werden !"},

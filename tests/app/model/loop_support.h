@@ -5,6 +5,7 @@
 #include "surface_support.h"
 
 #include "platform/appkit/commands.h"
+#include "platform/appkit/menus.h"
 #include "popup_menu.h"
 
 #include <QApplication>
@@ -58,6 +59,20 @@ struct CountingTarget : platform::appkit::CommandTarget {
         return true;
     }
     std::vector<int> ran;
+};
+
+// A frame's commands on the widget: Ctrl+N is the accelerator of "&Neu" (57600), which the
+// counting target takes; the widget is made the active window.
+struct AcceleratedFrame {
+    explicit AcceleratedFrame(QWidget* widget) : actions(router) {
+        router.set_targets({&target});
+        const platform::appkit::AccelEntry keys[] = {{Qt::CTRL | Qt::Key_N, 57600}};
+        actions.add_accelerators(widget, keys);
+        widget->activateWindow();
+    }
+    CountingTarget target;
+    platform::appkit::CommandRouter router;
+    platform::appkit::CommandActions actions;
 };
 
 } // namespace model_test

@@ -15,7 +15,9 @@
 #include <QTimer>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace model_test {
@@ -82,6 +84,26 @@ protected:
         int32_t s = -1;
         Kelvo_pick_get_count(&count, &s);
         return s == 0 ? count : 0;
+    }
+    // Which of the ids are selected; the selection stays.
+    static std::set<uint32_t> selected_among(std::initializer_list<uint32_t> ids) {
+        std::set<uint32_t> found;
+        int32_t s = -1;
+        int32_t selection = -1;
+        if (Kelvo_pick_store(&selection, &s) != 0 || s != 0)
+            return found;
+        for (const uint32_t id : ids) {
+            int32_t one = -1;
+            Kelvo_pick_clear(&s);
+            Kelvo_pick_id(id, 0, &s);
+            Kelvo_pick_store(&one, &s);
+            Kelvo_pick_set(selection, one, 64, &s);
+            if (s == 0)
+                found.insert(id);
+        }
+        Kelvo_pick_clear(&s);
+        Kelvo_pick_restore(selection, &s);
+        return found;
     }
     // A press and its release, or a move, at the widget-local point.
     void click(Qt::MouseButton button, QPoint at) const {

@@ -1,18 +1,14 @@
 // Markers, the snap along the reference line, the picked element's angle, blinking, showing and
-// hiding the selection, and the interactive line pick, on a real window surface.
+// hiding the selection, on a real window surface.
 #include "surface_support.h"
 
 #include "app/model/plane_geometry.h"
-#include "platform/window/window.h"
-
-#include <QStatusBar>
 
 #include <cmath>
 
 namespace {
 
 constexpr uint32_t kLine = 1;
-constexpr uint32_t kMember = 2;
 constexpr uint32_t kCircle = 3;
 constexpr uint32_t kText = 4;
 
@@ -21,12 +17,7 @@ protected:
     void SetUp() override {
         SurfaceTest::SetUp();
         add_line(100.0, 100.0, 300.0, 200.0, kLine);
-        // A member line of a multiline.
-        add_line(100.0, 220.0, 300.0, 220.0, kMember);
         int32_t s = -1;
-        ASSERT_EQ(Kelvo_pick_id(kMember, 0, &s), 0);
-        ASSERT_EQ(Kelvo_pick_set_assoz(6, 0, "ML", 2, &s), 0);
-        Kelvo_pick_clear(&s);
         const kelvo_point circle[2] = {{200.0, 80.0}, {220.0, 80.0}};
         ASSERT_EQ(Kelvo_element_new(KELVO_CIRCLE, 2, circle, 0, nullptr, &kCircle, &s), 0);
         const double place[5] = {150.0, 60.0, 0.5, 1.0, 11.0};
@@ -39,20 +30,6 @@ protected:
         int32_t s = -1;
         Kelvo_pick_clear(&s);
         ASSERT_EQ(Kelvo_pick_id(id, 0, &s), 0);
-    }
-    // Runs the line pick while the steps run from the event loop.
-    int pick(std::vector<std::function<void()>> steps, QStatusBar* bar = nullptr) {
-        script(std::move(steps));
-        return ws->PickLineInteractive(view.get(), QStringLiteral("Strecke antippen"), bar, 1);
-    }
-    // Whether an element of any kind can be picked at the point.
-    static bool pickable_at(QPoint p) {
-        int32_t s = -1;
-        Kelvo_pick_clear(&s);
-        Kelvo_pick_next_element(p.x(), p.y(), &s);
-        const bool found = s == 0;
-        Kelvo_pick_clear(&s);
-        return found;
     }
     QImage plain;
 };
@@ -156,74 +133,6 @@ TEST_F(MarksTest, BlinkingKeepsTheFiguresAndHidingTakesTheSelectionOffThePicture
     EXPECT_EQ(ws->ShowPicked(), 0);
     ASSERT_EQ(ws->UpdateView(), 1);
     EXPECT_EQ(surface(), plain);
-}
-
-TEST_F(MarksTest, LinePickSkipsMultilineMembersAndReadsTheLine) {
-    QStatusBar bar;
-    bool captured = false;
-    QString prompt;
-    const QPoint member = at(200.0, 220.0);
-    const QPoint line = at(200.0, 150.0);
-    const int picked =
-        pick({[&] {
-                  captured = platform::wnd::capture_window() == view->record();
-                  prompt = bar.currentMessage();
-                  click(Qt::LeftButton, member);
-              },
-              [&] { click(Qt::MiddleButton, line); }, [&] { click(Qt::LeftButton, line); }},
-             &bar);
-    EXPECT_EQ(picked, 1);
-    EXPECT_TRUE(captured);
-    EXPECT_EQ(prompt, QStringLiteral("Strecke antippen"));
-    EXPECT_EQ(messages.texts, std::vector<std::string>{"Keine Strecke gefunden !"});
-    EXPECT_EQ(ws->element.kind, KELVO_LINE);
-    EXPECT_EQ(ws->element.id, static_cast<int>(kLine));
-    EXPECT_EQ(selected_count(), 1); // the member did not stay
-    const kelvo_point clicked = world(line.x(), line.y());
-    EXPECT_EQ(ws->last_pick_point.x, clicked.x);
-    EXPECT_EQ(ws->last_pick_point.y, clicked.y);
-    EXPECT_EQ(platform::wnd::capture_window(), nullptr);
-    EXPECT_EQ(surface(), plain); // the blink left the picture as it was
-}
-
-TEST_F(MarksTest, LinePickEndsWithoutALineOnRightButtonAndOutsideClicks) {
-    const QPoint empty = at(120.0, 240.0);
-    const QPoint circle = at(220.0, 80.0);
-    struct Case {
-        const char* name;
-        QPoint end;
-        Qt::MouseButton button;
-    };
-    const Case cases[] = {
-        {"right button", empty, Qt::RightButton},
-        {"right of the window", QPoint(700, 100), Qt::LeftButton},
-        {"above the window", QPoint(100, -3), Qt::LeftButton},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        messages.texts.clear();
-        // Nothing where the first click lands, a circle that is no line, and keys: the pick
-        // goes on.
-        const int picked =
-            pick({[&] { click(Qt::LeftButton, empty); }, [&] { click(Qt::LeftButton, circle); },
-                  [&] {
-                      QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, {});
-                      QApplication::sendEvent(view.get(), &esc);
-                  },
-                  [&] { click(c.button, c.end); }});
-        EXPECT_EQ(picked, 0);
-        EXPECT_EQ(messages.texts, std::vector<std::string>(2, "Keine Strecke gefunden !"));
-        EXPECT_EQ(platform::wnd::capture_window(), nullptr);
-        // Every kind is pickable again.
-        EXPECT_TRUE(pickable_at(circle));
-    }
-}
-
-TEST_F(MarksTest, LinePickEndsWhenTheViewIsDestroyed) {
-    const QPoint empty = at(120.0, 240.0);
-    const int picked = pick({[&] { click(Qt::LeftButton, empty); }, [&] { view.reset(); }});
-    EXPECT_EQ(picked, 0);
-    EXPECT_EQ(platform::wnd::capture_window(), nullptr);
 }
 
 } // namespace

@@ -50,25 +50,7 @@ protected:
         return ws->Select(view.get(), &panes.bar, full);
     }
     // The ids (1..4) of the selected elements; the selection stays.
-    static std::set<uint32_t> selected_ids() {
-        std::set<uint32_t> ids;
-        int32_t s = -1;
-        int32_t selection = -1;
-        if (Kelvo_pick_store(&selection, &s) != 0 || s != 0)
-            return ids;
-        for (uint32_t id = 1; id <= 4; ++id) {
-            int32_t one = -1;
-            Kelvo_pick_clear(&s);
-            Kelvo_pick_id(id, 0, &s);
-            Kelvo_pick_store(&one, &s);
-            Kelvo_pick_set(selection, one, 64, &s);
-            if (s == 0)
-                ids.insert(id);
-        }
-        Kelvo_pick_clear(&s);
-        Kelvo_pick_restore(selection, &s);
-        return ids;
-    }
+    static std::set<uint32_t> selected_ids() { return selected_among({1, 2, 3, 4}); }
 
     StatusPanes panes;
     QImage plain;
@@ -254,13 +236,9 @@ TEST_F(SelectTest, ADestroyedViewEndsTheLoop) {
 }
 
 TEST_F(SelectTest, ForeignCommandsAndKeysAreDroppedWhileTimersRun) {
-    model_test::CountingTarget frame;
-    appkit::CommandRouter router;
-    router.set_targets({&frame});
-    appkit::CommandActions actions(router);
-    const appkit::AccelEntry keys[] = {{Qt::CTRL | Qt::Key_N, 57600}};
-    actions.add_accelerators(view.get(), keys);
-    view->activateWindow();
+    model_test::AcceleratedFrame commands(view.get());
+    appkit::CommandRouter& router = commands.router;
+    const std::vector<int>& ran = commands.target.ran;
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
     QTimer timer;
     int ticks = 0;
@@ -271,11 +249,11 @@ TEST_F(SelectTest, ForeignCommandsAndKeysAreDroppedWhileTimersRun) {
                       [&] { QTest::qWait(10); }, [&] { right_click(); }}),
               0);
     QCoreApplication::sendPostedEvents(&router);
-    EXPECT_TRUE(frame.ran.empty());
+    EXPECT_TRUE(ran.empty());
     EXPECT_GT(ticks, 0);
     QTest::keyClick(view.get(), Qt::Key_N, Qt::ControlModifier);
     QCoreApplication::sendPostedEvents(&router);
-    EXPECT_EQ(frame.ran, std::vector<int>{57600}); // the key works again
+    EXPECT_EQ(ran, std::vector<int>{57600}); // the key works again
 }
 
 TEST_F(SelectTest, ThePopupNamesTheCurrentDefinitionsAndSelectsAll) {
