@@ -1,14 +1,59 @@
 // Loads a drawing file without a window and prints the number of its elements (a group counts
-// as one).
+// as one). With "list" it prints one line per top-level element instead: its type, its group,
+// whether it carries the associations 6 (multiline piece) and 7 (multiline axis), and its
+// association 8 (symbol name, "-" when absent).
 //
-//   velmar_display_elements <engine configuration> <folder/> <file>
+//   velmar_display_elements <engine configuration> <folder/> <file> [list]
 #include "kelvo.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The reached element's association, empty when it has none.
+std::string assoz(int32_t number) {
+    int32_t flags = 0;
+    const void* bytes = nullptr;
+    int32_t length = 0;
+    int32_t status = 0;
+    Kelvo_pick_get_assoz(number, &flags, &bytes, &length, &status);
+    if (status != 0 || bytes == nullptr || length <= 0)
+        return {};
+    return {static_cast<const char*>(bytes), static_cast<std::size_t>(length)};
+}
+
+// Walks the top-level elements, one line each.
+void list_elements() {
+    int32_t depth = 0;
+    int32_t type = 0;
+    uint32_t mask = 0;
+    int32_t status = 0;
+    Kelvo_pick_first(&depth, &type, &mask, &status);
+    for (int32_t step = Kelvo_pick_down(&depth, &type, &mask, &status); step == 0;
+         step = Kelvo_pick_next(&depth, &type, &mask, &status)) {
+        int32_t group = 0;
+        int32_t s = 0;
+        Kelvo_pick_get_group(&group, &s);
+        std::string name = assoz(8);
+        for (char& c : name)
+            if (static_cast<unsigned char>(c) <= ' ')
+                c = '_';
+        std::printf("%d %d %d %d %s\n", static_cast<int>(type), static_cast<int>(group),
+                    assoz(6).empty() ? 0 : 1, assoz(7).empty() ? 0 : 1,
+                    name.empty() ? "-" : name.c_str());
+    }
+    Kelvo_pick_clear(&status);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fputs("usage: velmar_display_elements <configuration> <folder/> <file>\n", stderr);
+    const bool list = argc == 5 && std::strcmp(argv[4], "list") == 0;
+    if (argc != 4 && !list) {
+        std::fputs("usage: velmar_display_elements <configuration> <folder/> <file> [list]\n",
+                   stderr);
         return 2;
     }
     int32_t status = 0;
@@ -21,11 +66,15 @@ int main(int argc, char** argv) {
         Kelvo_exit(&status);
         return 1;
     }
-    int32_t count = 0;
-    Kelvo_pick_all(1, &status);
-    Kelvo_pick_get_count(&count, &status);
-    Kelvo_pick_clear(&status);
+    if (list) {
+        list_elements();
+    } else {
+        int32_t count = 0;
+        Kelvo_pick_all(1, &status);
+        Kelvo_pick_get_count(&count, &status);
+        Kelvo_pick_clear(&status);
+        std::printf("%d\n", static_cast<int>(count));
+    }
     Kelvo_exit(&status);
-    std::printf("%d\n", static_cast<int>(count));
     return 0;
 }

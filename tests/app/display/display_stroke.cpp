@@ -7,9 +7,9 @@
 // on at least a fifth of its length: the line type may be dashed. The segments from (x1, y1) to
 // (bx1, by1) and from (x2, y2) to (bx2, by2), where the band was drawn or must not have been,
 // must show none past their first 8 pixels.
+#include "display_shot.h"
+
 #include <QColor>
-#include <QImage>
-#include <QString>
 
 #include <algorithm>
 #include <cmath>
@@ -54,21 +54,14 @@ int main(int argc, char** argv) {
                    stderr);
         return 2;
     }
-    const QImage shot(QString::fromLocal8Bit(argv[1]));
-    if (shot.isNull()) {
-        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+    pixels = display_test::read_shot(argv[1]);
+    if (pixels.isNull())
         return 1;
-    }
-    pixels = shot.convertToFormat(QImage::Format_RGB32);
     int v[8];
     for (int i = 0; i < 8; ++i)
         v[i] = std::atoi(argv[2 + i]);
-    bool ok = false;
-    plan = QString::fromLatin1(argv[10]).toUInt(&ok, 16) & 0xffffffu;
-    if (!ok) {
-        std::fprintf(stderr, "not a colour: %s\n", argv[10]);
+    if (!display_test::read_colour(argv[10], plan))
         return 2;
-    }
     int n = 0;
     const int line = ink_along(v[0], v[1], v[2], v[3], 0, n);
     std::printf("line: %d of %d pixels inked\n", line, n);

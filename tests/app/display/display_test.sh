@@ -5,13 +5,16 @@
 # a colour nothing else uses. The window must
 # show up under its title, be at least 800 x 600 and show the plan. Then a line is drawn with
 # the mouse: Erzeugen > "&Strecke" by keys, two clicks in the view, the right button; the
-# screenshot shows the line and no rubber band; Strg+S saves it under a new name, and the saved
-# drawing, loaded without a window, holds one element more than the plan. Alt+D, B ("&Datei",
-# "&Beenden") ends the program with status 0, and the tables are written into the start
-# directory.
+# screenshot shows the line and no rubber band. A multiline: Erzeugen > "&Mehrfachlinie" by keys,
+# three clicks, the right button; the screenshot shows its member lines and fills in the shipped
+# definition's colours. A symbol: Erzeugen > "S&ymbol", the first entry of the chooser, Return, a
+# click. Strg+S saves it all under a new name, and the saved drawing, loaded without a window,
+# holds the plan's elements, the line, the multiline's pieces and axis in one group, and the
+# symbol. Alt+D, B ("&Datei", "&Beenden") ends the program with status 0, and the tables are
+# written into the start directory.
 #
 #   display_test.sh <velmar> <velmar_display_check> <shipped start directory> <fixture folder>
-#                   <velmar_display_stroke> <velmar_display_elements>
+#                   <velmar_display_stroke> <velmar_display_elements> <velmar_display_colours>
 set -euo pipefail
 
 if ! command -v xvfb-run >/dev/null 2>&1; then
@@ -31,6 +34,7 @@ shipped=$3
 fixtures=$4
 stroke=$5
 elements=$6
+colours=$7
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -58,7 +62,7 @@ awk 'BEGIN {
 cat >"$work/run.sh" <<'INNER'
 #!/usr/bin/env bash
 set -euo pipefail
-velmar=$1 check=$2 start=$3 work=$4 colour=$5 supp=$6 stroke=$7
+velmar=$1 check=$2 start=$3 work=$4 colour=$5 supp=$6 stroke=$7 colours=$8
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 # The desktop's message bus library keeps a buffer to the end of the process.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$supp"
@@ -140,6 +144,60 @@ if ! "$stroke" "$work/line.png" "$x1" "$y1" "$x2" "$y2" "$bx" "$by" "$ex" "$ey" 
     finish
     exit 1
 fi
+# A multiline below the line: a horizontal and then a vertical segment, the right button ends
+# it. The definition the object bar starts with, as the program makes it without a definition
+# file, fills between its members in the palette's black, red, green and blue (1 to 4).
+xdotool key alt+e
+sleep 0.5
+xdotool key m
+sleep 0.5
+m1x=$((X + 120)) m2x=$((X + 420)) my=$((Y + 540)) m3y=$((Y + 380))
+for point in "$m1x $my" "$m2x $my" "$m2x $m3y"; do
+    # shellcheck disable=SC2086
+    xdotool mousemove $point
+    sleep 0.3
+    xdotool click 1
+    sleep 0.5
+done
+xdotool mousemove $((m2x + 120)) $((m3y - 60))
+sleep 0.3
+xdotool click 3
+sleep 0.5
+import -window root "$work/multiline.png"
+if ! "$colours" "$work/multiline.png" $((m1x + 20)) $((my - 60)) $((m2x - m1x - 60)) 120 200 \
+    000000 ff0000 00ff00 0000ff; then
+    cp "$work/multiline.png" "${TMPDIR:-/tmp}/velmar-display-multiline-failed.png" || true
+    finish
+    exit 1
+fi
+# A symbol: the chooser opens on the general category; the first entry, Return, and the symbol
+# follows the mouse until a click drops it.
+xdotool key alt+e
+sleep 0.5
+xdotool key y
+if ! chooser=$(timeout 30 xdotool search --sync --onlyvisible --name '^Symbolauswahl$' | head -n 1) ||
+    [ -z "$chooser" ]; then
+    echo "no window titled 'Symbolauswahl'"
+    import -window root "${TMPDIR:-/tmp}/velmar-display-chooser-failed.png" || true
+    finish
+    exit 1
+fi
+sleep 1
+xdotool windowfocus --sync "$chooser"
+xdotool key Tab
+sleep 0.3
+xdotool key Home space
+sleep 1
+xdotool key Return
+sleep 1
+xdotool windowfocus --sync "$window"
+xdotool mousemove $((X + 700)) $((Y + 560))
+sleep 0.3
+xdotool mousemove $((X + 720)) $((Y + 580))
+sleep 0.3
+xdotool click 1
+sleep 0.5
+import -window root "$work/symbol.png"
 # Strg+S: the save dialog opens on the pictures folder and takes the new name.
 xdotool key ctrl+s
 sleep 1
@@ -182,15 +240,40 @@ fi
 INNER
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/run.sh" "$velmar" "$check" "$start" "$work" "$colour" \
-    "$(cd "$(dirname "$0")" && pwd)/display_lsan.supp" "$stroke"
+    "$(cd "$(dirname "$0")" && pwd)/display_lsan.supp" "$stroke" "$colours"
 if [ ! -f "$start/LAYER.REM" ]; then
     echo "no LAYER.REM in the start directory"
     exit 1
 fi
-# The saved drawing, loaded without a window: the plan's elements and the new line.
+# The saved drawing, loaded without a window: the plan's elements and the new line, which carry
+# no group and no association; the multiline's pieces (association 6) and its axis (a polyline
+# with associations 6 and 7) in one group; the symbol with its name.
 plan_elements=$("$elements" "$start/INIT/CONFIG" "$start/Bilder/" Plan.VLM)
-saved_elements=$("$elements" "$start/INIT/CONFIG" "$start/Bilder/" Strecke.VLM)
-if [ "$saved_elements" -ne $((plan_elements + 1)) ]; then
-    echo "the saved drawing holds $saved_elements elements, the plan $plan_elements"
+"$elements" "$start/INIT/CONFIG" "$start/Bilder/" Strecke.VLM list >"$work/saved.txt"
+plain=$(awk '$2 == 0 && $3 == 0 && $4 == 0 && $5 == "-"' "$work/saved.txt" | wc -l)
+if [ "$plain" -ne $((plan_elements + 1)) ]; then
+    echo "the saved drawing holds $plain plain elements, the plan $plan_elements"
+    cat "$work/saved.txt"
+    exit 1
+fi
+axis=$(awk '$3 == 1 && $4 == 1 {print $1, $2}' "$work/saved.txt")
+group=${axis#* }
+if [ "$(printf '%s\n' "$axis" | grep -c .)" -ne 1 ] || [ "${axis%% *}" -ne 3 ] || [ "$group" -eq 0 ]; then
+    echo "no single multiline axis in a group: '$axis'"
+    cat "$work/saved.txt"
+    exit 1
+fi
+lines=$(awk -v g="$group" '$1 == 2 && $2 == g && $3 == 1 && $4 == 0' "$work/saved.txt" | wc -l)
+areas=$(awk -v g="$group" '$1 != 2 && $2 == g && $3 == 1 && $4 == 0' "$work/saved.txt" | wc -l)
+strays=$(awk -v g="$group" '$3 == 1 && $2 != g' "$work/saved.txt" | wc -l)
+if [ "$lines" -lt 2 ] || [ "$areas" -lt 1 ] || [ "$strays" -ne 0 ]; then
+    echo "the multiline's pieces: $lines lines, $areas areas in group $group, $strays elsewhere"
+    cat "$work/saved.txt"
+    exit 1
+fi
+symbols=$(awk '$5 == "BAUM"' "$work/saved.txt" | wc -l)
+if [ "$symbols" -ne 1 ]; then
+    echo "the saved drawing holds $symbols symbols named BAUM"
+    cat "$work/saved.txt"
     exit 1
 fi
