@@ -30,7 +30,9 @@ constexpr int32_t kNotCreated = 8;
 
 // Makes the auxiliary line from a to b in its attributes and draws it; the layer for new
 // elements is the work layer again afterwards, so that whatever the next command creates before
-// it applies its own settings does not land among the auxiliary lines.
+// it applies its own settings does not land among the auxiliary lines. The line is not left
+// selected: the next creation gives its definition's layer to the selection before it clears
+// it, which would move the auxiliary line off its layer.
 int create_guide_line(CDrawingWorkspace& ws, const kelvo_point& a, const kelvo_point& b) {
     ws.SetLayer(kGuideLayer);
     ws.SetLineColor(kGuideColor);
@@ -40,8 +42,10 @@ int create_guide_line(CDrawingWorkspace& ws, const kelvo_point& a, const kelvo_p
     const uint32_t id = 0;
     Kelvo_element_new(KELVO_LINE, 2, points, 0, nullptr, &id, &ws.last_status);
     const int32_t created = ws.last_status;
-    if (created == 0)
+    if (created == 0) {
         Kelvo_pick_draw(&ws.last_status);
+        Kelvo_pick_clear(&ws.last_status);
+    }
     ws.SetLayer(ws.layers.GetWorkLayer());
     if (created != 0) {
         ws.last_status = created;

@@ -53,12 +53,6 @@ protected:
         EXPECT_EQ(s, 0);
         return {a, b};
     }
-    // The two ends of the selected line.
-    std::vector<kelvo_point> picked_line() {
-        ws->InquirePicked(1);
-        EXPECT_EQ(ws->element.kind, KELVO_LINE);
-        return {ws->element.points.begin(), ws->element.points.begin() + ws->element.point_count};
-    }
 };
 
 // The door, hinge at the reference point: jambs down to -0.24, leaf and swing up to 1, the wall
@@ -190,7 +184,20 @@ TEST_F(SymbolsTest, GuideLinesReachAcrossTheSheetOnTheirLayer) {
                                        : ws->CreateGuideLineRotated(r.at.x, r.at.y, 45.0);
         ASSERT_EQ(ok, 1);
         ++created;
-        const std::vector<kelvo_point> ends = picked_line();
+        // The line is drawn and left unselected, so that the next creation's layer step
+        // cannot move it off its layer.
+        int32_t picked = -1, s = -1;
+        Kelvo_pick_get_count(&picked, &s);
+        EXPECT_EQ(picked, 0);
+        velmar::CElementInfo last;
+        model_test::for_each_element([&] {
+            ws->InquirePicked(1);
+            last = ws->element;
+        });
+        ws->element = last;
+        ASSERT_EQ(ws->element.kind, KELVO_LINE);
+        const std::vector<kelvo_point> ends(last.points.begin(),
+                                            last.points.begin() + last.point_count);
         ASSERT_EQ(ends.size(), 2u);
         EXPECT_NEAR(ends[0].x, r.a.x, 1e-6);
         EXPECT_NEAR(ends[0].y, r.a.y, 1e-6);

@@ -19,90 +19,25 @@
 #include "app/model/text_prompt.h"
 #include "app/model/value_prompt.h"
 #include "app/shell/velmar_view.h"
-#include "app_support.h"
 #include "kelvo.h"
+#include "program_support.h"
 #include "shell_support.h"
 
 namespace {
 
-using app_test::AppTest;
 namespace appkit = platform::appkit;
 namespace res = velmar::res;
 
-// Steps run one after the other from the event loops the commands run; a step answers false
-// while what it waits for has not come yet and is tried again.
-class Steps {
-public:
-    explicit Steps(std::vector<std::function<bool()>> steps) : steps_(std::move(steps)) {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (next_ < steps_.size() && steps_[next_]())
-                ++next_;
-            if (next_ == steps_.size())
-                timer_.stop();
-        });
-        timer_.start();
-    }
-    bool done() const { return next_ == steps_.size(); }
+using app_test::Steps;
 
-private:
-    std::vector<std::function<bool()>> steps_;
-    std::size_t next_ = 0;
-    QTimer timer_;
-};
-
-template <class Dialog>
-Dialog* modal() {
-    return dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-}
-
-QLineEdit* line_edit(appkit::CDialog& dlg, int id) {
-    return qobject_cast<QLineEdit*>(dlg.GetDlgItem(id));
-}
-
-class PromptCommandTest : public AppTest {
+class PromptCommandTest : public app_test::ProgramTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        ASSERT_TRUE(start_app({"-Automation"}));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
-        view = frame().view();
-        settle();
-    }
-
-    velmar::CDrawingWorkspace& ws() { return view->Workspace(); }
     bool enabled(int id) {
         appkit::CmdUI ui(id);
         frame().router().route_update(ui);
         return ui.enabled;
     }
 
-    // Answers the open prompt dialog of the kind: types text and presses OK, or cancels for
-    // null. The prompt it showed is kept.
-    template <class Dialog>
-    std::function<bool()> answer(const char* text, int prompt_id, int edit_id) {
-        return [=, this] {
-            Dialog* dlg = modal<Dialog>();
-            if (dlg == nullptr)
-                return false;
-            prompts.push_back(qobject_cast<QLabel*>(dlg->GetDlgItem(prompt_id))->text());
-            if (text == nullptr) {
-                qobject_cast<QPushButton*>(dlg->GetDlgItem(2))->click();
-                return true;
-            }
-            line_edit(*dlg, edit_id)->setText(QString::fromUtf8(text));
-            qobject_cast<QPushButton*>(dlg->GetDlgItem(1))->click();
-            return true;
-        };
-    }
-    std::function<bool()> answer_text(const char* text) {
-        return answer<velmar::CTextEingabeDlg>(text, res::IDC_TEXT_EINGABE_PROMPT,
-                                               res::IDC_TEXT_EINGABE_EDIT);
-    }
-    std::function<bool()> answer_value(const char* text) {
-        return answer<velmar::CWertEingabeDlg>(text, res::IDC_WERT_EINGABE_PROMPT,
-                                               res::IDC_WERT_EINGABE_EDIT);
-    }
     // A click of the button at the window point once the point input waits (state 2, no
     // dialog or box open).
     std::function<bool()> click(Qt::MouseButton button, QPoint at) {
@@ -133,9 +68,6 @@ protected:
         Kelvo_pick_clear(&s);
         return found;
     }
-
-    velmar::CVelmarView* view = nullptr;
-    QStringList prompts;
 };
 
 TEST_F(PromptCommandTest, TheProgramFillsBothPromptsWhileItRuns) {
