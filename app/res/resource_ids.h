@@ -106,6 +106,10 @@ enum ModifyStringId : int {
     IDS_VECTOR_START_PROMPT = 61762,
     IDS_VECTOR_END_PROMPT = 61763,
     IDS_FACTOR_NOT_POSITIVE = 61764,
+    IDS_LAYER_NOT_VALID = 59029,
+    IDS_COLOR_NOT_VALID = 59030,
+    IDS_NEW_LAYER_PROMPT = 59071,
+    IDS_NEW_LINE_COLOR_PROMPT = 59072, // also the fill colour's prompt
 };
 
 // The selection loop: the prompt and the not-found text of each selection kind, and the

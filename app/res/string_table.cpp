@@ -134,6 +134,10 @@ constexpr platform::appkit::StringResource kStrings[] = {
     {IDS_VECTOR_START_PROMPT, "Bezugsvektor Anfangspunkt bestimmen !"},
     {IDS_VECTOR_END_PROMPT, "Bezugsvektor Endpunkt bestimmen !"},
     {IDS_FACTOR_NOT_POSITIVE, "Faktor muss größer als 0 sein !"},
+    {IDS_LAYER_NOT_VALID, "Foliennummer nicht gültig (1-1000) !"},
+    {IDS_COLOR_NOT_VALID, "Farbnummer nicht gültig !"},
+    {IDS_NEW_LAYER_PROMPT, "Neue Folie :"},
+    {IDS_NEW_LINE_COLOR_PROMPT, "Neue Linienfarbe :"},
 };
 
 } // namespace

@@ -241,6 +241,15 @@ public:
     void OnAendernVordergrund();               // 32871
     void OnAendernHintergrund();               // 32855
     void OnAendernMultiplizierenUeberVektor(); // 32991
+    // The attributes of the elements selected or clicked (view_modify_attrs.cpp).
+    void OnAendernFolie();                    // 32962
+    void OnAendernLinienfarbeAntippen();      // 32963: the colour from choose_line_color
+    void OnAendernLinienfarbeFarbzuordnung(); // 32967: the colours from choose_layer_colors
+    void OnAendernFuellfarbe();               // 32964
+    void OnAendernText();                     // 32988
+    void OnUpdateLinienfarbeAntippen(platform::appkit::CmdUI& ui);
+    void OnUpdateLinienfarbeFarbzuordnung(platform::appkit::CmdUI& ui);
+    void OnUpdateAendernText(platform::appkit::CmdUI& ui);
     // 57643: the last deletion back and drawn; the selection is cleared.
     void OnEditUndo();
     // The rows of the modification commands, which OnCmdMsg consults after the interaction's.
@@ -251,6 +260,10 @@ public:
     std::function<void()> show_element_properties; // the double click in state 0
     std::function<void()> turn_3d_vertical;        // Q, q, x
     std::function<void()> turn_3d_horizontal;      // W, w, y
+    // The colour choices: a colour number (-1 for none), and a colour for each layer 0..999.
+    // True for OK.
+    std::function<bool(int& position)> choose_line_color;
+    std::function<bool(std::array<int, 1000>& colours)> choose_layer_colors;
 
     // ---- State (read by the later commands and the tests).
     int first_paint = 0; // 0: the next requested redraw draws nothing

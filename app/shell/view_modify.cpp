@@ -25,7 +25,7 @@ namespace appkit = platform::appkit;
 using appkit::CommandEntry;
 using V = CVelmarView;
 
-// Commands without a row (layer, colours, text, trimming, joining, the symbol commands) show
+// Commands without a row (trimming, joining, the symbol commands) show
 // disabled until the members they need exist.
 constexpr CommandEntry<CVelmarView> kModificationCommands[] = {
     {res::ID_AENDERN_LOESCHEN, &V::OnAendernLoeschen, &V::OnUpdateLoopCommand},
@@ -41,6 +41,13 @@ constexpr CommandEntry<CVelmarView> kModificationCommands[] = {
     {res::ID_MULTIPLIZIEREN_VEKTOR, &V::OnAendernMultiplizierenUeberVektor,
      &V::OnUpdateValueLoopCommand},
     {res::ID_EDIT_UNDO, &V::OnEditUndo, nullptr},
+    {res::ID_AENDERN_FOLIE, &V::OnAendernFolie, &V::OnUpdateValueLoopCommand},
+    {res::ID_LINIENFARBE_ANTIPPEN, &V::OnAendernLinienfarbeAntippen,
+     &V::OnUpdateLinienfarbeAntippen},
+    {res::ID_LINIENFARBE_ZUORDNUNG, &V::OnAendernLinienfarbeFarbzuordnung,
+     &V::OnUpdateLinienfarbeFarbzuordnung},
+    {res::ID_AENDERN_FUELLFARBE, &V::OnAendernFuellfarbe, &V::OnUpdateValueLoopCommand},
+    {res::ID_AENDERN_TEXT, &V::OnAendernText, &V::OnUpdateAendernText},
 };
 
 // A typed number: false when the prompt was cancelled or the number is not finite.

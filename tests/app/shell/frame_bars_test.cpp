@@ -11,9 +11,11 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
+#include <array>
 #include <functional>
 #include <set>
 
+#include "app/model/text_prompt.h"
 #include "app/model/value_prompt.h"
 #include "app/res/shell_resources.h"
 #include "app/shell/velmar_view.h"
@@ -144,12 +146,23 @@ TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
     };
     // The loops asking a value while the program's value prompt is installed.
     if (velmar::HasValuePrompt())
-        expected.insert({32925, 32993, 32994, 32816, 32809, 32945, 32991});
+        expected.insert({32925, 32993, 32994, 32816, 32809, 32945, 32991, 32962, 32964});
+    if (velmar::HasTextPrompt())
+        expected.insert(32988);
     std::set<int> on;
     for (const int id : ids)
         if (enabled(id))
             on.insert(id);
     EXPECT_EQ(on, expected);
+    // The colour choices while the view's hooks are filled.
+    velmar::CVelmarView* view = frame().view();
+    ASSERT_NE(view, nullptr);
+    view->choose_line_color = [](int&) { return false; };
+    view->choose_layer_colors = [](std::array<int, 1000>&) { return false; };
+    EXPECT_TRUE(enabled(res::ID_LINIENFARBE_ANTIPPEN));
+    EXPECT_TRUE(enabled(res::ID_LINIENFARBE_ZUORDNUNG));
+    view->choose_line_color = nullptr;
+    view->choose_layer_colors = nullptr;
     // Shown the same way in the menus and on the tool bars.
     EXPECT_FALSE(frame().actions().action(res::ID_FILE_PRINT)->isEnabled());
     EXPECT_TRUE(frame().actions().action(res::ID_FILE_OPEN)->isEnabled());

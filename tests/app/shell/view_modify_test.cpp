@@ -4,6 +4,7 @@
 #include "view_support.h"
 
 #include "app/model/feedback_overlay.h"
+#include "app/model/text_prompt.h"
 #include "app/model/value_prompt.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -109,9 +111,9 @@ protected:
         };
     }
 
-    // The points of every element, in the drawing's order.
-    std::vector<Points> drawing() {
-        std::vector<Points> found;
+    // The records of every element, in the drawing's order.
+    std::vector<velmar::CElementInfo> records() {
+        std::vector<velmar::CElementInfo> found;
         int32_t status = 0;
         Kelvo_buffer_clear(&status);
         if (Kelvo_pick_all(1, &status) != 0)
@@ -119,11 +121,18 @@ protected:
         Kelvo_buffer_copy(&status);
         Kelvo_pick_clear(&status);
         for (Kelvo_buffer_pop(&status); status == 0; Kelvo_buffer_pop(&status)) {
-            ws().InquirePicked(0);
-            found.push_back({ws().element.points[0], ws().element.points[1]});
+            ws().InquirePicked(1);
+            found.push_back(ws().element);
             Kelvo_pick_clear(&status);
         }
         Kelvo_buffer_clear(&status);
+        return found;
+    }
+    // The points of every element, in the drawing's order.
+    std::vector<Points> drawing() {
+        std::vector<Points> found;
+        for (const velmar::CElementInfo& e : records())
+            found.push_back({e.points[0], e.points[1]});
         return found;
     }
     static int selected() {
@@ -380,6 +389,279 @@ TEST_F(ViewModifyTest, DynamicRotationWithoutSelectionLeavesNoMarker) {
     EXPECT_EQ(view->interaction_state, 0);
     EXPECT_FALSE(velmar::FeedbackOverlay::Of(view)->IsShown(velmar::kSlotWorldMarkers));
     expect_drawing({a, b, m}, false, 1e-9);
+}
+
+} // namespace
+} // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+using Infos = std::vector<velmar::CElementInfo>;
+
+// The plan with a rectangle R (100, -420)-(300, -470) and a text T "Alt" at (100, -40): the
+// records of every element in the drawing's order (A, B, M, R, T).
+class ViewAttributesTest : public ViewModifyTest {
+protected:
+    void SetUp() override {
+        ViewModifyTest::SetUp();
+        previous_text_ = velmar::SetTextPrompt([this](const QString&, std::string& text, int) {
+            presets.push_back(text);
+            if (texts.empty())
+                return false;
+            text = texts.front();
+            texts.erase(texts.begin());
+            return true;
+        });
+    }
+    void TearDown() override {
+        velmar::SetTextPrompt(std::move(previous_text_));
+        view->choose_line_color = nullptr;
+        view->choose_layer_colors = nullptr;
+        ViewModifyTest::TearDown();
+    }
+    void attributed_plan() {
+        plan();
+        ASSERT_EQ(ws().CreateRectangle(100.0, -420.0, 300.0, -470.0), 1);
+        ASSERT_EQ(ws().CreateText(100.0, -40.0, "Alt", 1), 1);
+        view->OnBildNeuZeichnen();
+        settle();
+    }
+    // Selects the elements lying wholly inside the window.
+    static void pick_window(double x0, double y0, double x1, double y1) {
+        int32_t s = 0;
+        Kelvo_pick_clear(&s);
+        const kelvo_point corners[2] = {{x0, y0}, {x1, y1}};
+        Kelvo_pick_bounds(corners, 0, &s);
+    }
+    std::function<void()> click_text() {
+        return [this] {
+            // T is the only element above y = -60.
+            pick_window(50.0, -70.0, 600.0, 100.0);
+            int32_t s = 0;
+            kelvo_point lo{0.0, 0.0}, hi{0.0, 0.0};
+            Kelvo_pick_inquire_bounds(&lo, &hi, &s);
+            Kelvo_pick_clear(&s);
+            click((lo.x + hi.x) / 2.0, (lo.y + hi.y) / 2.0)();
+        };
+    }
+
+    std::vector<std::string> texts;   // the text prompt's answers; none left cancels
+    std::vector<std::string> presets; // the texts it was shown
+
+private:
+    velmar::TextPrompt previous_text_;
+};
+
+// Layer, line colour, fill colour, colours by layer and text: what each changes, the refused
+// numbers' message before any selection, the prompt shown; state 0 and nothing selected after.
+TEST_F(ViewAttributesTest, AttributeCommandsChangeTheElementsClicked) {
+    enum { A, B, M, R, T };
+    using Check = std::function<void(const Infos& before, const Infos& after)>;
+    const auto same = [](const Infos& before, const Infos& after) {
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(after[i].layer, before[i].layer);
+            EXPECT_EQ(after[i].line_color, before[i].line_color);
+            // A record holds only its kind's attributes: a text's fill colour and a line's text
+            // colour are left over from the record before.
+            if (after[i].kind == KELVO_TEXT) {
+                EXPECT_EQ(after[i].text_color, before[i].text_color);
+                EXPECT_EQ(after[i].text, before[i].text);
+            } else {
+                EXPECT_EQ(after[i].fill_color, before[i].fill_color);
+            }
+        }
+    };
+    // Only element `which` differs from before, in the field `field`, to `value`.
+    const auto only = [same](int which, int velmar::CElementInfo::*field, int value) -> Check {
+        return [=](const Infos& before, const Infos& after) {
+            Infos expected = before;
+            expected[which].*field = value;
+            same(expected, after);
+        };
+    };
+    const std::string layer_refused = "Foliennummer nicht gültig (1-1000) !";
+    const std::string colour_refused = "Farbnummer nicht gültig !";
+    const std::string layer_prompt = "Neue Folie :";
+    const std::string colour_prompt = "Neue Linienfarbe :";
+    using velmar::CElementInfo;
+    struct Case {
+        const char* name;
+        int id;
+        std::vector<double> values;
+        int chosen_colour; // the line colour hook's answer
+        std::vector<std::string> texts;
+        std::vector<std::function<void()>> steps;
+        Check check;
+        std::vector<std::string> messages;
+        std::vector<std::string> asked;
+    };
+    const std::vector<Case> cases = {
+        {"layer 7",
+         res::ID_AENDERN_FOLIE,
+         {7.0},
+         0,
+         {},
+         {click(200, -100), cancel()},
+         only(A, &CElementInfo::layer, 7),
+         {},
+         {layer_prompt}},
+        {"layer 1000.9",
+         res::ID_AENDERN_FOLIE,
+         {1000.9},
+         0,
+         {},
+         {click(200, -100), cancel()},
+         only(A, &CElementInfo::layer, 1000),
+         {},
+         {layer_prompt}},
+        {"layer 0", res::ID_AENDERN_FOLIE, {0.0}, 0, {}, {}, same, {layer_refused}, {layer_prompt}},
+        {"layer 1001",
+         res::ID_AENDERN_FOLIE,
+         {1001.0},
+         0,
+         {},
+         {},
+         same,
+         {layer_refused},
+         {layer_prompt}},
+        {"layer cancelled", res::ID_AENDERN_FOLIE, {}, 0, {}, {}, same, {}, {layer_prompt}},
+        {"line colour 127",
+         res::ID_LINIENFARBE_ANTIPPEN,
+         {},
+         127,
+         {},
+         {click(200, -200), cancel()},
+         only(B, &CElementInfo::line_color, 127),
+         {},
+         {}},
+        {"line colour 128",
+         res::ID_LINIENFARBE_ANTIPPEN,
+         {},
+         128,
+         {},
+         {},
+         same,
+         {colour_refused},
+         {}},
+        {"line colour none",
+         res::ID_LINIENFARBE_ANTIPPEN,
+         {},
+         -1,
+         {},
+         {},
+         same,
+         {colour_refused},
+         {}},
+        {"fill colour 16",
+         res::ID_AENDERN_FUELLFARBE,
+         {16.0},
+         0,
+         {},
+         {click(200, -420), cancel()},
+         only(R, &CElementInfo::fill_color, 16),
+         {},
+         {colour_prompt}},
+        {"fill colour 17",
+         res::ID_AENDERN_FUELLFARBE,
+         {17.0},
+         0,
+         {},
+         {},
+         same,
+         {colour_refused},
+         {colour_prompt}},
+        {"text",
+         res::ID_AENDERN_TEXT,
+         {},
+         0,
+         {"Neu"},
+         {click_text(), cancel()},
+         [same](const Infos& before, const Infos& after) {
+             Infos expected = before;
+             expected[T].text = "Neu";
+             same(expected, after);
+         },
+         {},
+         {}},
+        {"text emptied", res::ID_AENDERN_TEXT, {}, 0, {""}, {click_text(), cancel()}, same, {}, {}},
+        {"text cancelled", res::ID_AENDERN_TEXT, {}, 0, {}, {click_text(), cancel()}, same, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        attributed_plan();
+        const Infos before = records();
+        ASSERT_EQ(before.size(), 5u);
+        values = c.values;
+        texts = c.texts;
+        asked.clear();
+        presets.clear();
+        messages.texts.clear();
+        view->choose_line_color = [&c](int& position) {
+            position = c.chosen_colour;
+            return true;
+        };
+        run(c.id, c.steps);
+        EXPECT_EQ(view->interaction_state, 0);
+        EXPECT_EQ(selected(), 0);
+        EXPECT_EQ(messages.texts, c.messages);
+        EXPECT_EQ(asked, c.asked);
+        if (c.id == res::ID_AENDERN_TEXT) {
+            // The old text is the preset.
+            EXPECT_EQ(presets, std::vector<std::string>{"Alt"});
+        }
+        const Infos after = records();
+        ASSERT_EQ(after.size(), before.size());
+        c.check(before, after);
+    }
+}
+
+// Colours by layer: line and text colours of each layer given a colour; layer 0, layer 1000 and
+// the layers given colour 0 keep theirs. A cancelled choice changes nothing.
+TEST_F(ViewAttributesTest, ColoursByLayerLeaveLayerZeroAndTheUncolouredAlone) {
+    attributed_plan();
+    // A and T to layer 7, B to layer 1000; M and R keep theirs.
+    const auto to_layer = [&](double x0, double y0, double x1, double y1, int layer) {
+        pick_window(x0, y0, x1, y1);
+        ASSERT_EQ(selected(), 1);
+        ASSERT_EQ(ws().SetPickedLayer(layer), 1);
+        int32_t s = 0;
+        Kelvo_pick_clear(&s);
+    };
+    to_layer(-10.0, -110.0, 410.0, -90.0, 7);
+    to_layer(50.0, -70.0, 600.0, 100.0, 7);
+    to_layer(-10.0, -210.0, 410.0, -190.0, 1000);
+    const Infos before = records();
+    ASSERT_EQ(before.size(), 5u);
+    const int m_layer = before[2].layer;
+    ASSERT_NE(m_layer, 7);
+
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        view->choose_layer_colors = [&](std::array<int, 1000>& colours) {
+            colours.fill(0);
+            colours[0] = 9;
+            colours[7] = 5;
+            return ok;
+        };
+        run(res::ID_LINIENFARBE_ZUORDNUNG, {});
+        EXPECT_EQ(view->interaction_state, 0);
+        EXPECT_EQ(selected(), 0);
+        EXPECT_TRUE(messages.texts.empty());
+        const Infos after = records();
+        ASSERT_EQ(after.size(), 5u);
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            SCOPED_TRACE(i);
+            const bool coloured = ok && after[i].layer == 7;
+            EXPECT_EQ(after[i].line_color, coloured ? 5 : before[i].line_color);
+            if (after[i].kind == KELVO_TEXT) {
+                EXPECT_EQ(after[i].text_color, coloured ? 5 : before[i].text_color);
+            }
+        }
+        EXPECT_EQ(after[0].layer, 7);
+        EXPECT_EQ(after[4].layer, 7);
+    }
 }
 
 } // namespace
