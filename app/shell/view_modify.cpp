@@ -25,7 +25,7 @@ namespace appkit = platform::appkit;
 using appkit::CommandEntry;
 using V = CVelmarView;
 
-// Commands without a row (layer, colours, text, trimming, joining, the symbol commands) show
+// Commands without a row (layer, colours, text, joining, symbol creation) show
 // disabled until the members they need exist.
 constexpr CommandEntry<CVelmarView> kModificationCommands[] = {
     {res::ID_AENDERN_LOESCHEN, &V::OnAendernLoeschen, &V::OnUpdateLoopCommand},
@@ -41,6 +41,10 @@ constexpr CommandEntry<CVelmarView> kModificationCommands[] = {
     {res::ID_MULTIPLIZIEREN_VEKTOR, &V::OnAendernMultiplizierenUeberVektor,
      &V::OnUpdateValueLoopCommand},
     {res::ID_EDIT_UNDO, &V::OnEditUndo, nullptr},
+    {res::ID_AENDERN_TRIMMEN, &V::OnAendernTrimmen, &V::OnUpdateLoopCommand},
+    {res::ID_SYMBOL_AUFLOESEN, &V::OnBearbeitenSymbolAufloesen, &V::OnUpdateLoopCommand},
+    {res::ID_HILFSLINIEN_LOESCHEN, &V::OnBearbeitenHilfslinienLoeschen, nullptr},
+    {res::ID_MULTILINIE_AENDERN, &V::OnBearbeitenMultilinieAendern, &V::OnUpdateLoopCommand},
 };
 
 // A typed number: false when the prompt was cancelled or the number is not finite.
