@@ -74,6 +74,9 @@ void CVelmarView::OnBearbeitenSymbolAufloesen() {
 }
 
 void CVelmarView::OnBearbeitenHilfslinienLoeschen() {
+    // A drag or a rotation owns the selection the deletion clears: it ends (cancelled) first.
+    if (interaction_state == 5 || interaction_state == 14)
+        SetInteractionState(0);
     EngineCall call(*this);
     workspace_->DeleteGuideLines();
     workspace_->UpdateView();

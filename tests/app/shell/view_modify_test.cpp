@@ -372,6 +372,20 @@ TEST_F(ViewModifyTest, AnotherCommandEndsADragOrARotation) {
     EXPECT_EQ(view->interaction_state, 3);
     EXPECT_EQ(selected(), 0);
     expect_drawing({a, b, m}, false, 1e-9);
+
+    // The guide lines' deletion clears the selection: the drag ends before it.
+    run(res::ID_VERSCHIEBEN_CURSOR, {click(200, -100)});
+    move(100, -150)();
+    ASSERT_TRUE(view->OnCmdMsg(res::ID_HILFSLINIEN_LOESCHEN, nullptr));
+    settle();
+    EXPECT_EQ(view->interaction_state, 0);
+    EXPECT_EQ(selected(), 0);
+    expect_drawing({a, b, m}, false, 1e-9);
+    // Nothing hidden: a full redraw shows the same picture.
+    const QImage shown = surface();
+    view->OnBildNeuZeichnen();
+    settle();
+    EXPECT_EQ(surface(), shown);
 }
 
 // The dynamic rotation with an empty selection ends without a marker left.
