@@ -54,8 +54,10 @@ bool CVelmarView::TrimAtCuttingLines() {
             if (self == nullptr)
                 return false;
             EngineCall call(*this);
+            // The pick's highlight stays on the changed line: the picture is drawn anew.
             ws.TrimLine(a, b, ws.last_pick_point);
             Kelvo_pick_clear(&ws.last_status);
+            ws.UpdateView();
         }
         if (self == nullptr)
             return false;

@@ -548,6 +548,10 @@ TEST_F(ViewModifyTest, ConstructionCommandsChangeWhatIsPicked) {
         EXPECT_EQ(messages.texts, std::vector<std::string>{});
         EXPECT_EQ(status_bar->currentMessage().toStdString(), c.pane);
         c.check();
+        // The window shows what a full redraw shows.
+        const QImage shown = surface();
+        redraw();
+        EXPECT_EQ(surface(), shown);
     }
 }
 
