@@ -250,6 +250,10 @@ public:
     void OnUpdateLinienfarbeAntippen(platform::appkit::CmdUI& ui);
     void OnUpdateLinienfarbeFarbzuordnung(platform::appkit::CmdUI& ui);
     void OnUpdateAendernText(platform::appkit::CmdUI& ui);
+    void OnAendernTrimmen();                // 32835
+    void OnBearbeitenSymbolAufloesen();     // 32972
+    void OnBearbeitenHilfslinienLoeschen(); // 32974
+    void OnBearbeitenMultilinieAendern();   // 32976
     // 57643: the last deletion back and drawn; the selection is cleared.
     void OnEditUndo();
     // The rows of the modification commands, which OnCmdMsg consults after the interaction's.
@@ -386,6 +390,7 @@ private:
     bool ForEachSelection(int full, const std::function<void(CDrawingWorkspace&)>& pass);
     // Every selection made to the top (BringPickedToTop) or the bottom (SendPickedToBottom).
     void Restack(void (CDrawingWorkspace::*restack)());
+    bool TrimAtCuttingLines();
     void AddPolygonVertex(int phase, int x, int y);
     void FinishPolygon();
     // Deletes the multiline's preview pieces, which wait in the engine's element buffer.
