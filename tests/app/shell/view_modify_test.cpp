@@ -675,160 +675,167 @@ TEST_F(ViewAttributesTest, ColoursByLayerLeaveLayerZeroAndTheUncolouredAlone) {
         }
         EXPECT_EQ(after[0].layer, 7);
         EXPECT_EQ(after[4].layer, 7);
-        // The commands on constructions, each on its own addition to the plan: trimming at a
-        // vertical cutting line V (the right button goes to a new cutting line, a second one ends
-        // the command with a blank status text), a symbol dissolved into its members, the guide
-        // lines deleted, and a multiline rebuilt with its member moved to the definition's new
-        // offset.
-        TEST_F(ViewModifyTest, ConstructionCommandsChangeWhatIsPicked) {
-            const Points v{{300.0, -50.0}, {300.0, -250.0}};
-            // The inserted symbol's bounds: its members stay within them.
-            kelvo_point low{0.0, 0.0};
-            kelvo_point high{0.0, 0.0};
-            const auto add = [](const Points& p) {
-                int32_t status = 0;
-                ASSERT_EQ(Kelvo_element_new(KELVO_LINE, 2, p.data(), 0, nullptr, nullptr, &status),
-                          0);
-                Kelvo_pick_clear(&status);
-            };
-            const auto redraw = [this] {
-                view->OnBildNeuZeichnen();
-                settle();
-            };
-            // One member on the axis (0, -450)-(300, -450), drawn by the mouse.
-            const auto multiline = [this, &redraw] {
-                velmar::CObjMultTable& t = ws().multiline_objects;
-                t.RenameCurrent("Wand");
-                t.SetAxisLine(0);
-                for (int i = 0; i < 6; ++i) {
-                    t.SetOffset(0.0, i);
-                    t.SetLineOn(i == 0 ? 1 : 0, i);
-                    t.SetFillType(0, i);
-                    t.SetLineType(1, i);
-                    t.SetLineWidth(0, i);
-                }
-                view->snap_mode = 0;
-                ASSERT_TRUE(view->OnCmdMsg(res::ID_ERZEUGEN_MEHRFACHLINIE, nullptr));
-                click(0, -450)();
-                click(300, -450)();
-                const kelvo_device_point end = device(300, -450);
-                QTest::mouseClick(view, Qt::RightButton, {}, QPoint(end.x, end.y));
-                settle();
-                view->snap_mode = 4;
-                // The definition's drawn member moves off the axis.
-                t.SetLineOn(0, 0);
-                t.SetLineOn(1, 1);
-                t.SetOffset(10.0, 0);
-                t.SetOffset(10.0, 1);
-                redraw();
-            };
-            // The number of elements lying along y.
-            const auto along = [this](double y) {
-                int n = 0;
-                for (const Points& p : drawing())
-                    n += std::abs(p[0].y - y) < 1e-6 && std::abs(p[1].y - y) < 1e-6 ? 1 : 0;
-                return n;
-            };
-            struct Case {
-                const char* name;
-                int id;
-                std::function<void()> setup;
-                std::vector<std::function<void()>> steps;
-                std::function<void()> check;
-                std::string pane;
-            };
-            const std::vector<Case> cases = {
-                {"trim",
-                 res::ID_AENDERN_TRIMMEN,
-                 [&] {
-                     add(v);
-                     redraw();
-                 },
-                 {click(300, -150), click(100, -100), cancel(), click(300, -150), click(350, -200),
-                  cancel(), cancel()},
-                 [&] {
-                     expect_drawing({Points{{0.0, -100.0}, {300.0, -100.0}},
-                                     Points{{300.0, -200.0}, {400.0, -200.0}}, m, v},
-                                    false, 1e-9);
-                 },
-                 " "},
-                {"dissolve",
-                 res::ID_SYMBOL_AUFLOESEN,
-                 [&] {
-                     const double scale[2] = {0.0, 0.0};
-                     ASSERT_EQ(ws().InsertSymbol(500.0, -480.0, 0.0, scale, "BAUM", 0), 1);
-                     int32_t status = 0;
-                     Kelvo_pick_inquire_bounds(&low, &high, &status);
-                     Kelvo_pick_clear(&status);
-                     redraw();
-                 },
-                 {click(500, -480), cancel()},
-                 [&] {
-                     // The plan's lines, then the symbol's members on their own, none a symbol.
-                     int members = 0, symbols = 0;
-                     model_test::for_each_element([&] {
-                         ws().InquirePicked(0);
-                         symbols += ws().element.kind == KELVO_SYMBOL ? 1 : 0;
-                     });
-                     for (const Points& p : drawing()) {
-                         if (p[0].y < -400.0) {
-                             ++members;
-                             for (const kelvo_point& q : p) {
-                                 EXPECT_TRUE(q.x >= low.x - 1e-6 && q.x <= high.x + 1e-6);
-                                 EXPECT_TRUE(q.y >= low.y - 1e-6 && q.y <= high.y + 1e-6);
-                             }
-                         }
-                     }
-                     EXPECT_EQ(symbols, 0);
-                     EXPECT_GT(members, 1);
-                     EXPECT_EQ(along(-100.0) + along(-200.0) + along(-300.0), 3);
-                 },
-                 ""},
-                {"guide lines",
-                 res::ID_HILFSLINIEN_LOESCHEN,
-                 [&] {
-                     ws().CreateGuideLineHorizontal(0.0, -450.0);
-                     ws().CreateGuideLineVertical(500.0, -450.0);
-                     Kelvo_pick_clear(&ws().last_status);
-                     redraw();
-                 },
-                 {},
-                 [&] {
-                     expect_drawing({a, b, m}, false, 1e-9);
-                 },
-                 ""},
-                {"multiline",
-                 res::ID_MULTILINIE_AENDERN,
-                 [&] {
-                     multiline();
-                     ASSERT_EQ(along(-440.0), 0);
-                 },
-                 {click(150, -450)},
-                 [&] {
-                     EXPECT_EQ(along(-440.0), 1);
-                     EXPECT_EQ(along(-450.0), 1); // the axis alone
-                     EXPECT_EQ(along(-100.0) + along(-200.0) + along(-300.0), 3);
-                 },
-                 ""},
-            };
-            for (const Case& c : cases) {
-                SCOPED_TRACE(c.name);
-                plan();
-                c.setup();
-                status_bar->clearMessage();
-                messages.texts.clear();
-                run(c.id, c.steps);
-                EXPECT_EQ(view->interaction_state, 0);
-                EXPECT_EQ(selected(), 0);
-                EXPECT_EQ(messages.texts, std::vector<std::string>{});
-                EXPECT_EQ(status_bar->currentMessage().toStdString(), c.pane);
-                c.check();
-                // The window shows what a full redraw shows.
-                const QImage shown = surface();
-                redraw();
-                EXPECT_EQ(surface(), shown);
-            }
-        }
+    }
+}
 
-    } // namespace
+} // namespace
+} // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+// The commands on constructions, each on its own addition to the plan: trimming at a vertical
+// cutting line V (the right button goes to a new cutting line, a second one ends the command with
+// a blank status text), a symbol dissolved into its members, the guide lines deleted, and a
+// multiline rebuilt with its member moved to the definition's new offset.
+TEST_F(ViewModifyTest, ConstructionCommandsChangeWhatIsPicked) {
+    const Points v{{300.0, -50.0}, {300.0, -250.0}};
+    // The inserted symbol's bounds: its members stay within them.
+    kelvo_point low{0.0, 0.0};
+    kelvo_point high{0.0, 0.0};
+    const auto add = [](const Points& p) {
+        int32_t status = 0;
+        ASSERT_EQ(Kelvo_element_new(KELVO_LINE, 2, p.data(), 0, nullptr, nullptr, &status), 0);
+        Kelvo_pick_clear(&status);
+    };
+    const auto redraw = [this] {
+        view->OnBildNeuZeichnen();
+        settle();
+    };
+    // One member on the axis (0, -450)-(300, -450), drawn by the mouse.
+    const auto multiline = [this, &redraw] {
+        velmar::CObjMultTable& t = ws().multiline_objects;
+        t.RenameCurrent("Wand");
+        t.SetAxisLine(0);
+        for (int i = 0; i < 6; ++i) {
+            t.SetOffset(0.0, i);
+            t.SetLineOn(i == 0 ? 1 : 0, i);
+            t.SetFillType(0, i);
+            t.SetLineType(1, i);
+            t.SetLineWidth(0, i);
+        }
+        view->snap_mode = 0;
+        ASSERT_TRUE(view->OnCmdMsg(res::ID_ERZEUGEN_MEHRFACHLINIE, nullptr));
+        click(0, -450)();
+        click(300, -450)();
+        const kelvo_device_point end = device(300, -450);
+        QTest::mouseClick(view, Qt::RightButton, {}, QPoint(end.x, end.y));
+        settle();
+        view->snap_mode = 4;
+        // The definition's drawn member moves off the axis.
+        t.SetLineOn(0, 0);
+        t.SetLineOn(1, 1);
+        t.SetOffset(10.0, 0);
+        t.SetOffset(10.0, 1);
+        redraw();
+    };
+    // The number of elements lying along y.
+    const auto along = [this](double y) {
+        int n = 0;
+        for (const Points& p : drawing())
+            n += std::abs(p[0].y - y) < 1e-6 && std::abs(p[1].y - y) < 1e-6 ? 1 : 0;
+        return n;
+    };
+    struct Case {
+        const char* name;
+        int id;
+        std::function<void()> setup;
+        std::vector<std::function<void()>> steps;
+        std::function<void()> check;
+        std::string pane;
+    };
+    const std::vector<Case> cases = {
+        {"trim",
+         res::ID_AENDERN_TRIMMEN,
+         [&] {
+             add(v);
+             redraw();
+         },
+         {click(300, -150), click(100, -100), cancel(), click(300, -150), click(350, -200),
+          cancel(), cancel()},
+         [&] {
+             expect_drawing({Points{{0.0, -100.0}, {300.0, -100.0}},
+                             Points{{300.0, -200.0}, {400.0, -200.0}}, m, v},
+                            false, 1e-9);
+         },
+         " "},
+        {"dissolve",
+         res::ID_SYMBOL_AUFLOESEN,
+         [&] {
+             const double scale[2] = {0.0, 0.0};
+             ASSERT_EQ(ws().InsertSymbol(500.0, -480.0, 0.0, scale, "BAUM", 0), 1);
+             int32_t status = 0;
+             Kelvo_pick_inquire_bounds(&low, &high, &status);
+             Kelvo_pick_clear(&status);
+             redraw();
+         },
+         {click(500, -480), cancel()},
+         [&] {
+             // The plan's lines, then the symbol's members on their own, none a symbol.
+             int members = 0, symbols = 0;
+             model_test::for_each_element([&] {
+                 ws().InquirePicked(0);
+                 symbols += ws().element.kind == KELVO_SYMBOL ? 1 : 0;
+             });
+             for (const Points& p : drawing()) {
+                 if (p[0].y < -400.0) {
+                     ++members;
+                     for (const kelvo_point& q : p) {
+                         EXPECT_TRUE(q.x >= low.x - 1e-6 && q.x <= high.x + 1e-6);
+                         EXPECT_TRUE(q.y >= low.y - 1e-6 && q.y <= high.y + 1e-6);
+                     }
+                 }
+             }
+             EXPECT_EQ(symbols, 0);
+             EXPECT_GT(members, 1);
+             EXPECT_EQ(along(-100.0) + along(-200.0) + along(-300.0), 3);
+         },
+         ""},
+        {"guide lines",
+         res::ID_HILFSLINIEN_LOESCHEN,
+         [&] {
+             ws().CreateGuideLineHorizontal(0.0, -450.0);
+             ws().CreateGuideLineVertical(500.0, -450.0);
+             Kelvo_pick_clear(&ws().last_status);
+             redraw();
+         },
+         {},
+         [&] {
+             expect_drawing({a, b, m}, false, 1e-9);
+         },
+         ""},
+        {"multiline",
+         res::ID_MULTILINIE_AENDERN,
+         [&] {
+             multiline();
+             ASSERT_EQ(along(-440.0), 0);
+         },
+         {click(150, -450)},
+         [&] {
+             EXPECT_EQ(along(-440.0), 1);
+             EXPECT_EQ(along(-450.0), 1); // the axis alone
+             EXPECT_EQ(along(-100.0) + along(-200.0) + along(-300.0), 3);
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plan();
+        c.setup();
+        status_bar->clearMessage();
+        messages.texts.clear();
+        run(c.id, c.steps);
+        EXPECT_EQ(view->interaction_state, 0);
+        EXPECT_EQ(selected(), 0);
+        EXPECT_EQ(messages.texts, std::vector<std::string>{});
+        EXPECT_EQ(status_bar->currentMessage().toStdString(), c.pane);
+        c.check();
+        // The window shows what a full redraw shows.
+        const QImage shown = surface();
+        redraw();
+        EXPECT_EQ(surface(), shown);
+    }
+}
+
+} // namespace
 } // namespace shell_test
