@@ -59,6 +59,16 @@ bool ask_value(int prompt, double& value) {
     return RunValuePrompt(appkit::load_string(prompt), value) && std::isfinite(value);
 }
 
+// The centre through the running point loop, then the value: false when either was cancelled or
+// the view went away meanwhile.
+bool ask_centre_and_value(PointLoop& loop, int centre_prompt, int value_prompt, kelvo_point& centre,
+                          double& value) {
+    if (!loop.Ask(centre, appkit::load_string(centre_prompt)))
+        return false;
+    const bool given = ask_value(value_prompt, value);
+    return !loop.Gone() && given;
+}
+
 } // namespace
 
 std::span<const CommandEntry<CVelmarView>> CVelmarView::ModificationCommands() {
@@ -177,11 +187,9 @@ void CVelmarView::OnAendernDrehenWinkelEingeben() {
     ApplyObjectBar();
     PointLoop loop(*this);
     kelvo_point centre{0.0, 0.0};
-    if (!loop.Ask(centre, appkit::load_string(res::IDS_ROTATE_CENTRE_PROMPT)))
-        return;
     double degrees = 0.0;
-    const bool given = ask_value(res::IDS_ROTATION_PROMPT, degrees);
-    if (loop.Gone() || !given)
+    if (!ask_centre_and_value(loop, res::IDS_ROTATE_CENTRE_PROMPT, res::IDS_ROTATION_PROMPT, centre,
+                              degrees))
         return;
     // The engine refuses turns beyond one full turn; the orientation is the same modulo 360.
     const double radians = geometry::DegToRad(std::fmod(degrees, 360.0));
@@ -222,11 +230,9 @@ void CVelmarView::OnAendernSkalieren() {
     ApplyObjectBar();
     PointLoop loop(*this);
     kelvo_point centre{0.0, 0.0};
-    if (!loop.Ask(centre, appkit::load_string(res::IDS_SCALE_CENTRE_PROMPT)))
-        return;
     double factor = 0.0;
-    const bool given = ask_value(res::IDS_FACTOR_PROMPT, factor);
-    if (loop.Gone() || !given)
+    if (!ask_centre_and_value(loop, res::IDS_SCALE_CENTRE_PROMPT, res::IDS_FACTOR_PROMPT, centre,
+                              factor))
         return;
     // The engine refuses such a factor without a word.
     if (factor <= 0.0) {
