@@ -49,6 +49,8 @@ int item_colour(const QVariant& data) {
 
 CFarbComboBox::CFarbComboBox(QWidget* parent) : QComboBox(parent) {
     setItemDelegate(new CFarbItemDelegate(this, this));
+    // The swatches carry no text: without this the box would be only as wide as its arrow.
+    setMinimumContentsLength(8);
 }
 
 void CFarbComboBox::FillColors(bool with_none) {
