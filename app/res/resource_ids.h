@@ -417,4 +417,10 @@ enum SymbolChooserId : int {
     IDS_SYMBOL_NONE = 59057,         // "Keine Symbole vorhanden !"
 };
 
+// The object information list, dialog 192: totals by line or area definition.
+enum ObjectInfoId : int {
+    IDD_OBJEKT_INFO = 192,
+    IDC_OBJEKT_INFO_LIST = 1131, // name, count and total of each definition
+};
+
 } // namespace velmar::res

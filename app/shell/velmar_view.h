@@ -259,6 +259,14 @@ public:
     // The rows of the modification commands, which OnCmdMsg consults after the interaction's.
     static std::span<const platform::appkit::CommandEntry<CVelmarView>> ModificationCommands();
 
+    // ---- Information commands (view_information.cpp): the totals by definition.
+    void OnInformationFlaechenobjekte(); // 32933
+    void OnInformationStreckenobjekte(); // 32934
+    // Enabled while the engine runs and no loop does.
+    void OnUpdateInformation(platform::appkit::CmdUI& ui);
+    // The rows of the information commands, which OnCmdMsg consults after the modification's.
+    static std::span<const platform::appkit::CommandEntry<CVelmarView>> InformationCommands();
+
     // ---- Hooks of later commands; empty until those commands fill them.
     std::function<void(int)> finish_join;          // state 13: 1 after a click, 0 cancelled
     std::function<void()> show_element_properties; // the double click in state 0
