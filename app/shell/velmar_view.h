@@ -259,6 +259,13 @@ public:
     // The rows of the modification commands, which OnCmdMsg consults after the interaction's.
     static std::span<const platform::appkit::CommandEntry<CVelmarView>> ModificationCommands();
 
+    // ---- Object-definition editors (view_definitions.cpp): each runs in one engine call, then
+    // the object bar's list of its kind shows the table's names and current definition.
+    void OnEinstellungenObektdefinitionStrecken();    // 32905
+    void OnEinstellungenObektdefinitionMultilinien(); // 32906
+    void OnEinstellungenObektdefinitionFlaechen();    // 32907
+    static std::span<const platform::appkit::CommandEntry<CVelmarView>> DefinitionCommands();
+
     // ---- Hooks of later commands; empty until those commands fill them.
     std::function<void(int)> finish_join;          // state 13: 1 after a click, 0 cancelled
     std::function<void()> show_element_properties; // the double click in state 0
@@ -408,6 +415,13 @@ private:
     void RunImageLoop(bool fitted);
     // The regular polygon by side length (by_radius 0) or radial distance (1).
     void RunRegularPolygon(int by_radius);
+
+    // Runs an editor dialog in an engine call, whatever its answer, then refills the object
+    // bar's list list_id from table.
+    void RunDefinitionEditor(const std::function<void()>& run, const CObjDefTable& table,
+                             int list_id);
+    // The object bar's list list_id: the table's names, its current definition selected.
+    void RefillObjectList(const CObjDefTable& table, int list_id);
 
     std::array<QPointer<QLabel>, 2> panes_{};
     QPointer<QWidget> object_bar_;

@@ -1,0 +1,84 @@
+// The object-definition commands of "Ein&stellungen" > "&Obektdefinition": each opens the editor
+// of its table. The editor's store step may draw (elements given a changed definition), so the
+// dialog runs inside one engine call: the view shows the result when it closes. Whatever the
+// answer, the object bar's list of that kind shows the table as it now is, since "&Neu",
+// "&Löschen" and a selection change store even when the dialog is cancelled.
+#include "app/res/resource_ids.h"
+#include "app/shell/velmar_view.h"
+#include "app/shell/view_engine_call.h"
+#include "app/workspace_dialogs/flaechenobjekte_dlg.h"
+#include "app/workspace_dialogs/linienobjekte_dlg.h"
+#include "app/workspace_dialogs/multiline_dlg.h"
+
+#include <QComboBox>
+
+namespace velmar {
+
+namespace {
+
+using platform::appkit::CommandEntry;
+using V = CVelmarView;
+
+constexpr CommandEntry<CVelmarView> kDefinitionCommands[] = {
+    {res::ID_OBJDEF_STRECKEN, &V::OnEinstellungenObektdefinitionStrecken, &V::OnUpdateLoopCommand},
+    {res::ID_OBJDEF_MULTILINIEN, &V::OnEinstellungenObektdefinitionMultilinien,
+     &V::OnUpdateLoopCommand},
+    {res::ID_OBJDEF_FLAECHEN, &V::OnEinstellungenObektdefinitionFlaechen, &V::OnUpdateLoopCommand},
+};
+
+} // namespace
+
+std::span<const CommandEntry<CVelmarView>> CVelmarView::DefinitionCommands() {
+    return kDefinitionCommands;
+}
+
+void CVelmarView::RefillObjectList(const CObjDefTable& table, int list_id) {
+    if (object_bar_ == nullptr)
+        return;
+    auto* box = object_bar_->findChild<QComboBox*>(QString::number(list_id));
+    if (box == nullptr)
+        return;
+    table.FillComboBox(box);
+    box->setCurrentIndex(table.GetCurrentIndex());
+}
+
+void CVelmarView::RunDefinitionEditor(const std::function<void()>& run, const CObjDefTable& table,
+                                      int list_id) {
+    {
+        EngineCall call(*this);
+        run();
+    }
+    RefillObjectList(table, list_id);
+}
+
+void CVelmarView::OnEinstellungenObektdefinitionStrecken() {
+    CDrawingWorkspace& ws = *workspace_;
+    RunDefinitionEditor(
+        [&ws] {
+            CLinienobjekteDlg dlg(ws.line_objects, ws);
+            dlg.DoModal();
+        },
+        ws.line_objects, res::IDC_OBJ_LINE);
+}
+
+void CVelmarView::OnEinstellungenObektdefinitionMultilinien() {
+    CDrawingWorkspace& ws = *workspace_;
+    RunDefinitionEditor(
+        [&ws] {
+            CMultilineDlg dlg(ws.multiline_objects);
+            dlg.DoModal();
+        },
+        ws.multiline_objects, res::IDC_OBJ_MULT);
+}
+
+void CVelmarView::OnEinstellungenObektdefinitionFlaechen() {
+    CDrawingWorkspace& ws = *workspace_;
+    RunDefinitionEditor(
+        [&ws] {
+            CFlaechenobjekteDlg dlg(ws.area_objects, ws);
+            dlg.DoModal();
+        },
+        ws.area_objects, res::IDC_OBJ_AREA);
+}
+
+} // namespace velmar
