@@ -114,6 +114,7 @@ TEST_F(EditorTest, OpeningShowsTheCurrentDefinitionInEveryControl) {
     EXPECT_EQ(item<QPushButton>(*line, 2)->text(), "Abbrechen");
 
     auto area = open(editors()[1]);
+    EXPECT_EQ(area->windowTitle(), "Flächenobjekte");
     EXPECT_EQ(list(*area, 1036)->currentIndex(), 9);
     EXPECT_EQ(item<QPushButton>(*area, 1023)->text(), "(6)");
     EXPECT_EQ(list(*area, 1020)->currentIndex(), 3); // "Flächendef 2": line colour 3
@@ -276,7 +277,10 @@ TEST_F(EditorTest, NewAddsADefinitionWithTheEditorsDefaults) {
             auto dlg = open(e);
             EXPECT_FALSE(item<QPushButton>(*dlg, 3)->isEnabled());
         }
-        const TextPrompts prompts({{false, "Weg"}, {true, "Mauer 24"}});
+        // The name in the tables' code page, shown as the user typed it.
+        const TextPrompts prompts({{false, "Weg"},
+                                   {true, "W\xe4nde au\xdf"
+                                          "en"}});
         auto dlg = open(e);
         EXPECT_TRUE(item<QPushButton>(*dlg, 3)->isEnabled());
         edit(*dlg, e.layer)->setText("33");
@@ -288,8 +292,9 @@ TEST_F(EditorTest, NewAddsADefinitionWithTheEditorsDefaults) {
         EXPECT_EQ(prompts.prompts, (std::vector<std::string>{"Objektname", "Objektname"}));
         ASSERT_EQ(table.GetCount(), 6);
         EXPECT_EQ(table.GetCurrentIndex(), 5);
-        EXPECT_EQ(table.GetCurrentName(), "Mauer 24");
-        EXPECT_EQ(names(*dlg).back(), "Mauer 24");
+        EXPECT_EQ(table.GetCurrentName(), "W\xe4nde au\xdf"
+                                          "en");
+        EXPECT_EQ(names(*dlg).back(), "Wände außen");
         EXPECT_EQ(list(*dlg, 1027)->currentIndex(), 5);
         EXPECT_EQ(edit(*dlg, e.layer)->text(), "0");
         EXPECT_EQ(edit(*dlg, 1126)->text(), "0.00"); // shown afresh, heights included
