@@ -1,7 +1,10 @@
 #include "app/workspace_dialogs/objekt_def_dlg.h"
 
+#include "app/dialogs/farb_combo_box.h"
+#include "app/dialogs/fill_pattern_slot.h"
 #include "app/model/obj_def_table.h"
 #include "app/model/text_prompt.h"
+#include "app/res/line_style_names.h"
 #include "platform/appkit/data_exchange.h"
 #include "platform/appkit/message_box.h"
 #include "platform/base/c_format.h"
@@ -18,6 +21,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <array>
 #include <utility>
 
 namespace velmar {
@@ -28,9 +32,12 @@ namespace {
 
 constexpr int kMaxLayer = 1000;
 
-void fill_numbers(QComboBox* list, int count) {
-    for (int i = 0; i < count; ++i)
-        list->addItem(QString::number(i));
+template <std::size_t N>
+QComboBox* fixed_list(int id, const std::array<const char*, N>& entries) {
+    auto* list = MakeControl<QComboBox>(id);
+    for (const char* entry : entries)
+        list->addItem(QString::fromUtf8(entry));
+    return list;
 }
 
 } // namespace
@@ -101,26 +108,23 @@ std::size_t CObjektDefDlg::FieldIndex(int id) const {
 // ---- Controls ----
 
 QComboBox* CObjektDefDlg::ColourList(int id, bool with_none) {
-    auto* list = MakeControl<QComboBox>(id);
+    auto* list = MakeControl<CFarbComboBox>(id);
     colour_lists_.push_back({list, with_none});
     return list;
 }
 
 QComboBox* CObjektDefDlg::StyleList(int id) {
-    auto* list = MakeControl<QComboBox>(id);
-    fill_numbers(list, 10);
-    return list;
+    return fixed_list(id, res::kLineListEntries.styles);
 }
 
 QComboBox* CObjektDefDlg::WidthList(int id) {
-    auto* list = MakeControl<QComboBox>(id);
-    fill_numbers(list, 9);
-    return list;
+    return fixed_list(id, res::kLineListEntries.widths);
 }
 
 QPushButton* CObjektDefDlg::PatternButton(int id) {
     auto* button = MakeControl<QPushButton>(id);
-    button->setEnabled(false);
+    // The chooser is a slot: without it the button only shows the number.
+    button->setEnabled(HasFillPatternChooser());
     return button;
 }
 
@@ -165,10 +169,8 @@ std::vector<FieldBinding> CObjektDefDlg::LayerAndHeights(int layer_id, bool heig
 // ---- Opening, exchange and the store step ----
 
 bool CObjektDefDlg::OnInitDialog() {
-    for (const ColourListEntry& entry : colour_lists_) {
-        entry.list->clear();
-        fill_numbers(entry.list, entry.with_none ? 129 : 128);
-    }
+    for (const ColourListEntry& entry : colour_lists_)
+        entry.list->FillColors(entry.with_none);
     new_->setEnabled(HasTextPrompt());
     FillNames();
     ShowCurrent();
@@ -298,7 +300,12 @@ void CObjektDefDlg::ShowPattern(std::size_t field) {
             QString::fromStdString(platform::format("(%d)", static_cast<int>(values_[field]))));
 }
 
+// The chooser gets the shown number and the colour chosen in the row's fill-colour list; the
+// number it answers (the old one when cancelled) is shown and stored by the next store step.
 void CObjektDefDlg::ChoosePattern(std::size_t field) {
+    const auto* colour = qobject_cast<QComboBox*>(GetDlgItem(fields_[field].colour_list));
+    values_[field] = RunFillPatternChooser(this, static_cast<int>(values_[field]),
+                                           colour != nullptr ? colour->currentIndex() : -1);
     ShowPattern(field);
 }
 

@@ -25,6 +25,7 @@ class QVBoxLayout;
 
 namespace velmar {
 
+class CFarbComboBox;
 class CObjDefTable;
 
 // Control ids every editor has.
@@ -166,7 +167,7 @@ private:
     std::vector<FieldBinding> fields_;
     std::vector<double> values_;
     struct ColourListEntry {
-        QComboBox* list;
+        CFarbComboBox* list;
         bool with_none;
     };
     std::vector<ColourListEntry> colour_lists_;

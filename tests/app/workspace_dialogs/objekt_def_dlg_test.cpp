@@ -3,6 +3,7 @@
 // "&Neu", "&Löschen", Cancel and the fill-pattern buttons.
 #include "workspace_support.h"
 
+#include "app/dialogs/fill_pattern_slot.h"
 #include "app/workspace_dialogs/flaechenobjekte_dlg.h"
 #include "app/workspace_dialogs/linienobjekte_dlg.h"
 #include "app/workspace_dialogs/multiline_dlg.h"
@@ -57,6 +58,14 @@ const std::vector<Editor>& editors() {
 
 class EditorTest : public WorkspaceTest {
 protected:
+    void SetUp() override {
+        WorkspaceTest::SetUp();
+        // A palette of 20 colours for the colour lists.
+        std::string palette;
+        for (int i = 0; i < 20; ++i)
+            palette += std::to_string(i) + " Farbe " + std::to_string(i * 10) + " 0 0\r\n";
+        write_bytes(start / "INIT/colors.txt", palette);
+    }
     template <class W = QWidget>
     static W* item(CObjektDefDlg& dlg, int id) {
         auto* w = qobject_cast<W*>(dlg.GetDlgItem(id));
@@ -371,6 +380,70 @@ TEST_F(EditorTest, CancelKeepsWhatASelectionChangeStored) {
         ASSERT_EQ(table.SelectIndex(0), 1);
         EXPECT_EQ(table.GetLayer(), 5);
     }
+}
+
+// Without the chooser the pattern buttons only show the number. With it, a click runs it on the
+// shown number and the colour of the row's fill-colour list; its answer is shown and stored by
+// the next store step, a cancel (the number given back) keeps the number.
+TEST_F(EditorTest, PatternButtonsRunTheChooserSlot) {
+    ws->area_objects.SetFillType(6);
+    ws->area_objects.SetFillColor(9);
+    {
+        auto dlg = open(editors()[1]);
+        EXPECT_FALSE(item<QPushButton>(*dlg, 1023)->isEnabled());
+        EXPECT_EQ(item<QPushButton>(*dlg, 1023)->text(), "(6)");
+    }
+    std::vector<std::pair<int, int>> asked;
+    std::vector<int> answers{11, -1, 3, 7};
+    const velmar::FillPatternChooser previous =
+        velmar::SetFillPatternChooser([&](QWidget*, int pattern, int colour) {
+            asked.emplace_back(pattern, colour);
+            const int a = answers.front();
+            answers.erase(answers.begin());
+            return a < 0 ? pattern : a;
+        });
+    {
+        auto dlg = open(editors()[1]);
+        ASSERT_TRUE(item<QPushButton>(*dlg, 1023)->isEnabled());
+        press(*dlg, 1023);
+        EXPECT_EQ(item<QPushButton>(*dlg, 1023)->text(), "(11)");
+        list(*dlg, 1036)->setCurrentIndex(4);
+        press(*dlg, 1023); // cancelled
+        EXPECT_EQ(item<QPushButton>(*dlg, 1023)->text(), "(11)");
+        EXPECT_EQ(ws->area_objects.GetFillType(), 6);
+        dlg->accept();
+    }
+    EXPECT_EQ(ws->area_objects.GetFillType(), 11);
+    EXPECT_EQ(ws->area_objects.GetFillColor(), 4);
+    ws->multiline_objects.SetFillType(5, 2);
+    {
+        auto dlg = open(editors()[2]);
+        list(*dlg, 1042)->setCurrentIndex(8);
+        press(*dlg, 1115);
+        EXPECT_EQ(item<QPushButton>(*dlg, 1115)->text(), "(3)");
+        dlg->accept();
+    }
+    EXPECT_EQ(ws->multiline_objects.GetFillType(2), 3);
+    {
+        auto dlg = open(editors()[2]);
+        press(*dlg, 1115);
+        EXPECT_EQ(item<QPushButton>(*dlg, 1115)->text(), "(7)");
+        dlg->reject();
+    }
+    EXPECT_EQ(ws->multiline_objects.GetFillType(2), 3);
+    velmar::SetFillPatternChooser(previous);
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{6, 9}, {11, 4}, {5, 8}, {3, 8}}));
+}
+
+// Colour numbers the palette has no entry for show no colour and are kept.
+TEST_F(EditorTest, AColourBeyondThePaletteIsKept) {
+    ws->line_objects.SetLineColor(40);
+    auto dlg = open(editors()[0]);
+    EXPECT_EQ(list(*dlg, 1020)->count(), 20);
+    EXPECT_EQ(list(*dlg, 1020)->currentIndex(), -1);
+    dlg->accept();
+    EXPECT_EQ(ws->line_objects.GetLineColor(), 40);
+    EXPECT_TRUE(messages.texts.empty());
 }
 
 } // namespace
