@@ -38,6 +38,7 @@ class QStatusBar;
 
 namespace velmar {
 
+class CObjektDefDlg;
 class CVelmarDoc;
 class ViewProgressBar;
 
@@ -264,6 +265,9 @@ public:
     void OnEinstellungenObektdefinitionStrecken();    // 32905
     void OnEinstellungenObektdefinitionMultilinien(); // 32906
     void OnEinstellungenObektdefinitionFlaechen();    // 32907
+    void OnEinstellungenObektdefinitionBemassung();   // 32908
+    void OnEinstellungenObektdefinitionTexte();       // 32909
+    void OnEinstellungenObektdefinitionPunkte();      // 32904: in no menu
     static std::span<const platform::appkit::CommandEntry<CVelmarView>> DefinitionCommands();
 
     // ---- Hooks of later commands; empty until those commands fill them.
@@ -418,8 +422,7 @@ private:
 
     // Runs an editor dialog in an engine call, whatever its answer, then refills the object
     // bar's list list_id from table.
-    void RunDefinitionEditor(const std::function<void()>& run, const CObjDefTable& table,
-                             int list_id);
+    void RunDefinitionEditor(CObjektDefDlg& dlg, const CObjDefTable& table, int list_id);
     // The object bar's list list_id: the table's names, its current definition selected.
     void RefillObjectList(const CObjDefTable& table, int list_id);
 

@@ -6,9 +6,12 @@
 #include "app/res/resource_ids.h"
 #include "app/shell/velmar_view.h"
 #include "app/shell/view_engine_call.h"
+#include "app/workspace_dialogs/bemassungsobjekte_dlg.h"
 #include "app/workspace_dialogs/flaechenobjekte_dlg.h"
 #include "app/workspace_dialogs/linienobjekte_dlg.h"
 #include "app/workspace_dialogs/multiline_dlg.h"
+#include "app/workspace_dialogs/punktobjekte_dlg.h"
+#include "app/workspace_dialogs/textobjekte_dlg.h"
 
 #include <QComboBox>
 
@@ -24,6 +27,10 @@ constexpr CommandEntry<CVelmarView> kDefinitionCommands[] = {
     {res::ID_OBJDEF_MULTILINIEN, &V::OnEinstellungenObektdefinitionMultilinien,
      &V::OnUpdateLoopCommand},
     {res::ID_OBJDEF_FLAECHEN, &V::OnEinstellungenObektdefinitionFlaechen, &V::OnUpdateLoopCommand},
+    {res::ID_OBJDEF_BEMASSUNG, &V::OnEinstellungenObektdefinitionBemassung,
+     &V::OnUpdateLoopCommand},
+    {res::ID_OBJDEF_TEXTE, &V::OnEinstellungenObektdefinitionTexte, &V::OnUpdateLoopCommand},
+    {res::ID_OBJDEF_PUNKTE, &V::OnEinstellungenObektdefinitionPunkte, &V::OnUpdateLoopCommand},
 };
 
 } // namespace
@@ -42,43 +49,42 @@ void CVelmarView::RefillObjectList(const CObjDefTable& table, int list_id) {
     box->setCurrentIndex(table.GetCurrentIndex());
 }
 
-void CVelmarView::RunDefinitionEditor(const std::function<void()>& run, const CObjDefTable& table,
-                                      int list_id) {
+void CVelmarView::RunDefinitionEditor(CObjektDefDlg& dlg, const CObjDefTable& table, int list_id) {
     {
         EngineCall call(*this);
-        run();
+        dlg.DoModal();
     }
     RefillObjectList(table, list_id);
 }
 
 void CVelmarView::OnEinstellungenObektdefinitionStrecken() {
-    CDrawingWorkspace& ws = *workspace_;
-    RunDefinitionEditor(
-        [&ws] {
-            CLinienobjekteDlg dlg(ws.line_objects, ws);
-            dlg.DoModal();
-        },
-        ws.line_objects, res::IDC_OBJ_LINE);
+    CLinienobjekteDlg dlg(workspace_->line_objects, *workspace_);
+    RunDefinitionEditor(dlg, workspace_->line_objects, res::IDC_OBJ_LINE);
 }
 
 void CVelmarView::OnEinstellungenObektdefinitionMultilinien() {
-    CDrawingWorkspace& ws = *workspace_;
-    RunDefinitionEditor(
-        [&ws] {
-            CMultilineDlg dlg(ws.multiline_objects);
-            dlg.DoModal();
-        },
-        ws.multiline_objects, res::IDC_OBJ_MULT);
+    CMultilineDlg dlg(workspace_->multiline_objects);
+    RunDefinitionEditor(dlg, workspace_->multiline_objects, res::IDC_OBJ_MULT);
 }
 
 void CVelmarView::OnEinstellungenObektdefinitionFlaechen() {
-    CDrawingWorkspace& ws = *workspace_;
-    RunDefinitionEditor(
-        [&ws] {
-            CFlaechenobjekteDlg dlg(ws.area_objects, ws);
-            dlg.DoModal();
-        },
-        ws.area_objects, res::IDC_OBJ_AREA);
+    CFlaechenobjekteDlg dlg(workspace_->area_objects, *workspace_);
+    RunDefinitionEditor(dlg, workspace_->area_objects, res::IDC_OBJ_AREA);
+}
+
+void CVelmarView::OnEinstellungenObektdefinitionBemassung() {
+    CBemassungsobjekteDlg dlg(workspace_->dimension_objects, *workspace_);
+    RunDefinitionEditor(dlg, workspace_->dimension_objects, res::IDC_OBJ_DIM);
+}
+
+void CVelmarView::OnEinstellungenObektdefinitionTexte() {
+    CTextobjekteDlg dlg(workspace_->text_objects, *workspace_);
+    RunDefinitionEditor(dlg, workspace_->text_objects, res::IDC_OBJ_TEXT);
+}
+
+void CVelmarView::OnEinstellungenObektdefinitionPunkte() {
+    CPunktobjekteDlg dlg(workspace_->point_objects, *workspace_);
+    RunDefinitionEditor(dlg, workspace_->point_objects, res::IDC_OBJ_POINT);
 }
 
 } // namespace velmar

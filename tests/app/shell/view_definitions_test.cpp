@@ -63,13 +63,17 @@ TEST_F(ViewDefinitionsTest, TheObjectBarShowsTheTableAfterOkAndAfterCancel) {
         int list;
         std::function<velmar::CObjDefTable&(velmar::CDrawingWorkspace&)> table;
     };
+    using W = velmar::CDrawingWorkspace;
+    using T = velmar::CObjDefTable;
     const Case cases[] = {
-        {res::ID_OBJDEF_STRECKEN, res::IDC_OBJ_LINE,
-         [](velmar::CDrawingWorkspace& w) -> velmar::CObjDefTable& { return w.line_objects; }},
+        {res::ID_OBJDEF_STRECKEN, res::IDC_OBJ_LINE, [](W& w) -> T& { return w.line_objects; }},
         {res::ID_OBJDEF_MULTILINIEN, res::IDC_OBJ_MULT,
-         [](velmar::CDrawingWorkspace& w) -> velmar::CObjDefTable& { return w.multiline_objects; }},
-        {res::ID_OBJDEF_FLAECHEN, res::IDC_OBJ_AREA,
-         [](velmar::CDrawingWorkspace& w) -> velmar::CObjDefTable& { return w.area_objects; }},
+         [](W& w) -> T& { return w.multiline_objects; }},
+        {res::ID_OBJDEF_FLAECHEN, res::IDC_OBJ_AREA, [](W& w) -> T& { return w.area_objects; }},
+        {res::ID_OBJDEF_BEMASSUNG, res::IDC_OBJ_DIM,
+         [](W& w) -> T& { return w.dimension_objects; }},
+        {res::ID_OBJDEF_TEXTE, res::IDC_OBJ_TEXT, [](W& w) -> T& { return w.text_objects; }},
+        {res::ID_OBJDEF_PUNKTE, res::IDC_OBJ_POINT, [](W& w) -> T& { return w.point_objects; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);

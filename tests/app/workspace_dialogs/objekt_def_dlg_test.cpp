@@ -1,6 +1,7 @@
 // The object-definition editors on a started workspace, driven through their controls by id:
 // opening, the store step (what it stores, when it asks, what it re-applies), range checks,
 // "&Neu", "&Löschen", Cancel and the fill-pattern buttons.
+#include "palette_support.h"
 #include "workspace_support.h"
 
 #include "app/dialogs/fill_pattern_slot.h"
@@ -60,11 +61,7 @@ class EditorTest : public WorkspaceTest {
 protected:
     void SetUp() override {
         WorkspaceTest::SetUp();
-        // A palette of 20 colours for the colour lists.
-        std::string palette;
-        for (int i = 0; i < 20; ++i)
-            palette += std::to_string(i) + " Farbe " + std::to_string(i * 10) + " 0 0\r\n";
-        write_bytes(start / "INIT/colors.txt", palette);
+        write_palette(start.dir.path());
     }
     template <class W = QWidget>
     static W* item(CObjektDefDlg& dlg, int id) {
