@@ -119,17 +119,18 @@ struct Shown {
 };
 
 TEST_F(LabelEditorsTest, OpeningShowsEveryFieldOfTheCurrentDefinition) {
+    // Colours stay within the four entries of the fixture's palette.
     CObjTextTable& t = ws->text_objects;
     ASSERT_EQ(t.SelectIndex(1), 1);
     t.SetLetterHeight(3.25);
-    t.SetTextColor(5);
+    t.SetTextColor(3);
     t.SetFont(4);
     t.SetBackgroundColor(3);
     t.SetFrame(1);
     t.SetJustification(7);
     t.SetLayer(12);
     CObjBemTable& d = ws->dimension_objects;
-    d.SetLineColor(6);
+    d.SetLineColor(2);
     d.SetLineType(2);
     d.SetLineWidth(3);
     d.SetDistBelow(1.5);
@@ -137,7 +138,7 @@ TEST_F(LabelEditorsTest, OpeningShowsEveryFieldOfTheCurrentDefinition) {
     d.SetDistSide(0.75);
     d.SetTextGap(1.0);
     d.SetTextHeight(4.5);
-    d.SetTextColor(7);
+    d.SetTextColor(3);
     d.SetTextFont(2);
     d.SetTextBgColor(1);
     d.SetDrawToPoint(1);
@@ -155,7 +156,7 @@ TEST_F(LabelEditorsTest, OpeningShowsEveryFieldOfTheCurrentDefinition) {
     p.SetShowNumber(0);
     p.SetElevTextHeight(2.75);
     p.SetElevTextWidth(3.0);
-    p.SetElevColor(8);
+    p.SetElevColor(3);
     p.SetElevFont(1);
     p.SetElevBgColor(0);
     p.SetElevOffsetX(0.5);
@@ -168,21 +169,25 @@ TEST_F(LabelEditorsTest, OpeningShowsEveryFieldOfTheCurrentDefinition) {
         Editor editor;
         const char* caption;
         std::vector<Shown> fields;
+        std::vector<int> with_none; // colour lists that start with "Ohne"
+        std::vector<int> without_none;
     };
     const Row rows[] = {
         {Editor::Text,
          "Textobjekte",
          {{1013, "3.25"},
-          {1018, "5"},
+          {1018, "3"},
           {1017, "4"},
           {1115, "3"},
           {1016, "1"},
           {1130, "1"},
           {1129, "0"},
-          {1045, "12"}}},
+          {1045, "12"}},
+         {1115},
+         {1018}},
         {Editor::Dimension,
          "Bemaßungsobjekte",
-         {{1020, "6"},
+         {{1020, "2"},
           {1019, "2"},
           {1021, "3"},
           {1117, "1.50"},
@@ -190,13 +195,15 @@ TEST_F(LabelEditorsTest, OpeningShowsEveryFieldOfTheCurrentDefinition) {
           {1119, "0.75"},
           {1120, "1.00"},
           {1013, "4.50"},
-          {1018, "7"},
+          {1018, "3"},
           {1017, "2"},
           {1115, "1"},
           {1029, "1"},
           {1030, "0"},
           {1121, "33"},
-          {1028, "STRICH.VLM"}}},
+          {1028, "STRICH.VLM"}},
+         {1115},
+         {1018, 1020}},
         {Editor::Point,
          "Punktobjekte",
          {{1013, "1.25"},
@@ -209,14 +216,16 @@ TEST_F(LabelEditorsTest, OpeningShowsEveryFieldOfTheCurrentDefinition) {
           {1128, "0"},
           {1015, "2.75"},
           {1016, "3.00"},
-          {1019, "8"},
+          {1019, "3"},
           {1020, "1"},
           {1116, "0"},
           {1119, "0.50"},
           {1120, "-1.00"},
           {1030, "1"},
           {1121, "1000"},
-          {1204, "BAUM.VLM"}}},
+          {1204, "BAUM.VLM"}},
+         {1115, 1116},
+         {1018, 1019}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.caption);
@@ -231,6 +240,10 @@ TEST_F(LabelEditorsTest, OpeningShowsEveryFieldOfTheCurrentDefinition) {
                                     table(r.editor).GetCurrentIndex());
                           for (const Shown& f : r.fields)
                               EXPECT_EQ(shown(dlg, f.id), f.text) << "control " << f.id;
+                          for (int id : r.with_none)
+                              EXPECT_EQ(get<QComboBox>(dlg, id)->itemText(0), "Ohne") << id;
+                          for (int id : r.without_none)
+                              EXPECT_NE(get<QComboBox>(dlg, id)->itemText(0), "Ohne") << id;
                           press(dlg, 1);
                       }),
                   platform::appkit::IDOK);
@@ -355,7 +368,7 @@ TEST_F(LabelEditorsTest, AChangedTextDefinitionRecoloursItsTextsOnlyOnYes) {
     ASSERT_EQ(ws->element.text_color, 2);
 
     for (const auto& [colour, answer] :
-         {std::pair{4, int(platform::appkit::IDNO)}, std::pair{5, int(platform::appkit::IDYES)}}) {
+         {std::pair{1, int(platform::appkit::IDNO)}, std::pair{3, int(platform::appkit::IDYES)}}) {
         messages.texts.clear();
         messages.answers = {answer};
         run(Editor::Text, [colour = colour](CObjektDefDlg& dlg) {
@@ -365,7 +378,7 @@ TEST_F(LabelEditorsTest, AChangedTextDefinitionRecoloursItsTextsOnlyOnYes) {
         EXPECT_EQ(messages.texts, std::vector<std::string>{kChangeObjects});
         EXPECT_EQ(t.GetTextColor(), colour);
         read_element(1);
-        EXPECT_EQ(ws->element.text_color, answer == platform::appkit::IDYES ? 5 : 2);
+        EXPECT_EQ(ws->element.text_color, answer == platform::appkit::IDYES ? 3 : 2);
     }
 }
 
