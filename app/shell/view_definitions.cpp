@@ -1,8 +1,9 @@
-// The object-definition commands of "Ein&stellungen" > "&Obektdefinition": each opens the editor
-// of its table. The editor's store step may draw (elements given a changed definition), so the
-// dialog runs inside one engine call: the view shows the result when it closes. Whatever the
-// answer, the object bar's list of that kind shows the table as it now is, since "&Neu",
-// "&Löschen" and a selection change store even when the dialog is cancelled.
+// The object-definition commands of "Ein&stellungen" > "&Obektdefinition" and 32904 (the point
+// editor, in no menu): each opens the editor of its table. The editor's store step may draw
+// (elements given a changed definition), so the dialog runs inside one engine call: the view
+// shows the result when it closes. Whatever the answer, the object bar's list of that kind shows
+// the table as it now is, since "&Neu", "&Löschen" and a selection change store even when the
+// dialog is cancelled.
 #include "app/res/resource_ids.h"
 #include "app/shell/velmar_view.h"
 #include "app/shell/view_engine_call.h"

@@ -1,7 +1,6 @@
 // The text, dimension and point definition editors on a started workspace, driven through their
 // controls by id: what they show, what OK, Cancel, a name change, "&Neu" and "&Löschen" store,
 // the re-application of a text definition, the font lists and the symbol buttons.
-#include "palette_support.h"
 #include "workspace_support.h"
 
 #include "app/dialogs/font_slot_names.h"
@@ -43,10 +42,6 @@ const char* const kChangeObjects = "Objekte ändern ?";
 
 class LabelEditorsTest : public WorkspaceTest {
 protected:
-    void SetUp() override {
-        WorkspaceTest::SetUp();
-        write_palette(start.dir.path());
-    }
     std::unique_ptr<CObjektDefDlg> make(Editor e) {
         switch (e) {
         case Editor::Text:
