@@ -38,6 +38,7 @@ class QStatusBar;
 
 namespace velmar {
 
+class CObjektDefDlg;
 class CVelmarDoc;
 class ViewProgressBar;
 
@@ -266,6 +267,15 @@ public:
     void OnUpdateInformation(platform::appkit::CmdUI& ui);
     // The rows of the information commands, which OnCmdMsg consults after the modification's.
     static std::span<const platform::appkit::CommandEntry<CVelmarView>> InformationCommands();
+    // ---- Object-definition editors (view_definitions.cpp): each runs in one engine call, then
+    // the object bar's list of its kind shows the table's names and current definition.
+    void OnEinstellungenObektdefinitionStrecken();    // 32905
+    void OnEinstellungenObektdefinitionMultilinien(); // 32906
+    void OnEinstellungenObektdefinitionFlaechen();    // 32907
+    void OnEinstellungenObektdefinitionBemassung();   // 32908
+    void OnEinstellungenObektdefinitionTexte();       // 32909
+    void OnEinstellungenObektdefinitionPunkte();      // 32904: in no menu
+    static std::span<const platform::appkit::CommandEntry<CVelmarView>> DefinitionCommands();
 
     // ---- Hooks of later commands; empty until those commands fill them.
     std::function<void(int)> finish_join;          // state 13: 1 after a click, 0 cancelled
@@ -416,6 +426,12 @@ private:
     void RunImageLoop(bool fitted);
     // The regular polygon by side length (by_radius 0) or radial distance (1).
     void RunRegularPolygon(int by_radius);
+
+    // Runs an editor dialog in an engine call, whatever its answer, then refills the object
+    // bar's list list_id from table.
+    void RunDefinitionEditor(CObjektDefDlg& dlg, const CObjDefTable& table, int list_id);
+    // The object bar's list list_id: the table's names, its current definition selected.
+    void RefillObjectList(const CObjDefTable& table, int list_id);
 
     std::array<QPointer<QLabel>, 2> panes_{};
     QPointer<QWidget> object_bar_;

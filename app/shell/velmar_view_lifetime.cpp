@@ -160,13 +160,8 @@ void CVelmarView::OnInitialUpdate(const QString& command_file, const ViewFramePa
         const CObjDefTable* tables[6] = {&ws.line_objects,      &ws.area_objects,
                                          &ws.multiline_objects, &ws.text_objects,
                                          &ws.dimension_objects, &ws.point_objects};
-        for (std::size_t i = 0; i < 6; ++i) {
-            auto* box = frame.object_bar->findChild<QComboBox*>(QString::number(kObjectLists[i]));
-            if (box == nullptr)
-                continue;
-            tables[i]->FillComboBox(box);
-            box->setCurrentIndex(tables[i]->GetCurrentIndex());
-        }
+        for (std::size_t i = 0; i < 6; ++i)
+            RefillObjectList(*tables[i], kObjectLists[i]);
     }
     x_lock = 0;
     y_lock = 0;
@@ -207,7 +202,8 @@ void CVelmarView::OnInitialUpdate(const QString& command_file, const ViewFramePa
 
 bool CVelmarView::OnCmdMsg(int id, platform::appkit::CmdUI* ui) {
     const std::span<const CommandEntry<CVelmarView>> maps[] = {
-        kViewCommands, InteractionCommands(), ModificationCommands(), InformationCommands()};
+        kViewCommands, InteractionCommands(), ModificationCommands(), DefinitionCommands(),
+        InformationCommands()};
     for (const auto map : maps) {
         if (ui != nullptr) {
             if (platform::appkit::dispatch_command(*this, map, id, ui))

@@ -121,6 +121,10 @@ QString format_double(double value) {
     return QString::fromStdString(platform::format("%.15g", value));
 }
 
+QString format_fixed(double value) {
+    return QString::fromStdString(platform::format("%.2lf", value));
+}
+
 bool parse_int(const QString& text, int& value) {
     const std::string s = trimmed_bytes(text);
     std::size_t i = s.size() > 0 && (s[0] == '-' || s[0] == '+') ? 1 : 0;
@@ -167,6 +171,17 @@ void DDX_Text(DataExchange& dx, int id, double& value) {
     if (!dx.saving())
         set_text_of(w, format_double(value));
     else if (!parse_double(text_of(w), value))
+        dx.fail_with(kParseReal);
+}
+
+void DDX_TextFixed(DataExchange& dx, int id, double& value) {
+    QWidget* w = dx.prepare(id);
+    if (w == nullptr)
+        return;
+    if (!dx.saving())
+        set_text_of(w, format_fixed(value));
+    else if (const QString text = text_of(w);
+             text != format_fixed(value) && !parse_double(text, value))
         dx.fail_with(kParseReal);
 }
 

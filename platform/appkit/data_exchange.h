@@ -49,6 +49,9 @@ private:
 // too.
 void DDX_Text(DataExchange& dx, int id, int& value);
 void DDX_Text(DataExchange& dx, int id, double& value);
+// A double shown with two decimals ("%.2lf"). A field whose text is still the one shown keeps the
+// member's exact value, so an unedited 1.125 stays 1.125 and does not become 1.13.
+void DDX_TextFixed(DataExchange& dx, int id, double& value);
 void DDX_Text(DataExchange& dx, int id, QString& value);
 // A CP1252 member.
 void DDX_Text(DataExchange& dx, int id, std::string& value);
@@ -66,9 +69,11 @@ void DDV_MinMaxDouble(DataExchange& dx, double value, double min, double max);
 void DDV_MaxChars(DataExchange& dx, const QString& value, int max);
 void DDV_MaxChars(DataExchange& dx, const std::string& value, int max);
 
-// The C forms used: "%d" and "%.15g"; parsing answers false for anything but a whole number.
+// The C forms used: "%d", "%.15g" and "%.2lf"; parsing answers false for anything but a whole
+// number.
 QString format_int(int value);
 QString format_double(double value);
+QString format_fixed(double value);
 bool parse_int(const QString& text, int& value);
 bool parse_double(const QString& text, double& value);
 

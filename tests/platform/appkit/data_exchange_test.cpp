@@ -154,6 +154,40 @@ TEST(DataExchange, TheSameUnderAGermanLocale) {
     check_fields();
 }
 
+// Two decimals shown whatever the locale; the text left as shown keeps the exact value, an edited
+// one is read, a bad one refused.
+TEST(DataExchange, FixedDecimalsKeepAnUneditedValue) {
+    const velmar_test::GermanLocale german;
+    struct Case {
+        const char* typed; // null: left as shown
+        double value;      // after OK
+        bool refused;
+    };
+    const Case cases[] = {
+        {nullptr, 1.126, false}, {"1.13", 1.126, false}, {"1.130", 1.13, false},
+        {"2.5", 2.5, false},     {" 0 ", 0.0, false},    {"2,5", 1.126, true},
+        {"", 1.126, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed == nullptr ? "unedited" : c.typed);
+        kit_test::Boxes boxes;
+        CDialog d;
+        new QVBoxLayout(&d);
+        QLineEdit* edit = add_edit(&d, IDC_SCALE);
+        double value = 1.126;
+        DataExchange load(&d, false);
+        DDX_TextFixed(load, IDC_SCALE, value);
+        EXPECT_EQ(edit->text(), "1.13");
+        if (c.typed != nullptr)
+            edit->setText(c.typed);
+        DataExchange save(&d, true);
+        DDX_TextFixed(save, IDC_SCALE, value);
+        EXPECT_EQ(save.failed(), c.refused);
+        EXPECT_EQ(boxes.texts.size(), c.refused ? 1u : 0u);
+        EXPECT_EQ(value, c.value);
+    }
+}
+
 // A static text shows its member and gives back what it shows.
 TEST(DataExchange, StaticTexts) {
     QWidget dialog;
