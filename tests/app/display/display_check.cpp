@@ -1,5 +1,6 @@
 // Looks at a screenshot: the window's rectangle must be at least 800 x 600 pixels and show the
-// colour somewhere inside it.
+// colour somewhere inside it. Prints the box of those pixels as "box: <left> <top> <right>
+// <bottom>", from which the display test maps the plan's world points to the screen.
 //
 //   velmar_display_check <png> <x> <y> <width> <height> <rrggbb>
 #include <QColor>
@@ -35,13 +36,19 @@ int main(int argc, char** argv) {
     const QRect area = window.intersected(shot.rect());
     const QImage pixels = shot.convertToFormat(QImage::Format_RGB32);
     long found = 0;
+    QRect box;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
         for (int x = area.left(); x <= area.right(); ++x)
-            if ((row[x] & 0xffffffu) == wanted)
+            if ((row[x] & 0xffffffu) == wanted) {
                 ++found;
+                box |= QRect(x, y, 1, 1);
+            }
     }
     std::printf("window %d,%d %dx%d: %ld pixels of #%06x\n", window.x(), window.y(), window.width(),
                 window.height(), found, static_cast<unsigned>(wanted));
-    return found > 0 ? 0 : 1;
+    if (found == 0)
+        return 1;
+    std::printf("box: %d %d %d %d\n", box.left(), box.top(), box.right(), box.bottom());
+    return 0;
 }

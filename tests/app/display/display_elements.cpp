@@ -1,7 +1,7 @@
 // Loads a drawing file without a window and prints the number of its elements (a group counts
 // as one). With "list" it prints one line per top-level element instead: its type, its group,
-// whether it carries the associations 6 (multiline piece) and 7 (multiline axis), and its
-// association 8 (symbol name, "-" when absent).
+// whether it carries the associations 6 (multiline piece) and 7 (multiline axis), its
+// association 8 (symbol name, "-" when absent), and for a line its two points (x1 y1 x2 y2).
 //
 //   velmar_display_elements <engine configuration> <folder/> <file> [list]
 #include "kelvo.h"
@@ -24,6 +24,18 @@ std::string assoz(int32_t number) {
     return {static_cast<const char*>(bytes), static_cast<std::size_t>(length)};
 }
 
+// The reached line's two points.
+void print_points() {
+    // The room asked for may exceed the line's two points.
+    kelvo_point points[256] = {};
+    int32_t type = 0, count = 256, second = 0, status = 0;
+    char bytes[512] = {};
+    uint32_t id = 0, mask = 0;
+    Kelvo_pick_inquire_element(&type, &count, points, &second, bytes, &id, &mask, &status);
+    if (status == 0 && count == 2)
+        std::printf(" %.6f %.6f %.6f %.6f", points[0].x, points[0].y, points[1].x, points[1].y);
+}
+
 // Walks the top-level elements, one line each.
 void list_elements() {
     int32_t depth = 0;
@@ -40,9 +52,12 @@ void list_elements() {
         for (char& c : name)
             if (static_cast<unsigned char>(c) <= ' ')
                 c = '_';
-        std::printf("%d %d %d %d %s\n", static_cast<int>(type), static_cast<int>(group),
+        std::printf("%d %d %d %d %s", static_cast<int>(type), static_cast<int>(group),
                     assoz(6).empty() ? 0 : 1, assoz(7).empty() ? 0 : 1,
                     name.empty() ? "-" : name.c_str());
+        if (type == KELVO_LINE)
+            print_points();
+        std::printf("\n");
     }
     Kelvo_pick_clear(&status);
 }

@@ -5,7 +5,11 @@
 # a colour nothing else uses. The window must
 # show up under its title, be at least 800 x 600 and show the plan. Then a line is drawn with
 # the mouse: Erzeugen > "&Strecke" by keys, two clicks in the view, the right button; the
-# screenshot shows the line and no rubber band. A multiline: Erzeugen > "&Mehrfachlinie" by keys,
+# screenshot shows the line and no rubber band. Ändern > "&Verschieben" > "per &Cursor" by keys,
+# a click on the line, a click 100 pixels below: the screenshot shows it there and nothing at the
+# old place; "&Löschen" on it, the right button: no line pixel; Strg+Z: back; Strg+S saves it as
+# "Geaendert.VLM", which, loaded without a window, holds the plan's elements and the line at the
+# place it was moved to. A multiline: Erzeugen > "&Mehrfachlinie" by keys,
 # three clicks, the right button; the screenshot shows its member lines and fills in the shipped
 # definition's colours. A symbol: Erzeugen > "S&ymbol", the first entry of the chooser, Return, a
 # click. Strg+S saves it all under a new name, and the saved drawing, loaded without a window,
@@ -109,11 +113,15 @@ fi
 sleep 2
 import -window root "$work/shot.png"
 eval "$(xdotool getwindowgeometry --shell "$window")"
-if ! "$check" "$work/shot.png" "$X" "$Y" "$WIDTH" "$HEIGHT" "$colour"; then
+if ! seen=$("$check" "$work/shot.png" "$X" "$Y" "$WIDTH" "$HEIGHT" "$colour"); then
+    echo "$seen"
     cp "$work/shot.png" "${TMPDIR:-/tmp}/velmar-display-failed.png" || true
     finish
     exit 1
 fi
+echo "$seen"
+# The plan's square, (0, 0) to (100, 100), spans this box: it maps world points to the screen.
+printf '%s\n' "$seen" | awk '$1 == "box:" {print $2, $3, $4, $5}' >"$work/box.txt"
 # Xvfb runs no window manager: focus the window, then type as a keyboard would.
 xdotool windowfocus --sync "$window"
 # A line with the mouse: its band follows the cursor between the clicks, through a point off
@@ -144,6 +152,82 @@ if ! "$stroke" "$work/line.png" "$x1" "$y1" "$x2" "$y2" "$bx" "$by" "$ex" "$ey" 
     finish
     exit 1
 fi
+# Shows the screenshot's segments to the stroke check; on failure keeps the picture and ends.
+look() {
+    local name=$1
+    shift
+    import -window root "$work/$name.png"
+    if ! "$stroke" "$work/$name.png" "$colour" "$@"; then
+        cp "$work/$name.png" "${TMPDIR:-/tmp}/velmar-display-$name-failed.png" || true
+        finish
+        exit 1
+    fi
+}
+# Strg+S: the save dialog opens on the pictures folder and takes the name; once it has gone, the
+# keyboard goes to the window again.
+save_as() {
+    xdotool key ctrl+s
+    sleep 1
+    xdotool type --delay 50 "$1"
+    xdotool key Return
+    for _ in $(seq 100); do
+        [ -f "$start/Bilder/$1" ] && break
+        sleep 0.1
+    done
+    if [ ! -f "$start/Bilder/$1" ]; then
+        echo "Strg+S saved no Bilder/$1"
+        finish
+        exit 1
+    fi
+    sleep 0.5
+    xdotool windowfocus --sync "$window"
+}
+# The line moved with the cursor: Alt+E opens "&Erzeugen", the right arrow the next menu,
+# "&Ändern", on its first item "&Löschen"; v is shared by "&Verschieben" and "&Vordergrund": it
+# opens the first one's submenu, where c is "per &Cursor". A click on the line, three quarters
+# along (away from the plan's lines), picks it; its first end follows the mouse, and a click 100
+# pixels below where that end was drops it.
+xdotool key alt+e
+sleep 0.5
+xdotool key Right
+sleep 0.5
+xdotool key v
+sleep 0.5
+xdotool key c
+sleep 0.5
+qx=$(((x1 + 3 * x2) / 4)) qy=$(((y1 + 3 * y2) / 4))
+xdotool mousemove "$qx" "$qy"
+sleep 0.3
+xdotool click 1
+sleep 0.5
+d1=$((y1 + 100)) d2=$((y2 + 100))
+xdotool mousemove "$x1" $((y1 + 50))
+sleep 0.3
+xdotool mousemove "$x1" "$d1"
+sleep 0.3
+xdotool click 1
+sleep 0.5
+look moved line "$x1" "$d1" "$x2" "$d2" gone "$x1" "$y1" "$x2" "$y2"
+# "&Löschen", the highlighted item, by Return; a click on the line, the right button ends.
+xdotool key alt+e
+sleep 0.5
+xdotool key Right
+sleep 0.5
+xdotool key Return
+sleep 0.5
+xdotool mousemove "$qx" $((qy + 100))
+sleep 0.3
+xdotool click 1
+sleep 0.5
+xdotool click 3
+sleep 0.5
+look deleted gone "$x1" "$d1" "$x2" "$d2" gone "$x1" "$y1" "$x2" "$y2"
+# Strg+Z brings it back.
+xdotool key ctrl+z
+sleep 0.5
+look undone line "$x1" "$d1" "$x2" "$d2" gone "$x1" "$y1" "$x2" "$y2"
+save_as Geaendert.VLM
+echo "$x1 $d1 $x2 $d2" >"$work/moved.txt"
 # A multiline below the line: a horizontal and then a vertical segment, the right button ends
 # it. The definition the object bar starts with, as the program makes it without a definition
 # file, fills between its members in the palette's black, red, green and blue (1 to 4).
@@ -198,23 +282,8 @@ sleep 0.3
 xdotool click 1
 sleep 0.5
 import -window root "$work/symbol.png"
-# Strg+S: the save dialog opens on the pictures folder and takes the new name.
-xdotool key ctrl+s
-sleep 1
-xdotool type --delay 50 "Strecke.VLM"
-xdotool key Return
-for _ in $(seq 100); do
-    [ -f "$start/Bilder/Strecke.VLM" ] && break
-    sleep 0.1
-done
-if [ ! -f "$start/Bilder/Strecke.VLM" ]; then
-    echo "Strg+S saved no Bilder/Strecke.VLM"
-    finish
-    exit 1
-fi
-sleep 0.5
-# The dialog has gone: the keyboard goes to the window again.
-xdotool windowfocus --sync "$window"
+# Strg+S saves it all as "Strecke.VLM".
+save_as Strecke.VLM
 xdotool key alt+d
 sleep 1
 xdotool key b
@@ -249,13 +318,17 @@ fi
 # no group and no association; the multiline's pieces (association 6) and its axis (a polyline
 # with associations 6 and 7) in one group; the symbol with its name.
 plan_elements=$("$elements" "$start/INIT/CONFIG" "$start/Bilder/" Plan.VLM)
-"$elements" "$start/INIT/CONFIG" "$start/Bilder/" Strecke.VLM list >"$work/saved.txt"
-plain=$(awk '$2 == 0 && $3 == 0 && $4 == 0 && $5 == "-"' "$work/saved.txt" | wc -l)
-if [ "$plain" -ne $((plan_elements + 1)) ]; then
-    echo "the saved drawing holds $plain plain elements, the plan $plan_elements"
-    cat "$work/saved.txt"
-    exit 1
-fi
+# Lists the saved drawing's elements into the file; its plain ones must be the plan's and one.
+list_plain() {
+    "$elements" "$start/INIT/CONFIG" "$start/Bilder/" "$1" list >"$2"
+    plain=$(awk '$2 == 0 && $3 == 0 && $4 == 0 && $5 == "-"' "$2" | wc -l)
+    if [ "$plain" -ne $((plan_elements + 1)) ]; then
+        echo "$1 holds $plain plain elements, the plan $plan_elements"
+        cat "$2"
+        exit 1
+    fi
+}
+list_plain Strecke.VLM "$work/saved.txt"
 axis=$(awk '$3 == 1 && $4 == 1 {print $1, $2}' "$work/saved.txt")
 group=${axis#* }
 if [ "$(printf '%s\n' "$axis" | grep -c .)" -ne 1 ] || [ "${axis%% *}" -ne 3 ] || [ "$group" -eq 0 ]; then
@@ -269,6 +342,29 @@ strays=$(awk -v g="$group" '$3 == 1 && $2 != g' "$work/saved.txt" | wc -l)
 if [ "$lines" -lt 2 ] || [ "$areas" -lt 1 ] || [ "$strays" -ne 0 ]; then
     echo "the multiline's pieces: $lines lines, $areas areas in group $group, $strays elsewhere"
     cat "$work/saved.txt"
+    exit 1
+fi
+# The drawing saved after the move, deletion and undo: the plan's elements and the line, at the
+# place it was moved to (its ends within 3 pixels, mapped through the box of the plan's square,
+# whose lines are drawn a few pixels wide).
+list_plain Geaendert.VLM "$work/changed.txt"
+read -r left top right bottom <"$work/box.txt"
+read -r mx1 my1 mx2 my2 <"$work/moved.txt"
+# The plan's lines have only the coordinates 0 and 100.
+placed=$(awk -v l="$left" -v t="$top" -v r="$right" -v b="$bottom" \
+    -v x1="$mx1" -v y1="$my1" -v x2="$mx2" -v y2="$my2" '
+    function off(v) { return v != 0 && v != 100 }
+    function near(a, b) { return a - b <= 3 && b - a <= 3 }
+    $1 == 2 && NF == 9 && (off($6) || off($7) || off($8) || off($9)) {
+        px1 = (l + r) / 2 + ($6 - 50) * (r - l) / 100; py1 = (t + b) / 2 - ($7 - 50) * (b - t) / 100
+        px2 = (l + r) / 2 + ($8 - 50) * (r - l) / 100; py2 = (t + b) / 2 - ($9 - 50) * (b - t) / 100
+        printf "line at %.1f,%.1f-%.1f,%.1f on the screen, moved to %d,%d-%d,%d\n", px1, py1, px2, py2, x1, y1, x2, y2 > "/dev/stderr"
+        if (near(px1, x1) && near(py1, y1) && near(px2, x2) && near(py2, y2)) n++
+    }
+    END { print n + 0 }' "$work/changed.txt")
+if [ "$placed" -ne 1 ]; then
+    echo "Geaendert.VLM holds no line at the place it was moved to"
+    cat "$work/changed.txt"
     exit 1
 fi
 symbols=$(awk '$5 == "BAUM"' "$work/saved.txt" | wc -l)

@@ -12,7 +12,6 @@
 #include <QtTest/QTest>
 
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -24,34 +23,15 @@
 #include "app/shell/velmar_view.h"
 #include "app/workspace_dialogs/symbolauswahl_dlg.h"
 #include "kelvo.h"
-#include "platform/appkit/modal_loop.h"
 #include "program_support.h"
 #include "shell_support.h"
-#include "widget_input.h"
 
 namespace {
 
-namespace appkit = platform::appkit;
 namespace res = velmar::res;
+using app_test::Element;
 
 constexpr int kGuideLayer = 1111;
-
-// An element of the drawing with what the walk looks at.
-struct Element {
-    velmar::CElementInfo info;
-    int group = 0;
-    std::string object; // association 6: the multiline's object name
-    std::string symbol; // association 8: the symbol's name
-};
-
-std::string assoz(int number) {
-    int32_t flags = 0, length = 0, s = -1;
-    const void* data = nullptr;
-    Kelvo_pick_get_assoz(number, &flags, &data, &length, &s);
-    return s == 0 && data != nullptr
-               ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(length))
-               : std::string();
-}
 
 class ConstructionWalkTest : public app_test::ProgramTest {
 protected:
@@ -59,45 +39,8 @@ protected:
     QPoint at(double fx, double fy) const {
         return {static_cast<int>(fx * view->width()), static_cast<int>(fy * view->height())};
     }
-    static QPoint device(double x, double y) {
-        kelvo_device_point d{};
-        int32_t status = 0;
-        Kelvo_world_to_view(x, y, &d, &status);
-        return {d.x, d.y};
-    }
-    static kelvo_point world(QPoint p) {
-        kelvo_point w{0.0, 0.0};
-        int32_t status = 0;
-        Kelvo_view_to_world(p.x(), p.y(), &w, &status);
-        return w;
-    }
-    void press(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
-        velmar_test::send_mouse(view, QEvent::MouseMove, Qt::NoButton, p);
-        velmar_test::send_mouse(view, QEvent::MouseButtonPress, button, p);
-        velmar_test::send_mouse(view, QEvent::MouseButtonRelease, button, p);
-        settle();
-    }
-
-    // Gives the command through its menu item while the steps run, one after the other, from
-    // the loops it runs; a step answers false while what it waits for has not come yet.
-    void command(int id, std::vector<std::function<bool()>> steps = {}) {
-        const app_test::Steps run(std::move(steps));
-        frame().actions().action(id)->trigger();
-        settle();
-        EXPECT_TRUE(run.done()) << "command " << id << " ended before its steps";
-    }
     std::function<bool()> value(const char* text) { return answer_value(text); }
     std::function<bool()> text(const char* typed) { return answer_text(typed); }
-    // A click once the command waits for a point (its loop runs, no dialog is open).
-    std::function<bool()> click(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
-        return [=, this] {
-            if (appkit::ModalLoop::active() == nullptr ||
-                QApplication::activeModalWidget() != nullptr)
-                return false;
-            press(p, button);
-            return true;
-        };
-    }
     // Takes the symbol of the category from the chooser with OK.
     std::function<bool()> choose(const char* category, const char* file) {
         return [=] {
@@ -119,19 +62,6 @@ protected:
             static_cast<QPushButton*>(chooser->GetDlgItem(1))->click();
             return true;
         };
-    }
-
-    // Every element of the drawing, in list order.
-    std::vector<Element> elements() {
-        std::vector<Element> found;
-        model_test::for_each_element([&] {
-            ws().InquirePicked(1);
-            Element e{ws().element, 0, assoz(6), assoz(8)};
-            int32_t s = -1;
-            Kelvo_pick_get_group(&e.group, &s);
-            found.push_back(std::move(e));
-        });
-        return found;
     }
 };
 
@@ -197,22 +127,8 @@ TEST_F(ConstructionWalkTest, ConstructionsSaveAndOpenAgainWithTheirGroupsAndAsso
     const int made = shell_test::element_count();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
 
-    // Saved under the new name; "&Neu" asks whatever the change status ("Nein"), and the file
-    // is opened again.
-    const std::filesystem::path file = start.path() / "Bilder" / "Konstruktion.VLM";
-    chosen = {QString::fromStdString(file.string())};
-    frame().actions().action(res::ID_FILE_SAVE)->trigger();
-    settle();
-    ASSERT_TRUE(std::filesystem::exists(file));
-    answers = {appkit::IDNO};
-    frame().actions().action(res::ID_FILE_NEW)->trigger();
-    settle();
-    EXPECT_EQ(messages, QStringList{appkit::load_string(res::IDS_SAVE_QUESTION)});
-    EXPECT_EQ(shell_test::element_count(), 0);
-    chosen = {QString::fromStdString(file.string())};
-    frame().actions().action(res::ID_FILE_OPEN)->trigger();
-    settle();
-    EXPECT_EQ(shell_test::element_count(), made);
+    // Saved under the new name, begun anew and opened again.
+    EXPECT_EQ(save_new_open("Konstruktion.VLM"), made);
 
     const std::vector<Element> all = elements();
     std::map<int, std::vector<const Element*>> by_group;
@@ -226,12 +142,12 @@ TEST_F(ConstructionWalkTest, ConstructionsSaveAndOpenAgainWithTheirGroupsAndAsso
     EXPECT_EQ(axis.info.kind, KELVO_POLYLINE);
     EXPECT_EQ(axis.info.point_count, 3);
     EXPECT_NE(axis.group, 0);
-    EXPECT_EQ(axis.object, mult_name);
+    EXPECT_EQ(axis.assoz[6], mult_name);
     const std::vector<const Element*>& multiline = by_group[axis.group];
     EXPECT_EQ(static_cast<int>(multiline.size()), 1 + 2 * (member_lines + fills));
     int lines = 0, areas = 0;
     for (const Element* e : multiline) {
-        EXPECT_EQ(e->object, mult_name);
+        EXPECT_EQ(e->assoz[6], mult_name);
         if (e == &axis)
             continue;
         if (e->info.kind == KELVO_LINE)
@@ -299,7 +215,7 @@ TEST_F(ConstructionWalkTest, ConstructionsSaveAndOpenAgainWithTheirGroupsAndAsso
             EXPECT_NEAR(e.info.points[0].y, text_at.y, 1e-6);
         }
         if (e.info.kind == KELVO_SYMBOL) {
-            EXPECT_EQ(e.symbol, "BAUM");
+            EXPECT_EQ(e.assoz[8], "BAUM");
             EXPECT_NEAR(e.info.points[0].x, tree_at.x, 1e-6);
             EXPECT_NEAR(e.info.points[0].y, tree_at.y, 1e-6);
         }

@@ -10,8 +10,11 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <array>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +22,10 @@
 #include "app/dialogs/wert_eingabe_dlg.h"
 #include "app/shell/velmar_view.h"
 #include "app_support.h"
+#include "kelvo.h"
+#include "platform/appkit/modal_loop.h"
+#include "shell_support.h"
+#include "widget_input.h"
 
 namespace app_test {
 
@@ -44,6 +51,23 @@ private:
     QTimer timer_;
 };
 
+// The reached element's association, empty when it has none.
+inline std::string assoz(int number) {
+    int32_t flags = 0, length = 0, s = -1;
+    const void* data = nullptr;
+    Kelvo_pick_get_assoz(number, &flags, &data, &length, &s);
+    return s == 0 && data != nullptr
+               ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(length))
+               : std::string();
+}
+
+// An element of the drawing with what the walk-throughs look at.
+struct Element {
+    velmar::CElementInfo info;
+    int group = 0;
+    std::array<std::string, 9> assoz; // associations 1 to 8 (0 unused), empty where absent
+};
+
 class ProgramTest : public AppTest {
 protected:
     void SetUp() override {
@@ -55,6 +79,81 @@ protected:
     }
 
     velmar::CDrawingWorkspace& ws() { return view->Workspace(); }
+
+    static QPoint device(double x, double y) {
+        kelvo_device_point d{};
+        int32_t status = 0;
+        Kelvo_world_to_view(x, y, &d, &status);
+        return {d.x, d.y};
+    }
+    static kelvo_point world(QPoint p) {
+        kelvo_point w{0.0, 0.0};
+        int32_t status = 0;
+        Kelvo_view_to_world(p.x(), p.y(), &w, &status);
+        return w;
+    }
+    // A click on the view: the mouse moves there, the button goes down and up.
+    void press(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
+        velmar_test::send_mouse(view, QEvent::MouseMove, Qt::NoButton, p);
+        velmar_test::send_mouse(view, QEvent::MouseButtonPress, button, p);
+        velmar_test::send_mouse(view, QEvent::MouseButtonRelease, button, p);
+        settle();
+    }
+
+    // Gives the command through its menu item while the steps run, one after the other, from
+    // the loops it runs; a step answers false while what it waits for has not come yet.
+    void command(int id, std::vector<std::function<bool()>> steps = {}) {
+        const Steps run(std::move(steps));
+        frame().actions().action(id)->trigger();
+        settle();
+        EXPECT_TRUE(run.done()) << "command " << id << " ended before its steps";
+    }
+    // A click once a loop waits for a point or a selection (no dialog is open).
+    std::function<bool()> click(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
+        return [=, this] {
+            if (platform::appkit::ModalLoop::active() == nullptr ||
+                QApplication::activeModalWidget() != nullptr)
+                return false;
+            press(p, button);
+            return true;
+        };
+    }
+
+    // Saves the drawing as Bilder/<name>, begins a new one ("&Neu" asks whatever the change
+    // status: "Nein") and opens the file again; the number of elements it opened.
+    int save_new_open(const char* name) {
+        const std::filesystem::path file = start.path() / "Bilder" / name;
+        chosen = {QString::fromStdString(file.string())};
+        frame().actions().action(velmar::res::ID_FILE_SAVE)->trigger();
+        settle();
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+        answers = {platform::appkit::IDNO};
+        messages.clear();
+        frame().actions().action(velmar::res::ID_FILE_NEW)->trigger();
+        settle();
+        EXPECT_EQ(messages,
+                  QStringList{platform::appkit::load_string(velmar::res::IDS_SAVE_QUESTION)});
+        EXPECT_EQ(shell_test::element_count(), 0);
+        chosen = {QString::fromStdString(file.string())};
+        frame().actions().action(velmar::res::ID_FILE_OPEN)->trigger();
+        settle();
+        return shell_test::element_count();
+    }
+
+    // Every element of the drawing, in list order; nothing is selected afterwards.
+    std::vector<Element> elements() {
+        std::vector<Element> found;
+        model_test::for_each_element([&] {
+            ws().InquirePicked(1);
+            Element e{ws().element, 0, {}};
+            for (int a = 1; a < static_cast<int>(e.assoz.size()); ++a)
+                e.assoz[static_cast<std::size_t>(a)] = assoz(a);
+            int32_t s = -1;
+            Kelvo_pick_get_group(&e.group, &s);
+            found.push_back(std::move(e));
+        });
+        return found;
+    }
 
     // Answers the open prompt dialog of the kind: types text and presses OK, or cancels for
     // null; false while no such dialog is open. The prompt it showed is kept.
