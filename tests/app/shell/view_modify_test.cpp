@@ -6,6 +6,7 @@
 #include "app/model/feedback_overlay.h"
 #include "app/model/text_prompt.h"
 #include "app/model/value_prompt.h"
+#include "platform/appkit/sound.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -835,6 +836,121 @@ TEST_F(ViewModifyTest, ConstructionCommandsChangeWhatIsPicked) {
         redraw();
         EXPECT_EQ(surface(), shown);
     }
+}
+
+} // namespace
+} // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+// Joining on the attributed plan with a vertical line V crossing A and B, and a polyline P.
+// Each case: the vertex nearest to the selecting click placed (snapped, or typed relative to the
+// vertex before it), the command asking again until a selection is cancelled; state 0, nothing
+// selected, the picture that of a full redraw (no hole where the undraw crossed V). Then another
+// command during the band.
+TEST_F(ViewAttributesTest, JoinPlacesTheVertexNearestTheClick) {
+    const Points v{{300.0, -50.0}, {300.0, -250.0}};
+    const Points p{{420.0, -300.0}, {560.0, -300.0}, {560.0, -450.0}};
+    // The offset "&Relativ" types, from the band's start.
+    const auto relative = [this](const char* x, const char* y) {
+        return [this, x, y] {
+            DialogSeen seen;
+            answer_point_dialog(seen, x, y);
+            ASSERT_TRUE(view->OnCmdMsg(res::ID_POPUP_PUNKTEINGABE_RELATIV, nullptr));
+            EXPECT_TRUE(seen.shown);
+        };
+    };
+    const auto press = [this](double x, double y, Qt::MouseButton button = Qt::LeftButton) {
+        return [this, x, y, button] {
+            const kelvo_device_point d = device(x, y);
+            ViewTest::click(QPoint(d.x, d.y), button);
+        };
+    };
+    // The right button held back while a dialog is open: it goes to the selection the join asks
+    // for after the dialog.
+    std::function<void()> cancel_after_dialogs;
+    cancel_after_dialogs = [this, &cancel_after_dialogs] {
+        if (QApplication::activeModalWidget() != nullptr) {
+            QTimer::singleShot(0, [&cancel_after_dialogs] { cancel_after_dialogs(); });
+            return;
+        }
+        cancel()();
+    };
+    // A's and B's ends at x = 400 are nearest to the clicks at x = 390; a click at (41, -301)
+    // snaps to M's end (40, -300).
+    struct Case {
+        const char* name;
+        std::vector<std::function<void()>> steps;
+        std::vector<Points> lines; // A, B, P afterwards
+        int beeps;
+    };
+    const std::vector<Case> cases = {
+        {"polyline, first vertex nearest: the band from the last",
+         {click(430, -300), later(relative("10", "20")), cancel_after_dialogs},
+         {a, b, Points{{570.0, -430.0}, p[1], p[2]}},
+         0},
+        {"line near its end: the band from its start",
+         {click(390, -100), later(press(41, -301)), cancel()},
+         {Points{a[0], m[1]}, b, p},
+         0},
+        {"right button: nothing changed, asked again",
+         {click(390, -100), later(press(0, 0, Qt::RightButton)), click(390, -200),
+          later(press(41, -301)), cancel()},
+         {a, Points{b[0], m[1]}, p},
+         0},
+        {"text skipped with a beep",
+         {click_text(), click(390, -100), later(press(41, -301)), cancel()},
+         {Points{a[0], m[1]}, b, p},
+         1},
+    };
+    const auto vertices = [](const velmar::CElementInfo& e) {
+        return Points(e.points.begin(), e.points.begin() + e.point_count);
+    };
+    int beeps = 0;
+    const auto previous_hook = platform::appkit::set_beep_hook([&beeps] { ++beeps; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        attributed_plan();
+        int32_t status = 0;
+        ASSERT_EQ(Kelvo_element_new(KELVO_LINE, 2, v.data(), 0, nullptr, nullptr, &status), 0);
+        ASSERT_EQ(Kelvo_element_new(KELVO_POLYLINE, 3, p.data(), 0, nullptr, nullptr, &status), 0);
+        Kelvo_pick_clear(&status);
+        view->OnBildNeuZeichnen();
+        settle();
+        const Infos before = records();
+        beeps = 0;
+        messages.texts.clear();
+        run(res::ID_AENDERN_ANSCHLIESSEN, c.steps);
+        EXPECT_EQ(view->interaction_state, 0);
+        EXPECT_EQ(selected(), 0);
+        EXPECT_EQ(beeps, c.beeps);
+        EXPECT_EQ(messages.texts, std::vector<std::string>{});
+        const Infos after = records();
+        ASSERT_EQ(after.size(), 7u);
+        // A, B, M, R, T, V, P: M, R, T and V stay as they were.
+        for (const std::size_t i : {0u, 1u, 2u, 3u, 4u, 5u, 6u}) {
+            SCOPED_TRACE(i);
+            const Points expected = i == 0 || i == 1 ? c.lines[i]
+                                    : i == 6         ? c.lines[2]
+                                                     : vertices(before[i]);
+            expect_points(vertices(after[i]), expected, 1e-9);
+        }
+        const QImage shown = surface();
+        view->OnBildNeuZeichnen();
+        settle();
+        EXPECT_EQ(surface(), shown);
+    }
+    platform::appkit::set_beep_hook(previous_hook);
+
+    // Another command during the band leaves nothing selected.
+    attributed_plan();
+    run(res::ID_AENDERN_ANSCHLIESSEN, {click(390, -100)});
+    EXPECT_EQ(view->interaction_state, 13);
+    EXPECT_EQ(selected(), 1);
+    ASSERT_TRUE(view->OnCmdMsg(res::ID_ERZEUGEN_STRECKE, nullptr));
+    EXPECT_EQ(view->interaction_state, 3);
+    EXPECT_EQ(selected(), 0);
 }
 
 } // namespace
