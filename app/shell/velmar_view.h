@@ -257,6 +257,11 @@ public:
     // The end of state 13: the vertex placed at the band's end point (commit 1) or left (0);
     // the selection cleared, then the next selection.
     void FinishJoin(int commit);
+    // 32876: each selection saved as a library symbol relative to a reference point.
+    void OnBearbeitenSymbolErzeugen();
+    // The whole drawing saved as a library symbol relative to the origin, under the name the
+    // symbol dialog asks for; true when it was written.
+    bool SavePickedAsPart();
     void OnBearbeitenSymbolAufloesen();     // 32972
     void OnBearbeitenHilfslinienLoeschen(); // 32974
     void OnBearbeitenMultilinieAendern();   // 32976
@@ -397,6 +402,11 @@ private:
     // Every selection made to the top (BringPickedToTop) or the bottom (SendPickedToBottom).
     void Restack(void (CDrawingWorkspace::*restack)());
     bool TrimAtCuttingLines();
+    // The selection as a symbol relative to the reference point, which joins the drawing's snap
+    // points: written into the scratch folder, shown in the symbol dialog, then written into the
+    // symbol folder under the name given there. 1 saved, 0 the dialog cancelled, -1 a save
+    // failed (reported).
+    int SavePickedSymbol(const kelvo_point& reference);
     void AddPolygonVertex(int phase, int x, int y);
     void FinishPolygon();
     // Deletes the multiline's preview pieces, which wait in the engine's element buffer.

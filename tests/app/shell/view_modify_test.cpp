@@ -6,6 +6,7 @@
 #include "app/model/feedback_overlay.h"
 #include "app/model/text_prompt.h"
 #include "app/model/value_prompt.h"
+#include "app/workspace_dialogs/symbolauswahl_dlg.h"
 #include "platform/appkit/sound.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -951,6 +954,175 @@ TEST_F(ViewAttributesTest, JoinPlacesTheVertexNearestTheClick) {
     ASSERT_TRUE(view->OnCmdMsg(res::ID_ERZEUGEN_STRECKE, nullptr));
     EXPECT_EQ(view->interaction_state, 3);
     EXPECT_EQ(selected(), 0);
+}
+
+} // namespace
+} // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+// Symbols made from the plan, in category ALLGEM of the start directory: the symbol dialog is
+// answered once it shows the part the command wrote into the scratch folder.
+class ViewSymbolCreateTest : public ViewModifyTest {
+protected:
+    void SetUp() override {
+        ViewModifyTest::SetUp();
+        std::filesystem::create_directories(folder());
+    }
+    std::filesystem::path folder() const { return start / "SYMBOLE" / "ALLGEM"; }
+    std::filesystem::path scratch_part() { return ws().GetScratchFolder() / "@@Velmar"; }
+    // The fixed snap points of the drawing.
+    static int snap_points() {
+        std::array<kelvo_point, 64> points{};
+        int32_t count = static_cast<int32_t>(points.size());
+        int32_t status = 0;
+        Kelvo_snappoints_get(&count, points.data(), &status);
+        return status == 0 ? count : 0;
+    }
+    // Answers the symbol dialog as soon as it is open: the name and OK, or Cancel for none. What
+    // the dialog previewed is kept; after OK the right button ends the next selection.
+    std::function<void()> dialog(const char* name) {
+        return [this, name] {
+            auto* dlg = dynamic_cast<velmar::CSymbolauswahlDlg*>(QApplication::activeModalWidget());
+            if (dlg == nullptr) {
+                QTimer::singleShot(0, view, dialog(name));
+                return;
+            }
+            previewed = dlg->m_previewFile;
+            previewed_written = std::filesystem::is_regular_file(previewed);
+            if (name == nullptr) {
+                dlg->reject();
+                return;
+            }
+            qobject_cast<QLineEdit*>(dlg->GetDlgItem(res::IDC_SYMBOL_NAME))->setText(name);
+            qobject_cast<QPushButton*>(dlg->GetDlgItem(1))->click();
+            QTimer::singleShot(0, view, cancel_after_dialogs());
+        };
+    }
+    std::function<void()> cancel_after_dialogs() {
+        return [this] {
+            if (QApplication::activeModalWidget() != nullptr) {
+                QTimer::singleShot(0, view, cancel_after_dialogs());
+                return;
+            }
+            cancel()();
+        };
+    }
+    // The bounds of the symbol file's elements placed with its reference point at (1000, 0);
+    // they are taken out again.
+    std::array<kelvo_point, 2> placed_bounds(const std::string& name) {
+        int32_t status = 0;
+        Kelvo_pick_clear(&status);
+        EXPECT_EQ(Kelvo_drawing_part_load(ws().GetSymbolDirectory().c_str(), name.c_str(), 1000.0,
+                                          0.0, 0.0, &status),
+                  0);
+        std::array<kelvo_point, 2> box{};
+        Kelvo_pick_inquire_bounds(&box[0], &box[1], &status);
+        Kelvo_pick_kill(&status);
+        Kelvo_pick_clear(&status);
+        return box;
+    }
+
+    std::string previewed;
+    bool previewed_written = false;
+};
+
+// Each selection saved relative to its reference point under the typed name; the reference point
+// stays a snap point. A cancelled dialog or reference point writes no symbol, a failing save
+// reports and ends the command; the drawing stays as it was, nothing selected, state 0.
+TEST_F(ViewSymbolCreateTest, SelectionsBecomeSymbolsOfTheLibrary) {
+    struct Case {
+        const char* name;
+        std::vector<std::function<void()>> steps;
+        bool scratch_refused; // the scratch part cannot be written
+        bool previewed;       // the dialog showed the scratch part
+        int snap_points;      // more than before
+        std::vector<std::string> messages;
+        bool saved; // HAUS.VLM holds A
+    };
+    const std::vector<Case> cases = {
+        {"saved", {click(200, -100), click(0, -100), dialog("HAUS")}, false, true, 1, {}, true},
+        {"dialog cancelled",
+         {click(200, -100), click(0, -100), dialog(nullptr)},
+         false,
+         true,
+         1,
+         {},
+         false},
+        {"reference point cancelled, then no selection",
+         {click(200, -100), cancel(), cancel()},
+         false,
+         false,
+         0,
+         {},
+         false},
+        {"scratch part refused",
+         {click(200, -100), click(0, -100)},
+         true,
+         false,
+         1,
+         {"Fehler beim Speichern !"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plan();
+        std::filesystem::remove(folder() / "HAUS.VLM");
+        std::filesystem::remove(scratch_part());
+        if (c.scratch_refused) {
+            // Kept by the file replacement, also from root.
+            std::ofstream(scratch_part()) << "kept";
+            std::filesystem::permissions(scratch_part(), std::filesystem::perms::owner_read);
+        }
+        previewed.clear();
+        previewed_written = false;
+        messages.texts.clear();
+        const int snaps = snap_points();
+        run(res::ID_SYMBOL_ERZEUGEN, c.steps);
+        EXPECT_EQ(view->interaction_state, 0);
+        EXPECT_EQ(selected(), 0);
+        EXPECT_EQ(messages.texts, c.messages);
+        EXPECT_EQ(snap_points(), snaps + c.snap_points);
+        EXPECT_FALSE(velmar::FeedbackOverlay::Of(view)->IsShown(velmar::kSlotWorldMarkers));
+        EXPECT_EQ(!previewed.empty(), c.previewed);
+        if (c.previewed) {
+            EXPECT_EQ(std::filesystem::path(previewed), scratch_part());
+            EXPECT_TRUE(previewed_written);
+        }
+        EXPECT_EQ(std::filesystem::exists(folder() / "HAUS.VLM"), c.saved);
+        if (c.saved) {
+            // A from its start point (0, -100).
+            const auto box = placed_bounds("HAUS.VLM");
+            expect_points({box[0], box[1]}, {{1000.0, 0.0}, {1400.0, 0.0}}, 1e-9);
+        }
+        expect_drawing({a, b, m}, false, 1e-9);
+        if (c.scratch_refused) {
+            std::filesystem::permissions(scratch_part(), std::filesystem::perms::owner_all);
+            std::filesystem::remove(scratch_part());
+        }
+    }
+}
+
+// The whole drawing saved relative to the origin under the name the dialog asks for; cancelled,
+// nothing is written. Nothing stays selected.
+TEST_F(ViewSymbolCreateTest, TheWholeDrawingBecomesASymbol) {
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        const int snaps = snap_points();
+        QTimer::singleShot(0, view, dialog(ok ? "PLAN" : nullptr));
+        EXPECT_EQ(view->SavePickedAsPart(), ok);
+        settle();
+        EXPECT_EQ(selected(), 0);
+        EXPECT_EQ(snap_points(), snaps + 1);
+        EXPECT_EQ(std::filesystem::path(previewed), scratch_part());
+        EXPECT_EQ(std::filesystem::exists(folder() / "PLAN.VLM"), ok);
+    }
+    // A, B and M, moved by (1000, 0).
+    const auto box = placed_bounds("PLAN.VLM");
+    expect_points({box[0], box[1]}, {{1000.0, -300.0}, {1400.0, -100.0}}, 1e-9);
+    EXPECT_TRUE(messages.texts.empty());
+    expect_drawing({a, b, m}, false, 1e-9);
 }
 
 } // namespace
