@@ -52,6 +52,9 @@ int CVelmarView::SavePickedSymbol(const kelvo_point& reference) {
         dialog.m_previewFile = (scratch / kScratchPart).string();
         const int answer = dialog.DoModal();
         ws.SelectDrawing(1);
+        // The preview put the held markers back through its own view: they return to their
+        // places in the drawing's.
+        ws.ShowWorldMarkers();
         if (answer != appkit::IDOK)
             return 0;
         name = dialog.m_symbolName;

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -1006,6 +1007,9 @@ protected:
                 QTimer::singleShot(0, view, cancel_after_dialogs());
                 return;
             }
+            const velmar::FeedbackOverlay* overlay = velmar::FeedbackOverlay::Of(view);
+            if (overlay->IsShown(velmar::kSlotWorldMarkers))
+                marker = overlay->Shown(velmar::kSlotWorldMarkers);
             cancel()();
         };
     }
@@ -1026,6 +1030,7 @@ protected:
 
     std::string previewed;
     bool previewed_written = false;
+    std::optional<velmar::Figure> marker; // the held marker after the dialog
 };
 
 // Each selection saved relative to its reference point under the typed name; the reference point
@@ -1077,6 +1082,7 @@ TEST_F(ViewSymbolCreateTest, SelectionsBecomeSymbolsOfTheLibrary) {
         }
         previewed.clear();
         previewed_written = false;
+        marker.reset();
         messages.texts.clear();
         const int snaps = snap_points();
         run(res::ID_SYMBOL_ERZEUGEN, c.steps);
@@ -1092,6 +1098,11 @@ TEST_F(ViewSymbolCreateTest, SelectionsBecomeSymbolsOfTheLibrary) {
         }
         EXPECT_EQ(std::filesystem::exists(folder() / "HAUS.VLM"), c.saved);
         if (c.saved) {
+            // The reference point's marker at its place in the drawing until the command ends.
+            const kelvo_device_point reference = device(0, -100);
+            ASSERT_TRUE(marker.has_value());
+            EXPECT_EQ(marker->x1, reference.x);
+            EXPECT_EQ(marker->y1, reference.y);
             // A from its start point (0, -100).
             const auto box = placed_bounds("HAUS.VLM");
             expect_points({box[0], box[1]}, {{1000.0, 0.0}, {1400.0, 0.0}}, 1e-9);
