@@ -283,6 +283,8 @@ public:
     void DrawWorldMarker(double x, double y, int unused);
     // Removes every held world marker.
     void ClearWorldMarkers();
+    // Shows the held world markers at their window points (none: the slot is hidden).
+    void ShowWorldMarkers();
     void SnapAlongLine(int x, int y, kelvo_device_point& point);
 
     // Symbols and auxiliary lines (layer 1111).
@@ -414,8 +416,6 @@ private:
     // Kelvo_pick_change_element with the record's counts, points, text, id and mask; a text's
     // second count is its text's length, every other type keeps its own.
     void ChangePickedGeometry();
-    // Shows the held world markers at their window points (none: the slot is hidden).
-    void ShowWorldMarkers();
 
     std::filesystem::path scratch_folder_;
     std::vector<kelvo_point> world_markers_;

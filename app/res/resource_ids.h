@@ -113,6 +113,7 @@ enum ModifyStringId : int {
     IDS_COLOR_NOT_VALID = 59030,
     IDS_NEW_LAYER_PROMPT = 59071,
     IDS_NEW_LINE_COLOR_PROMPT = 59072, // also the fill colour's prompt
+    IDS_PART_SAVE_FAILED = 59025,
 };
 
 // The selection loop: the prompt and the not-found text of each selection kind, and the

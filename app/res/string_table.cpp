@@ -141,6 +141,7 @@ constexpr platform::appkit::StringResource kStrings[] = {
     {IDS_COLOR_NOT_VALID, "Farbnummer nicht gültig !"},
     {IDS_NEW_LAYER_PROMPT, "Neue Folie :"},
     {IDS_NEW_LINE_COLOR_PROMPT, "Neue Linienfarbe :"},
+    {IDS_PART_SAVE_FAILED, "Fehler beim Speichern !"},
 };
 
 } // namespace

@@ -251,7 +251,18 @@ public:
     void OnUpdateLinienfarbeAntippen(platform::appkit::CmdUI& ui);
     void OnUpdateLinienfarbeFarbzuordnung(platform::appkit::CmdUI& ui);
     void OnUpdateAendernText(platform::appkit::CmdUI& ui);
-    void OnAendernTrimmen();                // 32835
+    void OnAendernTrimmen(); // 32835
+    // 32848: a selected element's vertex nearest to the selecting click follows a band from the
+    // vertex before it (state 13); the command selects again until a selection is cancelled.
+    void OnAendernAnschliessen();
+    // The end of state 13: the vertex placed at the band's end point (commit 1) or left (0);
+    // the selection cleared, then the next selection.
+    void FinishJoin(int commit);
+    // 32876: each selection saved as a library symbol relative to a reference point.
+    void OnBearbeitenSymbolErzeugen();
+    // The whole drawing saved as a library symbol relative to the origin, under the name the
+    // symbol dialog asks for; true when it was written.
+    bool SavePickedAsPart();
     void OnBearbeitenSymbolAufloesen();     // 32972
     void OnBearbeitenHilfslinienLoeschen(); // 32974
     void OnBearbeitenMultilinieAendern();   // 32976
@@ -278,7 +289,6 @@ public:
     static std::span<const platform::appkit::CommandEntry<CVelmarView>> DefinitionCommands();
 
     // ---- Hooks of later commands; empty until those commands fill them.
-    std::function<void(int)> finish_join;          // state 13: 1 after a click, 0 cancelled
     std::function<void()> show_element_properties; // the double click in state 0
     std::function<void()> turn_3d_vertical;        // Q, q, x
     std::function<void()> turn_3d_horizontal;      // W, w, y
@@ -310,6 +320,7 @@ public:
     kelvo_point typed_point{0.0, 0.0};     // an offset for phase 4, a point for phase 5
     int point_count = 0;
     std::array<kelvo_point, 200> points{};
+    int join_vertex = 0; // the record's vertex the join moves
     CRotateTracker rotate_tracker;
     QStatusBar* status_bar = nullptr;
     // The cursors loaded by the first update, by resource id (0: the standard arrow); null for
@@ -409,6 +420,11 @@ private:
     // Every selection made to the top (BringPickedToTop) or the bottom (SendPickedToBottom).
     void Restack(void (CDrawingWorkspace::*restack)());
     bool TrimAtCuttingLines();
+    // The selection as a symbol relative to the reference point, which joins the drawing's snap
+    // points: written into the scratch folder, shown in the symbol dialog, then written into the
+    // symbol folder under the name given there. 1 saved, 0 the dialog cancelled, -1 a save
+    // failed (reported).
+    int SavePickedSymbol(const kelvo_point& reference);
     void AddPolygonVertex(int phase, int x, int y);
     void FinishPolygon();
     // Deletes the multiline's preview pieces, which wait in the engine's element buffer.
@@ -416,6 +432,12 @@ private:
     // Draws again every element that reaches into the area the multiline's previews and pieces
     // covered, and forgets the area.
     void RedrawMultilineArea();
+    // Widens the box (lower left, upper right) by the bounds of the selected elements; empty:
+    // the box holds nothing yet.
+    static void GrowBySelection(std::array<kelvo_point, 2>& box, bool& empty);
+    // Draws again, in the drawing's order, every element that reaches into the box; nothing
+    // stays selected.
+    void RedrawElementsIn(const std::array<kelvo_point, 2>& box);
     // The element information of hidden mode at a window point.
     void ShowHiddenInfo(QPoint point);
     // The three-point loop: the prompts of the three points, the object bar applied once before

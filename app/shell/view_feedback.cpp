@@ -214,8 +214,7 @@ void CVelmarView::TrackVector(int phase, int x, int y) {
     if (phase == 3) {
         HideBand();
         if (interaction_state == 13) {
-            if (finish_join)
-                finish_join(0);
+            FinishJoin(0);
             return;
         }
         SetInteractionState(0);
@@ -262,8 +261,7 @@ void CVelmarView::CompleteVector() {
         }
         break;
     case 13:
-        if (finish_join)
-            finish_join(1);
+        FinishJoin(1);
         break;
     default:
         SetInteractionState(interaction_state);

@@ -248,10 +248,11 @@ void CVelmarView::OnMButtonDown(int /*flags*/, QPoint point) {
 
 void CVelmarView::SetInteractionState(int state) {
     // A drag or a rotation left for anything but its own end leaves nothing hidden in the
-    // drawing, and its selection is cleared: the next element created would otherwise give its
-    // layer to the elements still selected.
-    const bool leaves_selection =
-        (interaction_state == 5 && state != 5) || (interaction_state == 14 && state != 14);
+    // drawing, and its selection is cleared, as is the join's: the next element created would
+    // otherwise give its layer to the elements still selected.
+    const bool leaves_selection = (interaction_state == 5 && state != 5) ||
+                                  (interaction_state == 14 && state != 14) ||
+                                  (interaction_state == 13 && state != 13);
     if (interaction_state == 5 && state != 5 && !drag_ending_)
         CancelDrag();
     if (interaction_state == 14 && state != 14 && !drag_ending_)

@@ -25,7 +25,6 @@ namespace appkit = platform::appkit;
 using appkit::CommandEntry;
 using V = CVelmarView;
 
-// Commands without a row (joining, symbol creation) show disabled until they are built.
 constexpr CommandEntry<CVelmarView> kModificationCommands[] = {
     {res::ID_AENDERN_LOESCHEN, &V::OnAendernLoeschen, &V::OnUpdateLoopCommand},
     {res::ID_VERSCHIEBEN_VEKTOR, &V::OnAendernVerschiebenUeberVektor, nullptr},
@@ -48,6 +47,8 @@ constexpr CommandEntry<CVelmarView> kModificationCommands[] = {
     {res::ID_AENDERN_FUELLFARBE, &V::OnAendernFuellfarbe, &V::OnUpdateValueLoopCommand},
     {res::ID_AENDERN_TEXT, &V::OnAendernText, &V::OnUpdateAendernText},
     {res::ID_AENDERN_TRIMMEN, &V::OnAendernTrimmen, &V::OnUpdateLoopCommand},
+    {res::ID_AENDERN_ANSCHLIESSEN, &V::OnAendernAnschliessen, &V::OnUpdateLoopCommand},
+    {res::ID_SYMBOL_ERZEUGEN, &V::OnBearbeitenSymbolErzeugen, &V::OnUpdateLoopCommand},
     {res::ID_SYMBOL_AUFLOESEN, &V::OnBearbeitenSymbolAufloesen, &V::OnUpdateLoopCommand},
     {res::ID_HILFSLINIEN_LOESCHEN, &V::OnBearbeitenHilfslinienLoeschen, nullptr},
     {res::ID_MULTILINIE_AENDERN, &V::OnBearbeitenMultilinieAendern, &V::OnUpdateLoopCommand},

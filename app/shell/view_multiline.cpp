@@ -17,26 +17,6 @@ constexpr int kMultilineKind = 6;
 // Kelvo_pick_bounds: elements that overlap the box.
 constexpr int32_t kOverlapping = 1;
 
-// Widens the box by the bounds of the selected elements.
-void grow_by_selection(std::array<kelvo_point, 2>& box, bool& empty) {
-    kelvo_point corners[2] = {};
-    int32_t status = 0;
-    Kelvo_pick_inquire_bounds(&corners[0], &corners[1], &status);
-    if (status != 0)
-        return;
-    const kelvo_point low{std::min(corners[0].x, corners[1].x),
-                          std::min(corners[0].y, corners[1].y)};
-    const kelvo_point high{std::max(corners[0].x, corners[1].x),
-                           std::max(corners[0].y, corners[1].y)};
-    if (empty) {
-        box = {low, high};
-        empty = false;
-        return;
-    }
-    box[0] = {std::min(box[0].x, low.x), std::min(box[0].y, low.y)};
-    box[1] = {std::max(box[1].x, high.x), std::max(box[1].y, high.y)};
-}
-
 } // namespace
 
 void CVelmarView::OnErzeugenMehrfachlinie() {
@@ -52,7 +32,7 @@ void CVelmarView::MultilinePreview(const kelvo_point* vertices, int count) {
     int32_t status = 0;
     Kelvo_pick_clear(&status);
     Kelvo_buffer_paste(&status);
-    grow_by_selection(multiline_area_, multiline_area_empty_);
+    GrowBySelection(multiline_area_, multiline_area_empty_);
     Kelvo_pick_clear(&status);
 }
 
@@ -69,7 +49,7 @@ void CVelmarView::MultilineFinish(const kelvo_point* vertices, int count) {
     Kelvo_buffer_paste(&status);
     Kelvo_pick_set_group(group, &status);
     ws.SetObjectAssociation(kMultilineKind);
-    grow_by_selection(multiline_area_, multiline_area_empty_);
+    GrowBySelection(multiline_area_, multiline_area_empty_);
     Kelvo_pick_clear(&status);
     Kelvo_buffer_clear(&status);
     RedrawMultilineArea();
@@ -95,18 +75,40 @@ void CVelmarView::RedrawMultilineArea() {
     if (multiline_area_empty_)
         return;
     // Erasing the previews left gaps in what they crossed, and the axis was drawn over what lies
-    // above it in the drawing: every element that reaches into the area is drawn again, in the
-    // drawing's order.
+    // above it in the drawing.
+    RedrawElementsIn(multiline_area_);
+    multiline_area_empty_ = true;
+}
+
+void CVelmarView::GrowBySelection(std::array<kelvo_point, 2>& box, bool& empty) {
+    kelvo_point corners[2] = {};
+    int32_t status = 0;
+    Kelvo_pick_inquire_bounds(&corners[0], &corners[1], &status);
+    if (status != 0)
+        return;
+    const kelvo_point low{std::min(corners[0].x, corners[1].x),
+                          std::min(corners[0].y, corners[1].y)};
+    const kelvo_point high{std::max(corners[0].x, corners[1].x),
+                           std::max(corners[0].y, corners[1].y)};
+    if (empty) {
+        box = {low, high};
+        empty = false;
+        return;
+    }
+    box[0] = {std::min(box[0].x, low.x), std::min(box[0].y, low.y)};
+    box[1] = {std::max(box[1].x, high.x), std::max(box[1].y, high.y)};
+}
+
+void CVelmarView::RedrawElementsIn(const std::array<kelvo_point, 2>& box) {
     EngineCall call(*this);
     int32_t status = 0;
     Kelvo_pick_clear(&status);
-    Kelvo_pick_bounds(multiline_area_.data(), kOverlapping, &status);
+    Kelvo_pick_bounds(box.data(), kOverlapping, &status);
     if (status == 0) {
         Kelvo_pick_sort_view(&status);
         Kelvo_pick_draw(&status);
     }
     Kelvo_pick_clear(&status);
-    multiline_area_empty_ = true;
 }
 
 } // namespace velmar

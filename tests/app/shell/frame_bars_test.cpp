@@ -143,9 +143,9 @@ TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
         32779,                                                  // view: the creation commands
         32814, 32815,                                           // view: auxiliary lines
         32807, 32810, 32843, 32808, 32844, 32845, 32871, 32855, 57643, // view: modification
-        32835, 32972, 32974, 32976,        // view: modification of constructions
-        32905, 32906, 32907, 32908, 32909, // view: object-definition editors
-        32933, 32934,                      // view: the information lists
+        32835, 32848, 32876, 32972, 32974, 32976, // view: modification of constructions
+        32905, 32906, 32907, 32908, 32909,        // view: object-definition editors
+        32933, 32934,                             // view: the information lists
     };
     // The loops asking a value while the program's value prompt is installed.
     if (velmar::HasValuePrompt())

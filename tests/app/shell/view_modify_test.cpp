@@ -6,6 +6,8 @@
 #include "app/model/feedback_overlay.h"
 #include "app/model/text_prompt.h"
 #include "app/model/value_prompt.h"
+#include "app/workspace_dialogs/symbolauswahl_dlg.h"
+#include "platform/appkit/sound.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -15,7 +17,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -835,6 +840,300 @@ TEST_F(ViewModifyTest, ConstructionCommandsChangeWhatIsPicked) {
         redraw();
         EXPECT_EQ(surface(), shown);
     }
+}
+
+} // namespace
+} // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+// Joining on the attributed plan with a vertical line V crossing A and B, and a polyline P.
+// Each case: the vertex nearest to the selecting click placed (snapped, or typed relative to the
+// vertex before it), the command asking again until a selection is cancelled; state 0, nothing
+// selected, the picture that of a full redraw (no hole where the undraw crossed V). Then another
+// command during the band.
+TEST_F(ViewAttributesTest, JoinPlacesTheVertexNearestTheClick) {
+    const Points v{{300.0, -50.0}, {300.0, -250.0}};
+    const Points p{{420.0, -300.0}, {560.0, -300.0}, {560.0, -450.0}};
+    // The offset "&Relativ" types, from the band's start.
+    const auto relative = [this](const char* x, const char* y) {
+        return [this, x, y] {
+            DialogSeen seen;
+            answer_point_dialog(seen, x, y);
+            ASSERT_TRUE(view->OnCmdMsg(res::ID_POPUP_PUNKTEINGABE_RELATIV, nullptr));
+            EXPECT_TRUE(seen.shown);
+        };
+    };
+    const auto press = [this](double x, double y, Qt::MouseButton button = Qt::LeftButton) {
+        return [this, x, y, button] {
+            const kelvo_device_point d = device(x, y);
+            ViewTest::click(QPoint(d.x, d.y), button);
+        };
+    };
+    // The right button held back while a dialog is open: it goes to the selection the join asks
+    // for after the dialog.
+    std::function<void()> cancel_after_dialogs;
+    cancel_after_dialogs = [this, &cancel_after_dialogs] {
+        if (QApplication::activeModalWidget() != nullptr) {
+            QTimer::singleShot(0, [&cancel_after_dialogs] { cancel_after_dialogs(); });
+            return;
+        }
+        cancel()();
+    };
+    // A's and B's ends at x = 400 are nearest to the clicks at x = 390; a click at (41, -301)
+    // snaps to M's end (40, -300).
+    struct Case {
+        const char* name;
+        std::vector<std::function<void()>> steps;
+        std::vector<Points> lines; // A, B, P afterwards
+        int beeps;
+    };
+    const std::vector<Case> cases = {
+        {"polyline, first vertex nearest: the band from the last",
+         {click(430, -300), later(relative("10", "20")), cancel_after_dialogs},
+         {a, b, Points{{570.0, -430.0}, p[1], p[2]}},
+         0},
+        {"line near its end: the band from its start",
+         {click(390, -100), later(press(41, -301)), cancel()},
+         {Points{a[0], m[1]}, b, p},
+         0},
+        {"right button: nothing changed, asked again",
+         {click(390, -100), later(press(0, 0, Qt::RightButton)), click(390, -200),
+          later(press(41, -301)), cancel()},
+         {a, Points{b[0], m[1]}, p},
+         0},
+        {"text skipped with a beep",
+         {click_text(), click(390, -100), later(press(41, -301)), cancel()},
+         {Points{a[0], m[1]}, b, p},
+         1},
+    };
+    const auto vertices = [](const velmar::CElementInfo& e) {
+        return Points(e.points.begin(), e.points.begin() + e.point_count);
+    };
+    int beeps = 0;
+    const auto previous_hook = platform::appkit::set_beep_hook([&beeps] { ++beeps; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        attributed_plan();
+        int32_t status = 0;
+        ASSERT_EQ(Kelvo_element_new(KELVO_LINE, 2, v.data(), 0, nullptr, nullptr, &status), 0);
+        ASSERT_EQ(Kelvo_element_new(KELVO_POLYLINE, 3, p.data(), 0, nullptr, nullptr, &status), 0);
+        Kelvo_pick_clear(&status);
+        view->OnBildNeuZeichnen();
+        settle();
+        const Infos before = records();
+        beeps = 0;
+        messages.texts.clear();
+        run(res::ID_AENDERN_ANSCHLIESSEN, c.steps);
+        EXPECT_EQ(view->interaction_state, 0);
+        EXPECT_EQ(selected(), 0);
+        EXPECT_EQ(beeps, c.beeps);
+        EXPECT_EQ(messages.texts, std::vector<std::string>{});
+        const Infos after = records();
+        ASSERT_EQ(after.size(), 7u);
+        // A, B, M, R, T, V, P: M, R, T and V stay as they were.
+        for (const std::size_t i : {0u, 1u, 2u, 3u, 4u, 5u, 6u}) {
+            SCOPED_TRACE(i);
+            const Points expected = i == 0 || i == 1 ? c.lines[i]
+                                    : i == 6         ? c.lines[2]
+                                                     : vertices(before[i]);
+            expect_points(vertices(after[i]), expected, 1e-9);
+        }
+        const QImage shown = surface();
+        view->OnBildNeuZeichnen();
+        settle();
+        EXPECT_EQ(surface(), shown);
+    }
+    platform::appkit::set_beep_hook(previous_hook);
+
+    // Another command during the band leaves nothing selected.
+    attributed_plan();
+    run(res::ID_AENDERN_ANSCHLIESSEN, {click(390, -100)});
+    EXPECT_EQ(view->interaction_state, 13);
+    EXPECT_EQ(selected(), 1);
+    ASSERT_TRUE(view->OnCmdMsg(res::ID_ERZEUGEN_STRECKE, nullptr));
+    EXPECT_EQ(view->interaction_state, 3);
+    EXPECT_EQ(selected(), 0);
+}
+
+} // namespace
+} // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+// Symbols made from the plan, in category ALLGEM of the start directory: the symbol dialog is
+// answered once it shows the part the command wrote into the scratch folder.
+class ViewSymbolCreateTest : public ViewModifyTest {
+protected:
+    void SetUp() override {
+        ViewModifyTest::SetUp();
+        std::filesystem::create_directories(folder());
+    }
+    std::filesystem::path folder() const { return start / "SYMBOLE" / "ALLGEM"; }
+    std::filesystem::path scratch_part() { return ws().GetScratchFolder() / "@@Velmar"; }
+    // The fixed snap points of the drawing.
+    static int snap_points() {
+        std::array<kelvo_point, 64> points{};
+        int32_t count = static_cast<int32_t>(points.size());
+        int32_t status = 0;
+        Kelvo_snappoints_get(&count, points.data(), &status);
+        return status == 0 ? count : 0;
+    }
+    // Answers the symbol dialog as soon as it is open: the name and OK, or Cancel for none. What
+    // the dialog previewed is kept; after OK the right button ends the next selection.
+    std::function<void()> dialog(const char* name) {
+        return [this, name] {
+            auto* dlg = dynamic_cast<velmar::CSymbolauswahlDlg*>(QApplication::activeModalWidget());
+            if (dlg == nullptr) {
+                QTimer::singleShot(0, view, dialog(name));
+                return;
+            }
+            previewed = dlg->m_previewFile;
+            previewed_written = std::filesystem::is_regular_file(previewed);
+            if (name == nullptr) {
+                dlg->reject();
+                return;
+            }
+            qobject_cast<QLineEdit*>(dlg->GetDlgItem(res::IDC_SYMBOL_NAME))->setText(name);
+            qobject_cast<QPushButton*>(dlg->GetDlgItem(1))->click();
+            QTimer::singleShot(0, view, cancel_after_dialogs());
+        };
+    }
+    std::function<void()> cancel_after_dialogs() {
+        return [this] {
+            if (QApplication::activeModalWidget() != nullptr) {
+                QTimer::singleShot(0, view, cancel_after_dialogs());
+                return;
+            }
+            const velmar::FeedbackOverlay* overlay = velmar::FeedbackOverlay::Of(view);
+            if (overlay->IsShown(velmar::kSlotWorldMarkers))
+                marker = overlay->Shown(velmar::kSlotWorldMarkers);
+            cancel()();
+        };
+    }
+    // The bounds of the symbol file's elements placed with its reference point at (1000, 0);
+    // they are taken out again.
+    std::array<kelvo_point, 2> placed_bounds(const std::string& name) {
+        int32_t status = 0;
+        Kelvo_pick_clear(&status);
+        EXPECT_EQ(Kelvo_drawing_part_load(ws().GetSymbolDirectory().c_str(), name.c_str(), 1000.0,
+                                          0.0, 0.0, &status),
+                  0);
+        std::array<kelvo_point, 2> box{};
+        Kelvo_pick_inquire_bounds(&box[0], &box[1], &status);
+        Kelvo_pick_kill(&status);
+        Kelvo_pick_clear(&status);
+        return box;
+    }
+
+    std::string previewed;
+    bool previewed_written = false;
+    std::optional<velmar::Figure> marker; // the held marker after the dialog
+};
+
+// Each selection saved relative to its reference point under the typed name; the reference point
+// stays a snap point. A cancelled dialog or reference point writes no symbol, a failing save
+// reports and ends the command; the drawing stays as it was, nothing selected, state 0.
+TEST_F(ViewSymbolCreateTest, SelectionsBecomeSymbolsOfTheLibrary) {
+    struct Case {
+        const char* name;
+        std::vector<std::function<void()>> steps;
+        bool scratch_refused; // the scratch part cannot be written
+        bool previewed;       // the dialog showed the scratch part
+        int snap_points;      // more than before
+        std::vector<std::string> messages;
+        bool saved; // HAUS.VLM holds A
+    };
+    const std::vector<Case> cases = {
+        {"saved", {click(200, -100), click(0, -100), dialog("HAUS")}, false, true, 1, {}, true},
+        {"dialog cancelled",
+         {click(200, -100), click(0, -100), dialog(nullptr)},
+         false,
+         true,
+         1,
+         {},
+         false},
+        {"reference point cancelled, then no selection",
+         {click(200, -100), cancel(), cancel()},
+         false,
+         false,
+         0,
+         {},
+         false},
+        {"scratch part refused",
+         {click(200, -100), click(0, -100)},
+         true,
+         false,
+         1,
+         {"Fehler beim Speichern !"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plan();
+        std::filesystem::remove(folder() / "HAUS.VLM");
+        std::filesystem::remove(scratch_part());
+        if (c.scratch_refused) {
+            // Kept by the file replacement, also from root.
+            std::ofstream(scratch_part()) << "kept";
+            std::filesystem::permissions(scratch_part(), std::filesystem::perms::owner_read);
+        }
+        previewed.clear();
+        previewed_written = false;
+        marker.reset();
+        messages.texts.clear();
+        const int snaps = snap_points();
+        run(res::ID_SYMBOL_ERZEUGEN, c.steps);
+        EXPECT_EQ(view->interaction_state, 0);
+        EXPECT_EQ(selected(), 0);
+        EXPECT_EQ(messages.texts, c.messages);
+        EXPECT_EQ(snap_points(), snaps + c.snap_points);
+        EXPECT_FALSE(velmar::FeedbackOverlay::Of(view)->IsShown(velmar::kSlotWorldMarkers));
+        EXPECT_EQ(!previewed.empty(), c.previewed);
+        if (c.previewed) {
+            EXPECT_EQ(std::filesystem::path(previewed), scratch_part());
+            EXPECT_TRUE(previewed_written);
+        }
+        EXPECT_EQ(std::filesystem::exists(folder() / "HAUS.VLM"), c.saved);
+        if (c.saved) {
+            // The reference point's marker at its place in the drawing until the command ends.
+            const kelvo_device_point reference = device(0, -100);
+            ASSERT_TRUE(marker.has_value());
+            EXPECT_EQ(marker->x1, reference.x);
+            EXPECT_EQ(marker->y1, reference.y);
+            // A from its start point (0, -100).
+            const auto box = placed_bounds("HAUS.VLM");
+            expect_points({box[0], box[1]}, {{1000.0, 0.0}, {1400.0, 0.0}}, 1e-9);
+        }
+        expect_drawing({a, b, m}, false, 1e-9);
+        if (c.scratch_refused) {
+            std::filesystem::permissions(scratch_part(), std::filesystem::perms::owner_all);
+            std::filesystem::remove(scratch_part());
+        }
+    }
+}
+
+// The whole drawing saved relative to the origin under the name the dialog asks for; cancelled,
+// nothing is written. Nothing stays selected.
+TEST_F(ViewSymbolCreateTest, TheWholeDrawingBecomesASymbol) {
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        const int snaps = snap_points();
+        QTimer::singleShot(0, view, dialog(ok ? "PLAN" : nullptr));
+        EXPECT_EQ(view->SavePickedAsPart(), ok);
+        settle();
+        EXPECT_EQ(selected(), 0);
+        EXPECT_EQ(snap_points(), snaps + 1);
+        EXPECT_EQ(std::filesystem::path(previewed), scratch_part());
+        EXPECT_EQ(std::filesystem::exists(folder() / "PLAN.VLM"), ok);
+    }
+    // A, B and M, moved by (1000, 0).
+    const auto box = placed_bounds("PLAN.VLM");
+    expect_points({box[0], box[1]}, {{1000.0, -300.0}, {1400.0, -100.0}}, 1e-9);
+    EXPECT_TRUE(messages.texts.empty());
+    expect_drawing({a, b, m}, false, 1e-9);
 }
 
 } // namespace
