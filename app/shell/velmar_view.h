@@ -149,6 +149,8 @@ public:
     // count 0. Every change of the interaction state goes through it; a drag left other than by
     // its own end is cancelled first (its elements back and shown, a new symbol deleted).
     void SetInteractionState(int state);
+    // Ends a drag, a rotation or a join (cancelled) before a command that takes the selection.
+    void EndSelectionState();
     // The background buffer of drags and rotations.
     void CreateBackgroundBuffer();
     void SaveBackground();

@@ -246,6 +246,11 @@ void CVelmarView::OnMButtonDown(int /*flags*/, QPoint point) {
 
 // ---- State ----
 
+void CVelmarView::EndSelectionState() {
+    if (interaction_state == 5 || interaction_state == 13 || interaction_state == 14)
+        SetInteractionState(0);
+}
+
 void CVelmarView::SetInteractionState(int state) {
     // A drag or a rotation left for anything but its own end leaves nothing hidden in the
     // drawing, and its selection is cleared, as is the join's: the next element created would

@@ -121,9 +121,8 @@ void CVelmarView::Restack(void (CDrawingWorkspace::*restack)()) {
 }
 
 void CVelmarView::OnEditUndo() {
-    // A drag or a rotation owns the selection: it ends (cancelled) before the undo takes it.
-    if (interaction_state == 5 || interaction_state == 14)
-        SetInteractionState(0);
+    // A drag, a rotation or a join owns the selection: it ends (cancelled) first.
+    EndSelectionState();
     int32_t status = 0;
     EngineCall call(*this);
     Kelvo_pick_undelete(&status);

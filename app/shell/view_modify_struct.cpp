@@ -76,9 +76,8 @@ void CVelmarView::OnBearbeitenSymbolAufloesen() {
 }
 
 void CVelmarView::OnBearbeitenHilfslinienLoeschen() {
-    // A drag or a rotation owns the selection the deletion clears: it ends (cancelled) first.
-    if (interaction_state == 5 || interaction_state == 14)
-        SetInteractionState(0);
+    // A drag, a rotation or a join owns the selection: it ends (cancelled) first.
+    EndSelectionState();
     EngineCall call(*this);
     workspace_->DeleteGuideLines();
     workspace_->UpdateView();

@@ -955,6 +955,17 @@ TEST_F(ViewAttributesTest, JoinPlacesTheVertexNearestTheClick) {
     ASSERT_TRUE(view->OnCmdMsg(res::ID_ERZEUGEN_STRECKE, nullptr));
     EXPECT_EQ(view->interaction_state, 3);
     EXPECT_EQ(selected(), 0);
+
+    // An undo or the guide lines' deletion, which take the selection, end the join first.
+    for (const int command : {int(res::ID_EDIT_UNDO), int(res::ID_HILFSLINIEN_LOESCHEN)}) {
+        SCOPED_TRACE(command);
+        run(res::ID_AENDERN_ANSCHLIESSEN, {click(390, -100)});
+        EXPECT_EQ(view->interaction_state, 13);
+        ASSERT_TRUE(view->OnCmdMsg(command, nullptr));
+        settle();
+        EXPECT_EQ(view->interaction_state, 0);
+        EXPECT_EQ(selected(), 0);
+    }
 }
 
 } // namespace
