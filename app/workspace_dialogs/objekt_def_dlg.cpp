@@ -64,13 +64,16 @@ CObjektDefDlg::CObjektDefDlg(CObjDefTable& table, const QString& caption, bool a
         appkit::set_control_id(button, id);
         button->setObjectName(QString::number(id));
     }
-    ok->setDefault(true);
 
     body_ = new QVBoxLayout;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(name_group);
     layout->addLayout(body_, 1);
     layout->addWidget(buttons_);
+    // Made default once it is inside the dialog: before, the dialog would make the first button
+    // of its focus chain ("&Neu") default when shown, and Return in a field would add a
+    // definition.
+    ok->setDefault(true);
 
     connect(buttons_, &QDialogButtonBox::accepted, this, [this] { accept(); });
     connect(buttons_, &QDialogButtonBox::rejected, this, [this] { reject(); });

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -323,6 +324,26 @@ TEST_F(LabelEditorsTest, OkStoresTheOneChangedFieldAlone) {
         EXPECT_EQ(messages.texts,
                   r.asks ? std::vector<std::string>{kChangeObjects} : std::vector<std::string>{});
     }
+}
+
+// Return in a field is OK, whichever button the dialog made first: never "&Neu".
+TEST_F(LabelEditorsTest, ReturnInAFieldIsOk) {
+    const TextPrompts prompts({{true, "Neu"}, {true, "Neu"}, {true, "Neu"}});
+    for (Editor e : {Editor::Text, Editor::Dimension, Editor::Point}) {
+        SCOPED_TRACE(int(e));
+        const int count = table(e).GetCount();
+        EXPECT_EQ(run(e,
+                      [&](CObjektDefDlg& dlg) {
+                          type(dlg, layer_id(e), "7");
+                          QTest::keyClick(dlg.GetDlgItem(layer_id(e)), Qt::Key_Return);
+                          if (dlg.isVisible())
+                              press(dlg, 2);
+                      }),
+                  platform::appkit::IDOK);
+        EXPECT_EQ(table(e).GetCount(), count);
+        EXPECT_EQ(table(e).GetLayer(), 7);
+    }
+    EXPECT_TRUE(prompts.prompts.empty());
 }
 
 TEST_F(LabelEditorsTest, AnUnchangedOkKeepsExactLengthsAndAsksNothing) {
