@@ -239,11 +239,10 @@ void CVelmarView::CompleteVector() {
     }
     case 9:
         // Every selection made is moved by the vector; the selection loop runs outside any
-        // engine call.
+        // engine call. The update clears the window and draws everything anew.
         SetInteractionState(0);
         while (workspace_->Select(this, status_bar, 0) != 0) {
             EngineCall call(*this);
-            Kelvo_pick_undraw(&status);
             Kelvo_pick_translate(dx, dy, &status);
             Kelvo_pick_clear(&status);
             workspace_->UpdateView();

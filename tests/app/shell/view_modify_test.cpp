@@ -410,6 +410,65 @@ TEST_F(ViewModifyTest, DynamicRotationWithoutSelectionLeavesNoMarker) {
     expect_drawing({a, b, m}, false, 1e-9);
 }
 
+// A line drawn right after a drag, a dynamic rotation or an undo takes the work layer alone: the
+// creation gives its layer to whatever is selected, so every other element keeps its own only
+// when those commands leave nothing selected.
+TEST_F(ViewModifyTest, LineAfterDragRotationOrUndoLeavesTheOthersOnTheirLayers) {
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"drag",
+         [&] {
+             run(res::ID_VERSCHIEBEN_CURSOR, {click(200, -100)});
+             move(100, -150)();
+             click(40, -300)();
+         }},
+        {"rotation",
+         [&] {
+             run(res::ID_DREHEN_DYNAMISCH, {click(0, -100), click(200, -100)});
+             move(0, 100)();
+             click(0, 100)();
+         }},
+        {"undo",
+         [&] {
+             run(res::ID_AENDERN_LOESCHEN, {click(200, -100), cancel()});
+             ASSERT_TRUE(view->OnCmdMsg(res::ID_EDIT_UNDO, nullptr));
+         }},
+    };
+    constexpr int kPlanLayer = 3;
+    constexpr int kWorkLayer = 9;
+    ASSERT_EQ(ws().layers.SetWorkLayer(kWorkLayer), 1);
+    for (const auto& [name, command] : cases) {
+        SCOPED_TRACE(name);
+        plan();
+        int32_t status = 0;
+        Kelvo_pick_all(1, &status);
+        Kelvo_pick_set_layer(kPlanLayer, &status);
+        Kelvo_pick_clear(&status);
+        command();
+        settle();
+        EXPECT_EQ(view->interaction_state, 0);
+        EXPECT_EQ(selected(), 0);
+
+        // A line off the plan, in free points.
+        view->snap_mode = 0;
+        ASSERT_TRUE(view->OnCmdMsg(res::ID_ERZEUGEN_STRECKE, nullptr));
+        click(100, 50)();
+        click(300, 50)();
+        cancel()();
+        settle();
+        view->snap_mode = 4;
+        EXPECT_EQ(selected(), 0);
+        const std::vector<velmar::CElementInfo> after = records();
+        ASSERT_EQ(after.size(), 4u);
+        int lines = 0;
+        for (const velmar::CElementInfo& e : after) {
+            const bool drawn = std::abs(e.points[0].y - 50.0) < 1.0;
+            lines += drawn ? 1 : 0;
+            EXPECT_EQ(e.layer, drawn ? kWorkLayer : kPlanLayer);
+        }
+        EXPECT_EQ(lines, 1);
+    }
+}
+
 } // namespace
 } // namespace shell_test
 
