@@ -124,7 +124,10 @@ public:
         SetStatusPane(status_bar_, 0, QString(20, QLatin1Char(' ')));
         if (code == kFinished)
             ws_.InquirePicked(full_);
-        ws_.ApplyLayerFilter();
+        // Kinds that narrowed what is pickable give every element back its layer's pick flag;
+        // after the layer filter alone that walk over the whole drawing would change nothing.
+        if (pick_narrowed_)
+            ws_.ApplyLayerFilter();
         return code == kFinished ? 1 : 0;
     }
 
@@ -139,21 +142,27 @@ private:
         case -1:
         case kWindowKind:
             ws_.ApplyLayerFilter();
+            pick_narrowed_ = false;
             break;
         case 2:
             ws_.RestrictPickToType(KELVO_LINE);
+            pick_narrowed_ = true;
             break;
         case 8:
             ws_.RestrictPickToType(KELVO_TEXT);
+            pick_narrowed_ = true;
             break;
         case 7:
             ws_.RestrictPickToTypes(KELVO_POLYGON, KELVO_PIXIMAGE);
+            pick_narrowed_ = true;
             break;
         case 15:
             ws_.RestrictPickToType(KELVO_SYMBOL);
+            pick_narrowed_ = true;
             break;
         case 5:
             ws_.RestrictPickToTypes(KELVO_ARC, KELVO_CIRCLE);
+            pick_narrowed_ = true;
             break;
         default:
             break;
@@ -342,6 +351,9 @@ private:
     QPointer<QStatusBar> status_bar_;
     int full_;
     CRubberBand band_;
+    // Whether a kind restricted the pick flags since the layer filter last set them (unknown
+    // before the loop sets up its kind).
+    bool pick_narrowed_ = true;
     bool window_mode_ = false;
     QString prompt_;
     int not_found_ = 0;
