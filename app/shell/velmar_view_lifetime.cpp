@@ -206,8 +206,8 @@ void CVelmarView::OnInitialUpdate(const QString& command_file, const ViewFramePa
 }
 
 bool CVelmarView::OnCmdMsg(int id, platform::appkit::CmdUI* ui) {
-    const std::span<const CommandEntry<CVelmarView>> maps[] = {kViewCommands, InteractionCommands(),
-                                                               ModificationCommands()};
+    const std::span<const CommandEntry<CVelmarView>> maps[] = {
+        kViewCommands, InteractionCommands(), ModificationCommands(), DimensionCommands()};
     for (const auto map : maps) {
         if (ui != nullptr) {
             if (platform::appkit::dispatch_command(*this, map, id, ui))

@@ -143,7 +143,8 @@ TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
         32779,                                                  // view: the creation commands
         32814, 32815,                                           // view: auxiliary lines
         32807, 32810, 32843, 32808, 32844, 32845, 32871, 32855, 57643, // view: modification
-        32835, 32972, 32974, 32976, // view: modification of constructions
+        32835, 32972, 32974, 32976,        // view: modification of constructions
+        32910, 32917, 32918, 32919, 32920, // view: dimensioning
     };
     // The loops asking a value while the program's value prompt is installed.
     if (velmar::HasValuePrompt())
