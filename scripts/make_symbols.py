@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the symbols the program ships (app/data/SYMBOLE) and the symbol folder of the program's
-tests (tests/fixtures/app/SYMBOLE) as ASCII drawing files, every record field by field as the
+"""Writes the symbols the program ships (app/data/SYMBOLE, and the dimensions' boundary symbols
+KREIS.VLM and STRICH.VLM in the start directory) and the symbol folder of the program's tests (tests/fixtures/app/SYMBOLE) as ASCII drawing files, every record field by field as the
 drawing file holds it, with CR LF line ends.
 
 A symbol is drawn in metres around its reference point, the drawing's one fixed snap point at
@@ -110,6 +110,23 @@ def window():
     return drawing('FENSTER', (-0.05, -0.24, 1.31, 0.05), body)
 
 
+def ring(centre, radius, colour):
+    # a hollow circle: fill style 0
+    return element(5, 'ap 1 0 %d 0 0 0 0 0\n' % colour, points([centre], True) + '   %s\n' % d(radius))
+
+
+def dimension_circle():
+    """The boundary symbol of a dimension: a small circle of 5 cm radius about the end of the
+    dimension line."""
+    return drawing('KREIS', (-0.05, -0.05, 0.05, 0.05), ring((0.0, 0.0), 0.05, BLACK))
+
+
+def dimension_tick():
+    """The other boundary symbol: a short oblique tick, 20 cm long, through the end of the dimension
+    line, rising to the right."""
+    return drawing('STRICH', (-0.07, -0.07, 0.07, 0.07), line((-0.07, -0.07), (0.07, 0.07), BLACK))
+
+
 def write(path, data):
     path.parent.mkdir(parents=True, exist_ok=True)
     path.write_bytes(data)
@@ -119,6 +136,8 @@ shipped = ROOT / 'app' / 'data' / 'SYMBOLE'
 write(shipped / 'ALLGEM' / 'BAUM.VLM', tree())
 write(shipped / 'ARCHI1' / 'TUER.VLM', door())
 write(shipped / 'ARCHI1' / 'FENSTER.VLM', window())
+write(ROOT / 'app' / 'data' / 'KREIS.VLM', dimension_circle())
+write(ROOT / 'app' / 'data' / 'STRICH.VLM', dimension_tick())
 
 # The tests' folder: a name in capitals and one in mixed case in "ALLGEM", and "ARCHI1" empty.
 fixtures = ROOT / 'tests' / 'fixtures' / 'app' / 'SYMBOLE'

@@ -151,4 +151,13 @@ int CurrentDirWithSlash(std::string* out) {
     return 0;
 }
 
+std::string FromStartDirectory(const std::string& path) {
+    const bool absolute =
+        (!path.empty() && is_separator(path.front())) || (path.size() >= 2 && path[1] == ':');
+    std::string start;
+    if (absolute || CurrentDirWithSlash(&start) != 0)
+        return path;
+    return start + path;
+}
+
 } // namespace velmar

@@ -53,5 +53,9 @@ int ComposePath(std::string* full, const char* dir, const char* name, const char
 int NormalizeDirectory(std::string* dir);
 // The start directory with a trailing separator; 1 when it cannot be read.
 int CurrentDirWithSlash(std::string* out);
+// A relative path (or folder) taken from the start directory, for the engine: the program never
+// changes its working directory, and the engine would take it from there. A path with a drive
+// letter or a leading separator stays as it is.
+std::string FromStartDirectory(const std::string& path);
 
 } // namespace velmar

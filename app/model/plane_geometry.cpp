@@ -160,6 +160,18 @@ void SwapValues(double& a, double& b) {
     std::swap(a, b);
 }
 
+void SwapPoints(kelvo_point& a, kelvo_point& b) {
+    std::swap(a, b);
+}
+
+kelvo_point RotatePoint(const kelvo_point& point, const kelvo_point& centre, double angle) {
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double dx = point.x - centre.x;
+    const double dy = point.y - centre.y;
+    return {centre.x + c * dx - s * dy, centre.y + s * dx + c * dy};
+}
+
 kelvo_point GridPointAt(const kelvo_point& world, double step_x, double step_y) {
     const auto usable = [](double step) { return std::isfinite(step) && step > 0.0; };
     if (!usable(step_x) || !usable(step_y))

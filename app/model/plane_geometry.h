@@ -68,6 +68,12 @@ int FindNearestPoint(double x, double y, std::span<const kelvo_point> points);
 int IsSamePoint(double x1, double y1, double x2, double y2);
 // Exchanges the two values.
 void SwapValues(double& a, double& b);
+// Exchanges the two points.
+void SwapPoints(kelvo_point& a, kelvo_point& b);
+
+// The point turned about the centre by the angle (radians, counter-clockwise), computed as the
+// engine turns a selection.
+kelvo_point RotatePoint(const kelvo_point& point, const kelvo_point& centre, double angle);
 
 // The grid point nearest to a world point, on a grid with origin (0, 0) and the two steps;
 // a quotient halfway between two whole numbers goes to the even one. When a step is not

@@ -36,18 +36,6 @@ bool IsSeparator(char c) {
     return c == '/' || c == '\\';
 }
 
-// Relative folders are taken from the start directory: the program never changes its working
-// directory, and the engine would take them from there. A folder with a drive letter or a leading
-// separator stays as it is.
-std::string EngineFolder(const std::string& folder) {
-    const bool absolute = (!folder.empty() && IsSeparator(folder.front())) ||
-                          (folder.size() >= 2 && folder[1] == ':');
-    std::string start;
-    if (absolute || CurrentDirWithSlash(&start) != 0)
-        return folder;
-    return start + folder;
-}
-
 // Fits the sheet extents to the elements in one walk over them and leaves nothing selected.
 void FitBounds(CDrawingWorkspace& ws) {
     kelvo_point low{0.0, 0.0};
@@ -97,7 +85,7 @@ int CDrawingWorkspace::LoadDrawing(const std::string& folder, const std::string&
     // The file is read into the spare slot, so that the edited drawing stays whole until the
     // read has worked; the engine makes the spare drawing current whether it could read or not.
     const int spare = edited_drawing_id == 1 ? kSpareDrawingId : 1;
-    Kelvo_drawing_load(EngineFolder(folder).c_str(), file.c_str(), spare, &last_status);
+    Kelvo_drawing_load(FromStartDirectory(folder).c_str(), file.c_str(), spare, &last_status);
     const int32_t read = last_status;
     if (read != 0 && read != kSymbolMissing) {
         // What was read goes, and the edited drawing is current again with its view and
@@ -158,7 +146,8 @@ int CDrawingWorkspace::SaveDrawingTo(const std::string& folder, const std::strin
     Kelvo_snappoints_set(1, &origin, &last_status);
     // A record that could not be stored does not stop the save (it has been reported).
     WriteViewRecord();
-    Kelvo_drawing_save(EngineFolder(folder).c_str(), file.c_str(), kStoreBinary, &last_status);
+    Kelvo_drawing_save(FromStartDirectory(folder).c_str(), file.c_str(), kStoreBinary,
+                       &last_status);
     const int cause = errno;
     if (last_status == kNotWritable) {
         // The file and why it could not be written, so that the user can do something about it.

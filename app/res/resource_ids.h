@@ -95,6 +95,13 @@ enum ConstructStringId : int {
     IDS_UPPER_LEFT_PROMPT = 59093,
 };
 
+// The dimensioning commands' prompts.
+enum DimensionStringId : int {
+    IDS_DIM_FIRST_POINT_PROMPT = 59087,
+    IDS_DIM_SECOND_POINT_PROMPT = 59088,
+    IDS_DIM_POSITION_PROMPT = 59089,
+};
+
 // The modification commands: their prompts and the refused count and factor (the texts without
 // a number of their own have ids from 61760 on).
 enum ModifyStringId : int {
@@ -255,13 +262,14 @@ enum ShellId : int {
     ID_ZEICHNUNG_ZENTRIEREN = 32881,
     ID_FILTER_FOLIEN = 32882,
     ID_FILTER_ELEMENTTYPEN = 32883,
-    ID_OBJDEF_PUNKTE = 32904, // in no menu
+    ID_OBJDEF_PUNKTE = 32904, // in no entry of the main menu
     ID_OBJDEF_STRECKEN = 32905,
     ID_OBJDEF_MULTILINIEN = 32906,
     ID_OBJDEF_FLAECHEN = 32907,
     ID_OBJDEF_BEMASSUNG = 32908,
     ID_OBJDEF_TEXTE = 32909,
     ID_STRECKE_BEMASSEN = 32910,
+    ID_KREIS_BEMASSEN = 32911, // in no menu or tool bar: a sound
     ID_KETTENBEMASSUNG_HORIZONTAL = 32917,
     ID_BEMASSUNG_VERTIKAL = 32918,
     ID_KETTENBEMASSUNG_VERTIKAL = 32919,

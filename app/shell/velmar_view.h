@@ -289,6 +289,17 @@ public:
     void OnEinstellungenObektdefinitionTexte();       // 32909
     void OnEinstellungenObektdefinitionPunkte();      // 32904: in no menu
     static std::span<const platform::appkit::CommandEntry<CVelmarView>> DefinitionCommands();
+    // ---- Dimensioning commands (view_dimension.cpp).
+    void OnStreckeBemassen();           // 32910
+    void OnKettenbemassungHorizontal(); // 32917
+    void OnBemassungVertikal();         // 32918
+    void OnKettenbemassungVertikal();   // 32919
+    void OnBeliebigesBemassen();        // 32920
+    void OnKreisBemassen();             // 32911: a sound
+    // Enabled while the engine runs and no loop does.
+    void OnUpdateDimensionCommand(platform::appkit::CmdUI& ui);
+    // The rows of the dimensioning commands, which OnCmdMsg consults after the modification's.
+    static std::span<const platform::appkit::CommandEntry<CVelmarView>> DimensionCommands();
 
     // ---- Hooks of later commands; empty until those commands fill them.
     std::function<void()> show_element_properties; // the double click in state 0
@@ -450,6 +461,8 @@ private:
     void RunImageLoop(bool fitted);
     // The regular polygon by side length (by_radius 0) or radial distance (1).
     void RunRegularPolygon(int by_radius);
+    // A chain of dimensions on one position, each starting where the one before ended.
+    void RunDimensionChain(int (CDrawingWorkspace::*builder)(kelvo_point (&)[3]));
 
     // Runs an editor dialog in an engine call, whatever its answer, then refills the object
     // bar's list list_id from table.
