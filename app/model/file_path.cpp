@@ -160,4 +160,12 @@ std::string FromStartDirectory(const std::string& path) {
     return start + path;
 }
 
+std::string RelativeToStartDirectory(const std::string& path) {
+    std::string start;
+    if (CurrentDirWithSlash(&start) != 0 || path.size() <= start.size() ||
+        path.compare(0, start.size(), start) != 0)
+        return path;
+    return path.substr(start.size());
+}
+
 } // namespace velmar

@@ -57,5 +57,8 @@ int CurrentDirWithSlash(std::string* out);
 // changes its working directory, and the engine would take it from there. A path with a drive
 // letter or a leading separator stays as it is.
 std::string FromStartDirectory(const std::string& path);
+// The reverse: a path inside the start directory without it (as FromStartDirectory takes it
+// back), any other path as it is.
+std::string RelativeToStartDirectory(const std::string& path);
 
 } // namespace velmar

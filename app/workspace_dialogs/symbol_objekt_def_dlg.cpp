@@ -1,5 +1,6 @@
 #include "app/workspace_dialogs/symbol_objekt_def_dlg.h"
 
+#include "app/model/file_path.h"
 #include "app/model/symbol_name.h"
 #include "app/res/resource_ids.h"
 #include "app/workspace_dialogs/symbolauswahl_dlg.h"
@@ -43,7 +44,10 @@ void CSymbolObjektDefDlg::OnChooseSymbol() {
     CSymbolauswahlDlg chooser(workspace_, CSymbolauswahlDlg::kChoose, this);
     if (chooser.DoModal() != appkit::IDOK)
         return;
-    const std::string& file = chooser.m_symbolFileName;
+    // Stored relative to the start directory, where the dimension and the survey points look
+    // for it: the definition file stays valid when the program moves, and a start directory
+    // with a blank in its path does not refuse every symbol.
+    const std::string file = RelativeToStartDirectory(chooser.m_symbolFileName);
     if (file.size() > kMaxSymbolNameLength || file.find(' ') != std::string::npos) {
         appkit::message_box(res::IDS_SYMBOL_NAME_REFUSED);
         return;

@@ -666,7 +666,10 @@ protected:
     void SetUp() override {
         LabelEditorsTest::SetUp();
         fs::create_directories(start / "SYMBOLE" / "ALLGEM");
-        folder = ws->symbol_folders[0];
+        // Chosen symbols are stored relative to the start directory.
+        folder = "SYMBOLE\\ALLGEM\\";
+        ASSERT_EQ(ws->symbol_folders[0].substr(ws->symbol_folders[0].size() - folder.size()),
+                  folder);
         ws->SetSymbolCategory(0);
     }
     void add_symbol(const std::string& file) {
