@@ -1,7 +1,7 @@
 // The modification commands on a small plan: deleting and bringing back, moving and copying by
 // vector and by cursor, turning by a typed angle and by the mouse, scaling, restacking and
 // multiplying; a drag or a rotation left for another command; nothing stays selected.
-#include "view_support.h"
+#include "point_script.h"
 
 #include "app/model/feedback_overlay.h"
 #include "app/model/text_prompt.h"
@@ -110,27 +110,14 @@ protected:
     // A step run from the event loop a moment later: a click that starts a loop of its own
     // returns only when a later step ends it.
     std::function<void()> later(std::function<void()> f) {
-        return [this, f = std::move(f)] {
-            fprintf(stderr, "later\n");
-            QTimer::singleShot(0, &context_, f);
-        };
+        return [this, f = std::move(f)] { QTimer::singleShot(0, &context_, f); };
     }
 
     // The records of every element, in the drawing's order.
     std::vector<velmar::CElementInfo> records() {
         std::vector<velmar::CElementInfo> found;
-        int32_t status = 0;
-        Kelvo_buffer_clear(&status);
-        if (Kelvo_pick_all(1, &status) != 0)
-            return found;
-        Kelvo_buffer_copy(&status);
-        Kelvo_pick_clear(&status);
-        for (Kelvo_buffer_pop(&status); status == 0; Kelvo_buffer_pop(&status)) {
-            ws().InquirePicked(1);
-            found.push_back(ws().element);
-            Kelvo_pick_clear(&status);
-        }
-        Kelvo_buffer_clear(&status);
+        for (Made& made : elements(ws()))
+            found.push_back(std::move(made.info));
         return found;
     }
     // The points of every element, in the drawing's order.
