@@ -56,12 +56,13 @@ protected:
                     return true;
         return false;
     }
-    // A line of the current drawing carrying the object name.
-    static void add_named_line(uint32_t id, double x1, double y1, double x2, double y2,
-                               const std::string& name) {
-        const kelvo_point points[2] = {{x1, y1}, {x2, y2}};
+    // A new element of the current drawing carrying the object name.
+    static void add_named(int32_t type, uint32_t id, const std::vector<kelvo_point>& points,
+                          const std::string& name) {
         int32_t s = -1;
-        ASSERT_EQ(Kelvo_element_new(KELVO_LINE, 2, points, 0, nullptr, &id, &s), 0);
+        ASSERT_EQ(Kelvo_element_new(type, static_cast<int16_t>(points.size()),
+                                    points.empty() ? nullptr : points.data(), 0, nullptr, &id, &s),
+                  0);
         ASSERT_EQ(Kelvo_pick_clear(&s), 0);
         ASSERT_EQ(Kelvo_pick_id(id, 0, &s), 0);
         ASSERT_EQ(Kelvo_pick_set_assoz(10, 0, name.data(), static_cast<int32_t>(name.size()), &s),
@@ -132,8 +133,9 @@ TEST_F(ViewKindFilterTest, OkHidesTheUntickedKindOnThePictureAndCancelChangesNot
 
 TEST_F(ViewKindFilterTest, SearchByObjectNameCentresTheFoundElementsFirstPoint) {
     start_view();
-    add_named_line(1, 0.0, 0.0, 100.0, 0.0, "Haus");
-    add_named_line(2, 300.0, 200.0, 400.0, 200.0, "Zaun Nord");
+    add_named(KELVO_LINE, 1, {{0.0, 0.0}, {100.0, 0.0}}, "Haus");
+    add_named(KELVO_LINE, 2, {{300.0, 200.0}, {400.0, 200.0}}, "Zaun Nord");
+    add_named(KELVO_INFO, 3, {}, "Notiz"); // an element without points
     ws().FitDrawingBounds();
     view->OnZoomenOriginal();
     settle();
@@ -143,7 +145,7 @@ TEST_F(ViewKindFilterTest, SearchByObjectNameCentresTheFoundElementsFirstPoint) 
 
     // Cancel, an unknown name and an empty one (which every name begins with) leave the view.
     const model_test::TextPrompts prompts(
-        {{false, "Haus"}, {true, "Garten"}, {true, ""}, {true, "Zaun"}});
+        {{false, "Haus"}, {true, "Garten"}, {true, ""}, {true, "Notiz"}, {true, "Zaun"}});
     const struct {
         std::vector<std::string> messages;
     } refused[] = {{{}},
@@ -158,10 +160,18 @@ TEST_F(ViewKindFilterTest, SearchByObjectNameCentresTheFoundElementsFirstPoint) 
         EXPECT_EQ(ws().zoom_center_y, cy);
     }
 
+    // Found without points: selected, the view left where it is.
+    ASSERT_TRUE(view->OnCmdMsg(res::ID_INFO_OBJEKT_SUCHEN, nullptr));
+    settle();
+    EXPECT_EQ(messages.texts.size(), 2u);
+    EXPECT_EQ(picked_count(), 1);
+    EXPECT_EQ(ws().zoom_scale, scale);
+    EXPECT_EQ(ws().zoom_center_x, cx);
+    EXPECT_EQ(ws().zoom_center_y, cy);
+
     // Found: selected, its first point in the middle of the view at the same scale.
     ASSERT_TRUE(view->OnCmdMsg(res::ID_INFO_OBJEKT_SUCHEN, nullptr));
     settle();
-    EXPECT_EQ(prompts.prompts, (std::vector<std::string>(4, "Objektname:")));
     EXPECT_EQ(messages.texts.size(), 2u);
     EXPECT_EQ(picked_count(), 1);
     EXPECT_EQ(ws().zoom_scale, scale);
@@ -170,6 +180,7 @@ TEST_F(ViewKindFilterTest, SearchByObjectNameCentresTheFoundElementsFirstPoint) 
     const kelvo_device_point p = device(300.0, 200.0);
     EXPECT_LE(std::abs(p.x - view->width() / 2), 1);
     EXPECT_LE(std::abs(p.y - view->height() / 2), 1);
+    EXPECT_EQ(prompts.prompts, (std::vector<std::string>(5, "Objektname:")));
 }
 
 } // namespace
