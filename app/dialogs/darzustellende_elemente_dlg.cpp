@@ -30,6 +30,9 @@ constexpr std::pair<int, const char*> kShownBoxes[] = {
     {IDC_KIND_SYMBOLS, "Symbole"}, {IDC_KIND_CIRCLES, "Kreise u. Kreisbögen"},
 };
 
+// Room beside the caption for the title bar's buttons, so that the caption shows whole.
+constexpr int kTitleBarRoom = 140;
+
 void name_control(QWidget* control, int id) {
     appkit::set_control_id(control, id);
     control->setObjectName(QString::number(id));
@@ -58,6 +61,7 @@ CDarzustellendeElementeDlg::CDarzustellendeElementeDlg(QWidget* parent) : CDialo
     layout->addWidget(group);
     layout->addWidget(buttons);
     ok->setDefault(true);
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarRoom);
 
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
