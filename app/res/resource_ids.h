@@ -433,4 +433,15 @@ enum ObjectInfoId : int {
     IDC_OBJEKT_INFO_LIST = 1131, // name, count and total of each definition
 };
 
+// The element-kind filter, dialog 179 "Darzustellende Elemente": one check box per kind.
+enum KindFilterId : int {
+    IDD_DARZUSTELLENDE_ELEMENTE = 179,
+    IDC_KIND_LINES = 1029,   // "Strecken"
+    IDC_KIND_TEXTS = 1030,   // "Texte"
+    IDC_KIND_AREAS = 1031,   // "Flächen"
+    IDC_KIND_IMAGES = 1032,  // "Pixelbilder"
+    IDC_KIND_SYMBOLS = 1033, // "Symbole"
+    IDC_KIND_CIRCLES = 1034, // "Kreise u. Kreisbögen"
+};
+
 } // namespace velmar::res

@@ -301,6 +301,15 @@ public:
     // The rows of the dimensioning commands, which OnCmdMsg consults after the modification's.
     static std::span<const platform::appkit::CommandEntry<CVelmarView>> DimensionCommands();
 
+    // ---- Settings, information and filter commands (view_settings.cpp).
+    // 32883: the display-kind flags in the kind dialog; after OK applied and drawn.
+    void OnFilterElementtypen();
+    // 32999: the elements whose object name begins with the text asked for, selected and
+    // blinking, the first one's first point centred.
+    void OnInformationObjektSuchen();
+    // The rows of the settings commands, which OnCmdMsg consults after the other tables.
+    static std::span<const platform::appkit::CommandEntry<CVelmarView>> SettingsCommands();
+
     // ---- Hooks of later commands; empty until those commands fill them.
     std::function<void()> show_element_properties; // the double click in state 0
     std::function<void()> turn_3d_vertical;        // Q, q, x

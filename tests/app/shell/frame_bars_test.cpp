@@ -147,12 +147,13 @@ TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
         32905, 32906, 32907, 32908, 32909,        // view: object-definition editors
         32933, 32934,                             // view: the information lists
         32910, 32917, 32918, 32919, 32920,        // view: dimensioning
+        32883,                                    // view: the element-kind filter
     };
     // The loops asking a value while the program's value prompt is installed.
     if (velmar::HasValuePrompt())
         expected.insert({32925, 32993, 32994, 32816, 32809, 32945, 32991, 32962, 32964});
     if (velmar::HasTextPrompt())
-        expected.insert(32988);
+        expected.insert({32988, 32999});
     std::set<int> on;
     for (const int id : ids)
         if (enabled(id))

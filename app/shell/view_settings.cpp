@@ -1,0 +1,83 @@
+// The settings, information and filter commands that open the settings dialogs and bring the
+// drawing, the view and the object bar up to date afterwards.
+#include "app/dialogs/darzustellende_elemente_dlg.h"
+#include "app/model/text_prompt.h"
+#include "app/res/resource_ids.h"
+#include "app/shell/velmar_view.h"
+#include "app/shell/view_engine_call.h"
+
+#include <QPointer>
+
+#include <string>
+
+namespace velmar {
+
+using platform::appkit::CommandEntry;
+using V = CVelmarView;
+
+// ---- filters and object search ----
+
+void CVelmarView::OnFilterElementtypen() {
+    CDarzustellendeElementeDlg dialog;
+    dialog.m_kinds = workspace_->display_kinds;
+    QPointer<CVelmarView> self(this);
+    if (dialog.DoModal() != platform::appkit::IDOK || self == nullptr)
+        return;
+    EngineCall call(*this);
+    workspace_->display_kinds = dialog.m_kinds;
+    workspace_->ApplyKindFilter();
+    workspace_->UpdateView();
+}
+
+void CVelmarView::OnInformationObjektSuchen() {
+    std::string name;
+    QPointer<CVelmarView> self(this);
+    if (!RunTextPrompt(QStringLiteral("Objektname:"), name) || self == nullptr)
+        return;
+    // The search takes names beginning with the text: an empty one would match every named
+    // element, so it finds nothing, as an unknown name.
+    bool found = false;
+    bool has_point = false;
+    {
+        EngineCall call(*this);
+        if (!name.empty() && workspace_->SelectByObjectName(name) != 0) {
+            found = true;
+            workspace_->InquirePicked(0);
+            has_point = workspace_->last_status == 0 && workspace_->element.point_count > 0;
+        }
+    }
+    if (!found) {
+        workspace_->ShowMessage(QStringLiteral("Objekt nicht gefunden !"));
+        return;
+    }
+    // The first point becomes the centre at the present scale; an element without points is
+    // only shown where it stands.
+    if (has_point) {
+        const kelvo_point first = workspace_->element.points.front();
+        PrepareScrollBars(workspace_->zoom_scale >= 1.0);
+        {
+            EngineCall call(*this);
+            workspace_->ZoomAt(first.x, first.y);
+        }
+        UpdateScrollBars();
+    }
+    SaveBackground();
+    EngineCall call(*this);
+    workspace_->BlinkPicked();
+}
+
+namespace {
+
+constexpr CommandEntry<CVelmarView> kSettingsCommands[] = {
+    // ---- filters and object search ----
+    {res::ID_FILTER_ELEMENTTYPEN, &V::OnFilterElementtypen, &V::OnUpdateInformation},
+    {res::ID_INFO_OBJEKT_SUCHEN, &V::OnInformationObjektSuchen, &V::OnUpdateErzeugenText},
+};
+
+} // namespace
+
+std::span<const CommandEntry<CVelmarView>> CVelmarView::SettingsCommands() {
+    return kSettingsCommands;
+}
+
+} // namespace velmar
