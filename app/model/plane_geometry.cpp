@@ -121,6 +121,16 @@ int FillPatternIndex(int style, int type) {
     return 1;
 }
 
+FillStyle FillPatternStyle(int number) {
+    if (number < 0 || number > kLastFillPattern)
+        return {};
+    if (number == 0)
+        return {4, 13};
+    if (number == 1)
+        return {1, -1};
+    return {number <= 9 ? 2 : 4, number - 1};
+}
+
 kelvo_point FootOfPerpendicular(const kelvo_point& p1, const kelvo_point& p2,
                                 const kelvo_point& q) {
     const double a = DirectionAngle(p1.x, p1.y, p2.x, p2.y) + 90.0;

@@ -54,6 +54,20 @@ double Distance(double x1, double y1, double x2, double y2);
 // everything else is 1.
 int FillPatternIndex(int style, int type);
 
+// The last fill pattern number: the engine takes fill types up to 25.
+constexpr int kLastFillPattern = 26;
+
+// Engine fill style and fill type of a fill pattern number.
+struct FillStyle {
+    int style = 0; // 0: the number has none and sets nothing
+    int type = -1; // -1: the type stays as it is
+};
+
+// The inverse of FillPatternIndex: 0 is style 4 with type 13; 1 is style 1 (solid) and keeps
+// the type; 2..9 are style 2 and 10..kLastFillPattern style 4, both with type number - 1. Other
+// numbers give style 0.
+FillStyle FillPatternStyle(int number);
+
 // Foot of the perpendicular from q onto the line p1-p2.
 kelvo_point FootOfPerpendicular(const kelvo_point& p1, const kelvo_point& p2, const kelvo_point& q);
 

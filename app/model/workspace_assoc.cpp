@@ -1,5 +1,6 @@
 // Object associations and heights of the picked element.
 #include "app/model/drawing_workspace.h"
+#include "app/model/plane_geometry.h"
 
 #include "app/res/resource_ids.h"
 
@@ -47,9 +48,6 @@ void write_le_double(double value, unsigned char* bytes) {
     for (int i = 0; i < 8; ++i, bits >>= 8)
         bytes[i] = static_cast<unsigned char>(bits & 0xffu);
 }
-
-// The highest pattern number: fill style 4 with the engine's last fill index, 25.
-constexpr int kLastFillPattern = 26;
 
 } // namespace
 
@@ -116,19 +114,14 @@ int CDrawingWorkspace::StorePickedHeights() {
 }
 
 void CDrawingWorkspace::SetFillPattern(int number) {
-    // Negative numbers and numbers past the engine's fill indexes set nothing, so that style and
-    // index are never left half changed.
-    if (number < 0 || number > kLastFillPattern)
+    // A number without a style sets nothing, so that style and index are never left half
+    // changed.
+    const geometry::FillStyle fill = geometry::FillPatternStyle(number);
+    if (fill.style == 0)
         return;
-    if (number == 0) {
-        Kelvo_fill_style_set(4, &last_status);
-        Kelvo_fill_type_set(13, &last_status);
-    } else if (number == 1) {
-        Kelvo_fill_style_set(1, &last_status); // solid: the index stays
-    } else {
-        Kelvo_fill_style_set(number <= 9 ? 2 : 4, &last_status);
-        Kelvo_fill_type_set(number - 1, &last_status);
-    }
+    Kelvo_fill_style_set(fill.style, &last_status);
+    if (fill.type >= 0)
+        Kelvo_fill_type_set(fill.type, &last_status);
 }
 
 } // namespace velmar

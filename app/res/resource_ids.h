@@ -427,6 +427,12 @@ enum SymbolChooserId : int {
     IDS_SYMBOL_NONE = 59057,         // "Keine Symbole vorhanden !"
 };
 
+// The fill-pattern chooser, dialog 211 "Füllmuster".
+enum FillPatternChooserId : int {
+    IDD_FUELLMUSTER = 211,
+    IDC_FILL_PATTERN_CANVAS = 1170, // the samples
+};
+
 // The object information list, dialog 192: totals by line or area definition.
 enum ObjectInfoId : int {
     IDD_OBJEKT_INFO = 192,

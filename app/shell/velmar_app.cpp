@@ -9,6 +9,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "app/dialogs/fill_pattern_slot.h"
 #include "app/dialogs/info_dlg.h"
 #include "app/dialogs/text_eingabe_dlg.h"
 #include "app/dialogs/tip_des_tages_dlg.h"
@@ -20,6 +21,7 @@
 #include "app/shell/splash_window.h"
 #include "app/shell/velmar_doc.h"
 #include "app/shell/velmar_view.h"
+#include "app/workspace_dialogs/fuellmuster_dlg.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/message_box.h"
 #include "platform/appkit/print.h"
@@ -75,6 +77,21 @@ void install_prompts(const CVelmarApp& app) {
         auto* dialog = new CWertEingabeDlg(prompt, app.frame());
         dialog->m_value = value;
         return run_prompt(dialog, [&](const CWertEingabeDlg& d) { value = d.m_value; });
+    });
+    // The pattern buttons of the definition editors open the fill-pattern chooser on the view's
+    // workspace.
+    SetFillPatternChooser([&app](QWidget* parent, int pattern, int colour_position) {
+        CVelmarView* view = app.frame()->view();
+        if (view == nullptr)
+            return pattern;
+        auto* dialog = new CFuellmusterDlg(view->Workspace(), pattern, colour_position,
+                                           parent != nullptr ? parent : app.frame());
+        const QPointer<CFuellmusterDlg> alive(dialog);
+        const int chosen = dialog->DoModal();
+        if (alive == nullptr)
+            return pattern;
+        delete dialog;
+        return chosen;
     });
 }
 
@@ -164,6 +181,7 @@ void CVelmarApp::ExitInstance() {
     if (frame_ != nullptr) {
         SetTextPrompt({});
         SetValuePrompt({});
+        SetFillPatternChooser({});
     }
     frame_.reset();
     if (doc_ != nullptr)

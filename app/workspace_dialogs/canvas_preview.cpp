@@ -56,6 +56,8 @@ bool CanvasPreview::Open() {
     }
     Kelvo_view_assign(canvas_.Handle(), &ws.last_status);
     canvas_.SetRedraw([this] { Redraw(); });
+    if (drawing1_between_steps_)
+        ws.SelectDrawing(1);
     return true;
 }
 
@@ -95,9 +97,13 @@ CanvasPreview::Step::Step(CanvasPreview& preview) : preview_(preview) {
 }
 
 CanvasPreview::Step::~Step() {
-    if (--preview_.steps_ == 0 && preview_.redraw_pending_) {
+    if (--preview_.steps_ != 0)
+        return;
+    if (preview_.redraw_pending_) {
         preview_.redraw_pending_ = false;
-        preview_.Redraw();
+        preview_.Redraw(); // its own step ends as this one does
+    } else if (preview_.drawing1_between_steps_ && preview_.open_) {
+        preview_.workspace_.SelectDrawing(1);
     }
 }
 

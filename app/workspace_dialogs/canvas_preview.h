@@ -31,6 +31,10 @@ public:
     // given back then.
     bool Open();
     bool IsOpen() const { return open_; }
+    // Before Open: drawing 4 is current only during the dialog's steps and redraws; the opening
+    // and each of them selects drawing 1 back, so that what the view does in between (its
+    // deferred redraws) meets the edited drawing.
+    void SelectDrawing1BetweenSteps() { drawing1_between_steps_ = true; }
     // Makes drawing 4 current: every engine step of the dialog starts with it. False when the
     // preview is not open.
     bool Select();
@@ -61,6 +65,7 @@ private:
     bool loaded_ = false; // drawing 4 was made current: Close unloads it
     int steps_ = 0;
     bool redraw_pending_ = false;
+    bool drawing1_between_steps_ = false;
     // The workspace's sheet extents, zoom centre and scale from the opening.
     std::array<double, 7> kept_{};
 };

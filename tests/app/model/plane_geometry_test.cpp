@@ -224,6 +224,24 @@ TEST(PlaneGeometry, IsSamePointIsExactAndSwapValuesExchanges) {
     EXPECT_EQ(b, 1.0);
 }
 
+TEST(PlaneGeometry, FillPatternStyleMapsTheNumbersAndFillPatternIndexReadsThemBack) {
+    struct Case {
+        int number, style, type;
+    };
+    // Type -1 keeps the engine's fill type; style 0 sets nothing.
+    const Case cases[] = {{0, 4, 13},  {1, 1, -1},  {2, 2, 1},   {9, 2, 8},  {10, 4, 9},
+                          {23, 4, 22}, {26, 4, 25}, {-1, 0, -1}, {27, 0, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        const FillStyle fill = FillPatternStyle(c.number);
+        EXPECT_EQ(fill.style, c.style);
+        EXPECT_EQ(fill.type, c.type);
+        if (fill.style != 0) {
+            EXPECT_EQ(FillPatternIndex(fill.style, fill.type), c.number);
+        }
+    }
+}
+
 TEST(PlaneGeometry, FillPatternIndexInvertsThePatternNumbers) {
     // Pattern n sets: 0 style 4 index 13; 1 style 1 (index unchanged); 2..9 style 2 index n - 1;
     // 10..26 style 4 index n - 1. A negative number sets nothing, so there is no pair for -1.
