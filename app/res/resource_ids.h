@@ -433,4 +433,10 @@ enum ObjectInfoId : int {
     IDC_OBJEKT_INFO_LIST = 1131, // name, count and total of each definition
 };
 
+// The text-font assignment, dialog 221: one list per font slot, 1181 for slot 1 .. 1190.
+enum TextfontId : int {
+    IDD_TEXTFONT = 221,
+    IDC_TEXTFONT_SLOT_FIRST = 1181,
+};
+
 } // namespace velmar::res

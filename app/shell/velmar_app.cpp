@@ -9,8 +9,10 @@
 #include <fstream>
 #include <system_error>
 
+#include "app/dialogs/font_slot_names.h"
 #include "app/dialogs/info_dlg.h"
 #include "app/dialogs/text_eingabe_dlg.h"
+#include "app/dialogs/textfont_dlg.h"
 #include "app/dialogs/tip_des_tages_dlg.h"
 #include "app/dialogs/wert_eingabe_dlg.h"
 #include "app/model/text_prompt.h"
@@ -136,6 +138,8 @@ bool CVelmarApp::InitInstance(const QStringList& args) {
     frame_ = std::make_unique<CMainFrame>();
     frame_->OnCreate(*doc_, this);
     install_prompts(*this);
+    // The font lists of the other dialogs name the slots as the font assignment reads them now.
+    SetFontSlotNames([](int slot) { return CTextfontDlg(nullptr).GetSlotFontName(slot); });
     doc_->OnNewDocument();
     CVelmarView* view = frame_->view();
     view->OnInitialUpdate(cmd_info_.file, frame_->FrameParts());
@@ -164,6 +168,7 @@ void CVelmarApp::ExitInstance() {
     if (frame_ != nullptr) {
         SetTextPrompt({});
         SetValuePrompt({});
+        SetFontSlotNames({});
     }
     frame_.reset();
     if (doc_ != nullptr)
