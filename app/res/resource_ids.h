@@ -450,4 +450,10 @@ enum KindFilterId : int {
     IDC_KIND_CIRCLES = 1034, // "Kreise u. Kreisbögen"
 };
 
+// The text-font assignment, dialog 221: one list per font slot, 1181 for slot 1 .. 1190.
+enum TextfontId : int {
+    IDD_TEXTFONT = 221,
+    IDC_TEXTFONT_SLOT_FIRST = 1181,
+};
+
 } // namespace velmar::res

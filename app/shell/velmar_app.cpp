@@ -10,8 +10,10 @@
 #include <system_error>
 
 #include "app/dialogs/fill_pattern_slot.h"
+#include "app/dialogs/font_slot_names.h"
 #include "app/dialogs/info_dlg.h"
 #include "app/dialogs/text_eingabe_dlg.h"
+#include "app/dialogs/textfont_dlg.h"
 #include "app/dialogs/tip_des_tages_dlg.h"
 #include "app/dialogs/wert_eingabe_dlg.h"
 #include "app/model/text_prompt.h"
@@ -153,6 +155,8 @@ bool CVelmarApp::InitInstance(const QStringList& args) {
     frame_ = std::make_unique<CMainFrame>();
     frame_->OnCreate(*doc_, this);
     install_prompts(*this);
+    // The font lists of the other dialogs name the slots as the font assignment reads them now.
+    SetFontSlotNames([](int slot) { return CTextfontDlg(nullptr).GetSlotFontName(slot); });
     doc_->OnNewDocument();
     CVelmarView* view = frame_->view();
     view->OnInitialUpdate(cmd_info_.file, frame_->FrameParts());
@@ -182,6 +186,7 @@ void CVelmarApp::ExitInstance() {
         SetTextPrompt({});
         SetValuePrompt({});
         SetFillPatternChooser({});
+        SetFontSlotNames({});
     }
     frame_.reset();
     if (doc_ != nullptr)

@@ -307,6 +307,8 @@ public:
     // 32999: the elements whose object name begins with the text asked for, selected and
     // blinking, the first one's first point centred.
     void OnInformationObjektSuchen();
+    // 32996: the font slots of the engine configuration.
+    void OnEinstellungenGlobaleEinstellungenTextfontZuordnung();
     // The rows of the settings commands, which OnCmdMsg consults after the other tables.
     static std::span<const platform::appkit::CommandEntry<CVelmarView>> SettingsCommands();
 

@@ -1,6 +1,7 @@
 // The settings, information and filter commands that open the settings dialogs and bring the
 // drawing, the view and the object bar up to date afterwards.
 #include "app/dialogs/darzustellende_elemente_dlg.h"
+#include "app/dialogs/textfont_dlg.h"
 #include "app/model/text_prompt.h"
 #include "app/res/resource_ids.h"
 #include "app/shell/velmar_view.h"
@@ -66,12 +67,23 @@ void CVelmarView::OnInformationObjektSuchen() {
     workspace_->BlinkPicked();
 }
 
+// ---- fonts ----
+
+// The font assignment rewrites the font slots of the engine configuration, which the engine
+// reads at its next start; the drawing is not touched.
+void CVelmarView::OnEinstellungenGlobaleEinstellungenTextfontZuordnung() {
+    CTextfontDlg dialog(nullptr);
+    dialog.DoModal();
+}
+
 namespace {
 
 constexpr CommandEntry<CVelmarView> kSettingsCommands[] = {
     // ---- filters and object search ----
     {res::ID_FILTER_ELEMENTTYPEN, &V::OnFilterElementtypen, &V::OnUpdateInformation},
     {res::ID_INFO_OBJEKT_SUCHEN, &V::OnInformationObjektSuchen, &V::OnUpdateErzeugenText},
+    // ---- fonts ----
+    {res::ID_TEXTFONT_ZUORDNUNG, &V::OnEinstellungenGlobaleEinstellungenTextfontZuordnung, nullptr},
 };
 
 } // namespace

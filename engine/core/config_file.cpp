@@ -106,30 +106,6 @@ int store_key(int slot, std::string_view value) {
         log_id_set(slot, kv_config_keys[static_cast<std::size_t>(slot)], value, type, index));
 }
 
-// The next word of a configuration line, or none at its end. Only the blank separates words. A
-// double quote opens a quoted part that may hold blanks and runs to the next double quote; the
-// quotes are dropped and the word ends behind the closing quote.
-std::optional<std::string> config_word(std::string_view line, std::size_t& pos) {
-    while (pos < line.size() && line[pos] == ' ')
-        ++pos;
-    if (pos >= line.size())
-        return std::nullopt;
-    std::string word;
-    while (pos < line.size() && line[pos] != ' ') {
-        const char c = line[pos++];
-        if (c != '"') {
-            word += c;
-            continue;
-        }
-        while (pos < line.size() && line[pos] != '"')
-            word += line[pos++];
-        if (pos < line.size())
-            ++pos;
-        break;
-    }
-    return word;
-}
-
 // Reads the lines of an open configuration file into the slots; false at an unknown key or an
 // overlong line, which are reported.
 bool config_read_lines(platform::TextFile& file, const std::string& file_name) {
@@ -216,6 +192,27 @@ int read_config(std::string_view file_name) {
 }
 
 } // namespace
+
+std::optional<std::string> config_word(std::string_view line, std::size_t& pos) {
+    while (pos < line.size() && line[pos] == ' ')
+        ++pos;
+    if (pos >= line.size())
+        return std::nullopt;
+    std::string word;
+    while (pos < line.size() && line[pos] != ' ') {
+        const char c = line[pos++];
+        if (c != '"') {
+            word += c;
+            continue;
+        }
+        while (pos < line.size() && line[pos] != '"')
+            word += line[pos++];
+        if (pos < line.size())
+            ++pos;
+        break;
+    }
+    return word;
+}
 
 int config_read(std::string_view file_name, int /*init_flags*/) {
     if (engine_globals().config_read != 0)

@@ -6,6 +6,8 @@
 #include "engine/core/engine_globals.h"
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,6 +65,12 @@ extern const std::array<kv_config_default, 16> kv_config_defaults;
 // not expand; 90 when memory runs out (the configuration counts as not read). init_flags are not
 // used.
 int config_read(std::string_view file_name, int init_flags);
+
+// The next word of a configuration line from pos on, or none at its end; pos moves behind it.
+// Only the blank separates words. A double quote opens a quoted part that may hold blanks and
+// runs to the next double quote; the quotes are dropped and the word ends behind the closing
+// quote.
+std::optional<std::string> config_word(std::string_view line, std::size_t& pos);
 
 // The slot's value after a fresh expansion, its type and index; the value stays valid until the
 // slot changes. 45 for a slot outside 0..66; 44 for an undefined slot (value null, type and

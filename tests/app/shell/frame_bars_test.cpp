@@ -148,6 +148,7 @@ TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
         32933, 32934,                             // view: the information lists
         32910, 32917, 32918, 32919, 32920,        // view: dimensioning
         32883,                                    // view: the element-kind filter
+        32996,                                    // view: the font assignment
     };
     // The loops asking a value while the program's value prompt is installed.
     if (velmar::HasValuePrompt())
