@@ -1,5 +1,6 @@
 #include "app/dialogs/palette_file.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -156,13 +157,12 @@ std::optional<std::vector<std::uint32_t>> ReadCaddyRgb(std::string_view bytes) {
     return colours;
 }
 
-bool ReadCaddyRgbInto(std::string_view bytes, PaletteTable& table) {
+int ReadCaddyRgbInto(std::string_view bytes, PaletteTable& table) {
     const std::optional<std::vector<std::uint32_t>> colours = ReadCaddyRgb(bytes);
     if (!colours)
-        return false;
-    for (std::size_t i = 0; i < colours->size(); ++i)
-        table[i] = (*colours)[i];
-    return true;
+        return -1;
+    std::copy(colours->begin(), colours->end(), table.begin());
+    return static_cast<int>(colours->size());
 }
 
 } // namespace velmar

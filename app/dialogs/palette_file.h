@@ -59,8 +59,8 @@ bool WritePaletteFile(const std::filesystem::path& path, const PaletteTable& tab
 // Nothing when a count is out of range or the bytes end early, a cut record included.
 std::optional<std::vector<std::uint32_t>> ReadCaddyRgb(std::string_view bytes);
 
-// Puts file colour i into entry i of table, all or nothing: false, and table unchanged, when the
-// bytes are refused.
-bool ReadCaddyRgbInto(std::string_view bytes, PaletteTable& table);
+// Puts file colour i into entry i of table, all or nothing, and answers the number of colours;
+// -1, and table unchanged, when the bytes are refused.
+int ReadCaddyRgbInto(std::string_view bytes, PaletteTable& table);
 
 } // namespace velmar

@@ -45,9 +45,9 @@ void check_caddy_rgb(std::string_view bytes) {
         fail("more colours than the palette holds", static_cast<int>(colours->size()));
     velmar::PaletteTable table;
     table.fill(kUnset);
-    const bool taken = velmar::ReadCaddyRgbInto(bytes, table);
-    if (taken != colours.has_value())
-        fail("the import and the reader disagree", taken ? 1 : 0);
+    const int taken = velmar::ReadCaddyRgbInto(bytes, table);
+    if (taken != (colours ? static_cast<int>(colours->size()) : -1))
+        fail("the import and the reader disagree", taken);
     for (std::size_t i = 0; i < table.size(); ++i) {
         const bool given = colours && i < colours->size();
         if (table[i] != (given ? (*colours)[i] : kUnset))

@@ -196,15 +196,15 @@ std::string caddy_rgb(int version, int records, int count, int colours_given = -
 
 TEST(PaletteFile, CaddyRgbColourIGoesToEntryI) {
     PaletteTable table = unset_table();
-    ASSERT_TRUE(velmar::ReadCaddyRgbInto(caddy_rgb(700, 16, 256), table));
+    ASSERT_EQ(velmar::ReadCaddyRgbInto(caddy_rgb(700, 16, 256), table), 256);
     EXPECT_EQ(table[0], PaletteRgb(0, 255, 0));
     EXPECT_EQ(table[255], PaletteRgb(255, 0, 7));
 
     table = unset_table();
-    ASSERT_TRUE(velmar::ReadCaddyRgbInto(caddy_rgb(800, 0, 2), table));
+    ASSERT_EQ(velmar::ReadCaddyRgbInto(caddy_rgb(800, 0, 2), table), 2);
     EXPECT_EQ(table[1], PaletteRgb(1, 254, 7));
     EXPECT_EQ(table[2], kUnset) << "entries behind the file's colours keep theirs";
-    ASSERT_TRUE(velmar::ReadCaddyRgbInto(caddy_rgb(700, 0, 0), table)) << "no colours";
+    ASSERT_EQ(velmar::ReadCaddyRgbInto(caddy_rgb(700, 0, 0), table), 0) << "no colours";
 }
 
 TEST(PaletteFile, CaddyRgbRefusedAllOrNothing) {
@@ -229,7 +229,7 @@ TEST(PaletteFile, CaddyRgbRefusedAllOrNothing) {
     for (const Case& c : cases) {
         PaletteTable table = unset_table();
         EXPECT_FALSE(velmar::ReadCaddyRgb(c.bytes).has_value()) << c.what << " " << c.bytes.size();
-        EXPECT_FALSE(velmar::ReadCaddyRgbInto(c.bytes, table)) << c.what;
+        EXPECT_EQ(velmar::ReadCaddyRgbInto(c.bytes, table), -1) << c.what;
         EXPECT_EQ(table, unset_table()) << c.what;
     }
     EXPECT_TRUE(velmar::ReadCaddyRgb(good + "more").has_value()) << "bytes behind the trailer";
