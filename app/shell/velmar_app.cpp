@@ -9,6 +9,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "app/dialogs/farbauswahl_dlg.h"
 #include "app/dialogs/info_dlg.h"
 #include "app/dialogs/text_eingabe_dlg.h"
 #include "app/dialogs/tip_des_tages_dlg.h"
@@ -78,6 +79,14 @@ void install_prompts(const CVelmarApp& app) {
     });
 }
 
+// The colour choice of "&Antippen": the chosen position, -1 for none.
+void install_colour_choice(CVelmarView& view) {
+    view.choose_line_color = [&view](int& position) {
+        return run_prompt(new CFarbauswahlDlg(view.window()),
+                          [&](const CFarbauswahlDlg& d) { position = d.m_color; });
+    };
+}
+
 } // namespace
 
 CommandLineInfo ParseCommandLine(const QStringList& args, const std::filesystem::path& started_in) {
@@ -138,6 +147,7 @@ bool CVelmarApp::InitInstance(const QStringList& args) {
     install_prompts(*this);
     doc_->OnNewDocument();
     CVelmarView* view = frame_->view();
+    install_colour_choice(*view);
     view->OnInitialUpdate(cmd_info_.file, frame_->FrameParts());
     frame_->show();
     frame_->router().update_all();

@@ -300,6 +300,10 @@ public:
     void OnUpdateDimensionCommand(platform::appkit::CmdUI& ui);
     // The rows of the dimensioning commands, which OnCmdMsg consults after the modification's.
     static std::span<const platform::appkit::CommandEntry<CVelmarView>> DimensionCommands();
+    // ---- Settings commands (view_settings.cpp).
+    void OnEinstellungenGlobaleEinstellungenFarbpalette(); // 32989: the palette editor
+    // The rows of the settings commands, which OnCmdMsg consults after the other tables.
+    static std::span<const platform::appkit::CommandEntry<CVelmarView>> SettingsCommands();
 
     // ---- Hooks of later commands; empty until those commands fill them.
     std::function<void()> show_element_properties; // the double click in state 0
