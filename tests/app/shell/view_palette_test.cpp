@@ -53,7 +53,8 @@ TEST_F(PaletteCommandTest, PaletteEditorWritesTheStartDirectorysPalette) {
     ASSERT_EQ(velmar::ReadPaletteFile(bytes, table), 256);
     EXPECT_EQ(bytes.substr(0, 21), "  0 xxx  10  20 255\r\n");
     ASSERT_FALSE(messages.empty());
-    EXPECT_TRUE(messages.back().startsWith("Farben wurden gespeichert.")) << messages.back().toStdString();
+    EXPECT_TRUE(messages.back().startsWith("Farben wurden gespeichert."))
+        << messages.back().toStdString();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
