@@ -11,7 +11,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmar {
 
@@ -41,5 +44,23 @@ int ReadPaletteFile(std::string_view bytes, PaletteTable& table);
 // The same for INIT\colors.txt under the start directory (any letter case); 0 when the file is
 // missing or cannot be read.
 int ReadPaletteFileIn(const std::filesystem::path& start_directory, PaletteTable& table);
+
+// The file as the program writes it: 256 lines "%3d xxx %3d %3d %3d" with CR LF, the entry
+// number, the name "xxx", red, green and blue of entries 0..255.
+std::string WritePaletteText(const PaletteTable& table);
+
+// Writes that text beside path and renames it over path; false when any step fails, and then
+// the old file stays as it was.
+bool WritePaletteFile(const std::filesystem::path& path, const PaletteTable& table);
+
+// The colours of a CADdy RGB palette, little-endian: the version (int16, at least 700), a count
+// n of 12-byte records (int16, 0..16) and the records, five int16 values, a colour count c
+// (int16, 0..256), c colours of three bytes red, green, blue, and an int16 that must be present.
+// Nothing when a count is out of range or the bytes end early, a cut record included.
+std::optional<std::vector<std::uint32_t>> ReadCaddyRgb(std::string_view bytes);
+
+// Puts file colour i into entry i of table, all or nothing, and answers the number of colours;
+// -1, and table unchanged, when the bytes are refused.
+int ReadCaddyRgbInto(std::string_view bytes, PaletteTable& table);
 
 } // namespace velmar

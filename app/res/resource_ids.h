@@ -456,4 +456,23 @@ enum TextfontId : int {
     IDC_TEXTFONT_SLOT_FIRST = 1181,
 };
 
+// The palette editor, dialog 217 "Farbpalette Einstellung", and the colour choice, dialog 215
+// "Farbauswahl".
+enum PaletteDialogId : int {
+    IDD_FARBAUSWAHL = 215,
+    IDD_FARBPALETTE = 217,
+    IDC_PALETTE_SAVE = 3,        // " &speichern"
+    IDC_PALETTE_LOAD = 4,        // "&lesen"
+    IDC_PALETTE_CADDY = 5,       // "&CADdy-RGB lesen"
+    IDC_FARBAUSWAHL_LIST = 1020, // "Farbe :"
+    IDC_PALETTE_RED = 1028,
+    IDC_PALETTE_GREEN = 1029,
+    IDC_PALETTE_BLUE = 1030,
+    IDC_PALETTE_RED_SLIDER = 1175,
+    IDC_PALETTE_GREEN_SLIDER = 1176,
+    IDC_PALETTE_BLUE_SLIDER = 1177,
+    IDC_PALETTE_ENTRY = 1178, // "Farbnummer :"
+    IDC_PALETTE_SWATCH = 1179,
+};
+
 } // namespace velmar::res

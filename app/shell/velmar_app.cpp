@@ -9,6 +9,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "app/dialogs/farbauswahl_dlg.h"
 #include "app/dialogs/fill_pattern_slot.h"
 #include "app/dialogs/font_slot_names.h"
 #include "app/dialogs/info_dlg.h"
@@ -97,6 +98,14 @@ void install_prompts(const CVelmarApp& app) {
     });
 }
 
+// The colour choice of "&Antippen": the chosen position, -1 for none.
+void install_colour_choice(CVelmarView& view) {
+    view.choose_line_color = [&view](int& position) {
+        return run_prompt(new CFarbauswahlDlg(view.window()),
+                          [&](const CFarbauswahlDlg& d) { position = d.m_color; });
+    };
+}
+
 } // namespace
 
 CommandLineInfo ParseCommandLine(const QStringList& args, const std::filesystem::path& started_in) {
@@ -159,6 +168,7 @@ bool CVelmarApp::InitInstance(const QStringList& args) {
     SetFontSlotNames([](int slot) { return CTextfontDlg(nullptr).GetSlotFontName(slot); });
     doc_->OnNewDocument();
     CVelmarView* view = frame_->view();
+    install_colour_choice(*view);
     view->OnInitialUpdate(cmd_info_.file, frame_->FrameParts());
     frame_->show();
     frame_->router().update_all();

@@ -309,6 +309,8 @@ public:
     void OnInformationObjektSuchen();
     // 32996: the font slots of the engine configuration.
     void OnEinstellungenGlobaleEinstellungenTextfontZuordnung();
+    // 32989: the palette editor.
+    void OnEinstellungenGlobaleEinstellungenFarbpalette();
     // The rows of the settings commands, which OnCmdMsg consults after the other tables.
     static std::span<const platform::appkit::CommandEntry<CVelmarView>> SettingsCommands();
 

@@ -1,6 +1,7 @@
 // The settings, information and filter commands that open the settings dialogs and bring the
 // drawing, the view and the object bar up to date afterwards.
 #include "app/dialogs/darzustellende_elemente_dlg.h"
+#include "app/dialogs/farbpalette_dlg.h"
 #include "app/dialogs/textfont_dlg.h"
 #include "app/model/text_prompt.h"
 #include "app/res/resource_ids.h"
@@ -76,6 +77,14 @@ void CVelmarView::OnEinstellungenGlobaleEinstellungenTextfontZuordnung() {
     dialog.DoModal();
 }
 
+// ---- colour palette ----
+
+// The editor stands alone: it writes the palette file, which the engine reads at the next start.
+void CVelmarView::OnEinstellungenGlobaleEinstellungenFarbpalette() {
+    CFarbpaletteDlg dialog;
+    dialog.DoModal();
+}
+
 namespace {
 
 constexpr CommandEntry<CVelmarView> kSettingsCommands[] = {
@@ -84,6 +93,8 @@ constexpr CommandEntry<CVelmarView> kSettingsCommands[] = {
     {res::ID_INFO_OBJEKT_SUCHEN, &V::OnInformationObjektSuchen, &V::OnUpdateErzeugenText},
     // ---- fonts ----
     {res::ID_TEXTFONT_ZUORDNUNG, &V::OnEinstellungenGlobaleEinstellungenTextfontZuordnung, nullptr},
+    // ---- colour palette ----
+    {res::ID_FARBPALETTE, &V::OnEinstellungenGlobaleEinstellungenFarbpalette, nullptr},
 };
 
 } // namespace

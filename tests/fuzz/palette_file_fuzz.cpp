@@ -1,11 +1,13 @@
-// Reads arbitrary bytes as the palette file of the colour lists. The reader may take no more
-// lines than the bytes hold and at most the table's 256, must leave every entry behind them as
-// it was, give colours of three 8-bit components, and read the lines it took alike when the rest
-// of the file is cut off.
+// Reads arbitrary bytes as a palette. An even first byte picks the text file of the colour lists:
+// the reader may take no more lines than the bytes hold and at most the table's 256, must leave
+// every entry behind them as it was, give colours of three 8-bit components, and read the lines it
+// took alike when the rest of the file is cut off; the table written out reads back equal. An odd
+// first byte picks a CADdy RGB file: at most 256 colours, put into the table all or nothing.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "app/dialogs/palette_file.h"
@@ -37,10 +39,40 @@ std::string_view first_lines(std::string_view bytes, int n) {
     return bytes.substr(0, end);
 }
 
+void check_caddy_rgb(std::string_view bytes) {
+    const auto colours = velmar::ReadCaddyRgb(bytes);
+    if (colours && colours->size() > 256)
+        fail("more colours than the palette holds", static_cast<int>(colours->size()));
+    velmar::PaletteTable table;
+    table.fill(kUnset);
+    const int taken = velmar::ReadCaddyRgbInto(bytes, table);
+    if (taken != (colours ? static_cast<int>(colours->size()) : -1))
+        fail("the import and the reader disagree", taken);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const bool given = colours && i < colours->size();
+        if (table[i] != (given ? (*colours)[i] : kUnset))
+            fail("an entry not given by the file's colour of that number", static_cast<int>(i));
+    }
+}
+
+void check_written_back(const velmar::PaletteTable& table) {
+    const std::string text = velmar::WritePaletteText(table);
+    velmar::PaletteTable again;
+    again.fill(kUnset);
+    if (velmar::ReadPaletteFile(text, again) != 256 || again != table)
+        fail("the written palette reads back different", 256);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (size == 0)
+        return 0;
+    const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+    if ((data[0] & 1) != 0) {
+        check_caddy_rgb(bytes);
+        return 0;
+    }
     velmar::PaletteTable table;
     table.fill(kUnset);
     const int n = velmar::ReadPaletteFile(bytes, table);
@@ -60,5 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < n; ++i)
         if (again[static_cast<std::size_t>(i)] != table[static_cast<std::size_t>(i)])
             fail("a colour read differently without the rest", i);
+    for (int i = n; i < 256; ++i)
+        table[static_cast<std::size_t>(i)] = 0;
+    check_written_back(table);
     return 0;
 }

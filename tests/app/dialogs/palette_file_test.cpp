@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,110 @@ TEST(PaletteFile, BuiltinColoursAreTheEngines) {
     EXPECT_EQ(builtin[4], PaletteRgb(0, 0, 255));
     EXPECT_EQ(builtin[15], PaletteRgb(168, 168, 168));
     EXPECT_EQ(builtin[16], 0u);
+}
+
+TEST(PaletteFile, WritesAllEntriesAndReadsThemBack) {
+    PaletteTable table = velmar::BuiltinPaletteTable();
+    table[255] = PaletteRgb(1, 22, 255);
+    const std::string text = velmar::WritePaletteText(table);
+    EXPECT_EQ(text.substr(0, 42), "  0 xxx 255 255 255\r\n  1 xxx   0   0   0\r\n");
+    EXPECT_EQ(text.substr(text.size() - 21), "255 xxx   1  22 255\r\n");
+    EXPECT_EQ(text.size(), 256u * 21u);
+    PaletteTable again = unset_table();
+    EXPECT_EQ(ReadPaletteFile(text, again), 256);
+    EXPECT_EQ(again, table);
+}
+
+std::string file_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The file is replaced whole or not at all: a refused target keeps its old bytes and no new
+// file stays beside it.
+TEST(PaletteFile, WriteReplacesTheFileOrKeepsIt) {
+    const velmar_test::TempDir dir;
+    const std::filesystem::path path = dir / "colors.txt";
+    std::ofstream(path, std::ios::binary) << "old\n";
+    PaletteTable table = velmar::BuiltinPaletteTable();
+    ASSERT_TRUE(velmar::WritePaletteFile(path, table));
+    EXPECT_EQ(file_bytes(path), velmar::WritePaletteText(table));
+
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    table[0] = 0;
+    EXPECT_FALSE(velmar::WritePaletteFile(path, table));
+    EXPECT_EQ(file_bytes(path), velmar::WritePaletteText(velmar::BuiltinPaletteTable()));
+    EXPECT_FALSE(velmar::WritePaletteFile(dir / "missing" / "colors.txt", table));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// A CADdy RGB file: version, records, five values, colours, trailer.
+std::string caddy_rgb(int version, int records, int count, int colours_given = -1,
+                      bool trailer = true) {
+    std::string bytes;
+    const auto int16 = [&bytes](int v) {
+        bytes += static_cast<char>(v & 0xff);
+        bytes += static_cast<char>(v >> 8 & 0xff);
+    };
+    int16(version);
+    int16(records);
+    for (int i = 0; i < records; ++i)
+        bytes += std::string(12, static_cast<char>(i));
+    for (int i = 0; i < 5; ++i)
+        int16(1000 + i);
+    int16(count);
+    const int given = colours_given < 0 ? count : colours_given;
+    for (int i = 0; i < given; ++i) {
+        bytes += static_cast<char>(i);
+        bytes += static_cast<char>(255 - i);
+        bytes += static_cast<char>(i == 0 ? 0 : 7);
+    }
+    if (trailer)
+        int16(0);
+    return bytes;
+}
+
+TEST(PaletteFile, CaddyRgbColourIGoesToEntryI) {
+    PaletteTable table = unset_table();
+    ASSERT_EQ(velmar::ReadCaddyRgbInto(caddy_rgb(700, 16, 256), table), 256);
+    EXPECT_EQ(table[0], PaletteRgb(0, 255, 0));
+    EXPECT_EQ(table[255], PaletteRgb(255, 0, 7));
+
+    table = unset_table();
+    ASSERT_EQ(velmar::ReadCaddyRgbInto(caddy_rgb(800, 0, 2), table), 2);
+    EXPECT_EQ(table[1], PaletteRgb(1, 254, 7));
+    EXPECT_EQ(table[2], kUnset) << "entries behind the file's colours keep theirs";
+    ASSERT_EQ(velmar::ReadCaddyRgbInto(caddy_rgb(700, 0, 0), table), 0) << "no colours";
+}
+
+TEST(PaletteFile, CaddyRgbRefusedAllOrNothing) {
+    const std::string good = caddy_rgb(700, 2, 4);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    std::vector<Case> cases = {
+        {"version 699", caddy_rgb(699, 2, 4)},
+        {"17 records", caddy_rgb(700, 17, 4)},
+        {"-1 records", caddy_rgb(700, -1, 4)},
+        {"257 colours", caddy_rgb(700, 2, 257)},
+        {"-1 colours", caddy_rgb(700, 2, -1, 0)},
+        {"no trailer", caddy_rgb(700, 2, 4, 4, false)},
+        {"fewer colours than counted", caddy_rgb(700, 2, 4, 3)},
+        {"empty", ""},
+    };
+    // Cut at every length inside the records, the values and the colours.
+    for (std::size_t length = 1; length + 2 <= good.size(); ++length)
+        cases.push_back({"cut", good.substr(0, length)});
+    for (const Case& c : cases) {
+        PaletteTable table = unset_table();
+        EXPECT_FALSE(velmar::ReadCaddyRgb(c.bytes).has_value()) << c.what << " " << c.bytes.size();
+        EXPECT_EQ(velmar::ReadCaddyRgbInto(c.bytes, table), -1) << c.what;
+        EXPECT_EQ(table, unset_table()) << c.what;
+    }
+    EXPECT_TRUE(velmar::ReadCaddyRgb(good + "more").has_value()) << "bytes behind the trailer";
 }
 
 } // namespace

@@ -149,6 +149,8 @@ TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
         32910, 32917, 32918, 32919, 32920,        // view: dimensioning
         32883,                                    // view: the element-kind filter
         32996,                                    // view: the font assignment
+        32989,                                    // view: the palette editor
+        32963, // view: the line colour, through the colour choice the program fills
     };
     // The loops asking a value while the program's value prompt is installed.
     if (velmar::HasValuePrompt())
