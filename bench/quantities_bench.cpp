@@ -106,15 +106,17 @@ BENCHMARK(BM_VerticalChain)
     ->Args({10000, 1000000})
     ->Unit(benchmark::kMillisecond);
 
-// The same with the command's steps around each builder, on chains short enough to finish: the
-// held chain-point markers grow with the chain.
+// The same with the command's steps around each builder: the held chain-point markers grow with
+// the chain.
 void BM_VerticalChainCommand(benchmark::State& state) {
     vertical_chain(state, true);
 }
 BENCHMARK(BM_VerticalChainCommand)
     ->Args({250, 0})
     ->Args({1000, 0})
+    ->Args({10000, 0})
     ->Args({1000, 1000000})
+    ->Args({10000, 1000000})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

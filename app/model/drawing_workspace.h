@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/model/element_info.h"
@@ -418,7 +419,16 @@ private:
     void ChangePickedGeometry();
 
     std::filesystem::path scratch_folder_;
+    struct WorldPointHash {
+        std::size_t operator()(const kelvo_point& p) const;
+    };
+    struct WorldPointEqual {
+        bool operator()(const kelvo_point& a, const kelvo_point& b) const;
+    };
+    // The held world markers in the overlay's order, and the place of each in that list.
     std::vector<kelvo_point> world_markers_;
+    std::unordered_map<kelvo_point, std::size_t, WorldPointHash, WorldPointEqual>
+        world_marker_index_;
     // The overlay that redraws the world markers after a full redraw; told when the
     // workspace goes.
     FeedbackOverlay* marker_overlay_ = nullptr;

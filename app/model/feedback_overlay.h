@@ -9,17 +9,25 @@
 //   when the outermost pause ends, the figures still shown are drawn again (a new element, a
 //   blink or a drag leaves them in place). Figures shown during a pause are drawn at its end;
 // - a full redraw (a repaint request, a resize, a scroll, a zoom) calls Forget: the figures went
-//   with the old picture, their owners hear of it and draw anew at their next move.
+//   with the old picture, their owners hear of it and draw anew at their next move;
+// - the world markers' slot may hold very many small figures, added and removed one at a time.
+//   Their pixels are also kept in a mask of the surface, in tiles: a pause inverts the tiles
+//   the markers touched instead of drawing every marker twice.
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 class QWidget;
 
+namespace platform::gdi {
+struct Dc;
+}
 namespace platform::wnd {
 class Window;
 }
@@ -67,6 +75,14 @@ public:
     void Show(int slot, const Figure& figure);
     // The same for a figure made of several shapes (an empty list hides the slot).
     void Show(int slot, std::vector<Figure> figures);
+    // Adds one figure to the slot's shown figures and draws only it (at the end of a running
+    // pause).
+    void Add(int slot, const Figure& figure);
+    // Erases the slot's figure at index, one of Count(slot), and moves the last figure into its
+    // place.
+    void RemoveAt(int slot, std::size_t index);
+    // The number of figures the slot shows (0 when hidden).
+    std::size_t Count(int slot) const;
     // Erases the slot's figure when one is shown.
     void Hide(int slot);
     bool IsShown(int slot) const;
@@ -88,9 +104,18 @@ private:
     void Draw(const Figure& figure) const;
     void Draw(const std::vector<Figure>& figures) const;
     // Inverts every shown figure: takes them off the surface or puts them back.
-    void DrawShown() const;
+    void DrawShown();
     void Pause();
     void Resume();
+    // Draws a figure of the masked slot and adds its pixels to the mask; while paused the
+    // figure is drawn a second time, so that the surface stays without it.
+    void DrawMasked(const Figure& figure);
+    // Inverts the mask's touched tiles on the surface: the masked slot's figures leave it or
+    // come back.
+    void InvertMask();
+    // Forgets the mask's figures (none touches the surface).
+    void ClearMask();
+    bool Masked(int slot) const { return slot == kSlotWorldMarkers; }
 
     struct Entry {
         std::vector<Figure> figures;
@@ -100,6 +125,16 @@ private:
     platform::wnd::Window* window_;
     std::array<Entry, kSlotCount> slots_{};
     int pauses_ = 0;
+
+    // The masked slot's pixels: each pixel the xor of what its figures changed there; tiles of
+    // kTile x kTile pixels, listed once when a figure first touches them.
+    static constexpr int kTile = 16;
+    QImage mask_;
+    std::vector<std::uint8_t> tile_touched_;
+    std::vector<int> touched_tiles_;
+    // A memory context over a surface-sized bitmap that inverted tiles are copied from.
+    platform::gdi::Dc* scratch_dc_ = nullptr;
+    QImage* scratch_ = nullptr;
 };
 
 // Takes the figures of a window off its surface while the engine draws, and puts those still

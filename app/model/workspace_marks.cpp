@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace velmar {
@@ -71,18 +72,53 @@ void CDrawingWorkspace::DrawMarker(int x, int y) {
         overlay->Show(kSlotMarker, marker);
 }
 
+std::size_t CDrawingWorkspace::WorldPointHash::operator()(const kelvo_point& p) const {
+    // Adding 0.0 makes -0.0 into 0.0, which compares equal to it.
+    const std::size_t hx = std::hash<double>{}(p.x + 0.0);
+    const std::size_t hy = std::hash<double>{}(p.y + 0.0);
+    return hx ^ (hy + 0x9e3779b97f4a7c15ULL + (hx << 6) + (hx >> 2));
+}
+
+bool CDrawingWorkspace::WorldPointEqual::operator()(const kelvo_point& a,
+                                                    const kelvo_point& b) const {
+    return a.x == b.x && a.y == b.y;
+}
+
 void CDrawingWorkspace::DrawWorldMarker(double x, double y, int /*unused*/) {
-    const auto held = std::find_if(world_markers_.begin(), world_markers_.end(),
-                                   [&](const kelvo_point& p) { return p.x == x && p.y == y; });
-    if (held != world_markers_.end())
-        world_markers_.erase(held);
-    else
-        world_markers_.push_back({x, y});
+    FeedbackOverlay* overlay = FeedbackOverlay::Of(view_window);
+    // The overlay shows the held markers in their order: one marker is drawn or erased alone.
+    const bool in_step = overlay != nullptr && overlay == marker_overlay_ &&
+                         overlay->Count(kSlotWorldMarkers) == world_markers_.size();
+    const kelvo_point p{x, y};
+    const auto [held, added] = world_marker_index_.try_emplace(p, world_markers_.size());
+    if (added) {
+        world_markers_.push_back(p);
+        if (in_step) {
+            kelvo_device_point at{0, 0};
+            Kelvo_world_to_view(x, y, &at, &last_status);
+            overlay->Add(kSlotWorldMarkers, {FigureShape::marker, at.x, at.y, at.x, at.y});
+            return;
+        }
+    } else {
+        // The last marker takes the removed one's place, as in the overlay.
+        const std::size_t index = held->second;
+        world_marker_index_.erase(held);
+        if (index + 1 != world_markers_.size()) {
+            world_markers_[index] = world_markers_.back();
+            world_marker_index_[world_markers_[index]] = index;
+        }
+        world_markers_.pop_back();
+        if (in_step) {
+            overlay->RemoveAt(kSlotWorldMarkers, index);
+            return;
+        }
+    }
     ShowWorldMarkers();
 }
 
 void CDrawingWorkspace::ClearWorldMarkers() {
     world_markers_.clear();
+    world_marker_index_.clear();
     ShowWorldMarkers();
 }
 

@@ -111,4 +111,57 @@ TEST_F(OverlayTest, AFullRedrawForgetsTheFiguresAndTellsTheirOwners) {
     overlay().SetForgetListener(velmar::kSlotMarker, {});
 }
 
+// The world markers' slot draws and erases one marker at a time and takes them off in a pause
+// through its mask; the pixels must be those of drawing every marker as a plain slot does:
+// markers overlapping each other, two at one place, one cut by the window's edge.
+TEST_F(OverlayTest, MarkersAddedAndRemovedOneByOneMatchDrawingThemAll) {
+    const kelvo_device_point c = device(200.0, 150.0);
+    std::vector<Figure> markers;
+    for (const auto& [dx, dy] : std::initializer_list<std::pair<int, int>>{
+             {0, 0}, {2, 1}, {0, 0}, {5, -3}, {40, 0}, {17, 15}, {-16, -16}})
+        markers.push_back({FigureShape::marker, c.x + dx, c.y + dy, c.x + dx, c.y + dy});
+    markers.push_back({FigureShape::marker, 1, 2, 1, 2});
+    const auto drawn_plainly = [&](const std::vector<Figure>& figures) {
+        const QImage now = surface();
+        overlay().HideAll();
+        EXPECT_EQ(surface(), plain);
+        overlay().Show(velmar::kSlotTrackMarker, figures);
+        const QImage expected = surface();
+        overlay().Hide(velmar::kSlotTrackMarker);
+        return now == expected;
+    };
+    for (const Figure& f : markers)
+        overlay().Add(velmar::kSlotWorldMarkers, f);
+    EXPECT_EQ(overlay().Count(velmar::kSlotWorldMarkers), markers.size());
+    const QImage with_markers = surface();
+    EXPECT_NE(with_markers, plain);
+    int32_t s = -1;
+    const kelvo_point area[2] = {{90.0, 40.0}, {310.0, 260.0}};
+    {
+        const OverlayPause pause(view.get());
+        EXPECT_EQ(surface(), plain);
+        ASSERT_EQ(Kelvo_view_draw_bounds(area, &s), 0);
+        // Added and removed while paused: nothing shows until the end.
+        overlay().Add(velmar::kSlotWorldMarkers, markers[4]);
+        overlay().RemoveAt(velmar::kSlotWorldMarkers, markers.size());
+        EXPECT_EQ(surface(), plain);
+    }
+    EXPECT_EQ(surface(), with_markers);
+    // The last figure moves into the removed one's place.
+    std::vector<Figure> held = markers;
+    for (const std::size_t index : {1u, 0u, 3u}) {
+        overlay().RemoveAt(velmar::kSlotWorldMarkers, index);
+        held[index] = held.back();
+        held.pop_back();
+        EXPECT_EQ(overlay().Shown(velmar::kSlotWorldMarkers), held.front());
+    }
+    EXPECT_TRUE(drawn_plainly(held));
+    for (const Figure& f : held)
+        overlay().Add(velmar::kSlotWorldMarkers, f);
+    while (overlay().Count(velmar::kSlotWorldMarkers) > 0)
+        overlay().RemoveAt(velmar::kSlotWorldMarkers, 0);
+    EXPECT_FALSE(overlay().IsShown(velmar::kSlotWorldMarkers));
+    EXPECT_EQ(surface(), plain);
+}
+
 } // namespace
