@@ -258,6 +258,9 @@ void CVelmarView::RunRegularPolygon(int by_radius) {
             Kelvo_pick_clear(&status);
             Kelvo_buffer_paste(&status);
             Kelvo_pick_set_group(ws.group_number, &status);
+            // The number is taken now: a dimension, which groups by the current number, gets
+            // another.
+            ws.NewGroupNumber();
         }
         Kelvo_buffer_clear(&status);
         Kelvo_pick_clear(&status);

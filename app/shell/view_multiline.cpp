@@ -48,6 +48,8 @@ void CVelmarView::MultilineFinish(const kelvo_point* vertices, int count) {
     Kelvo_pick_clear(&status);
     Kelvo_buffer_paste(&status);
     Kelvo_pick_set_group(group, &status);
+    // The number is taken now: a dimension, which groups by the current number, gets another.
+    ws.NewGroupNumber();
     ws.SetObjectAssociation(kMultilineKind);
     GrowBySelection(multiline_area_, multiline_area_empty_);
     Kelvo_pick_clear(&status);

@@ -1,7 +1,8 @@
 // Loads a drawing file without a window and prints the number of its elements (a group counts
 // as one). With "list" it prints one line per top-level element instead: its type, its group,
-// whether it carries the associations 6 (multiline piece) and 7 (multiline axis), its
-// association 8 (symbol name, "-" when absent), and for a line its two points (x1 y1 x2 y2).
+// whether it carries the associations 6 (multiline piece), 7 (multiline axis) and 5 (dimension
+// text), its association 8 (symbol name, "-" when absent), and for a line its two points (x1 y1
+// x2 y2).
 //
 //   velmar_display_elements <engine configuration> <folder/> <file> [list]
 #include "kelvo.h"
@@ -52,8 +53,8 @@ void list_elements() {
         for (char& c : name)
             if (static_cast<unsigned char>(c) <= ' ')
                 c = '_';
-        std::printf("%d %d %d %d %s", static_cast<int>(type), static_cast<int>(group),
-                    assoz(6).empty() ? 0 : 1, assoz(7).empty() ? 0 : 1,
+        std::printf("%d %d %d %d %d %s", static_cast<int>(type), static_cast<int>(group),
+                    assoz(6).empty() ? 0 : 1, assoz(7).empty() ? 0 : 1, assoz(5).empty() ? 0 : 1,
                     name.empty() ? "-" : name.c_str());
         if (type == KELVO_LINE)
             print_points();

@@ -14,11 +14,17 @@
 # definition's colours. A symbol: Erzeugen > "S&ymbol", the first entry of the chooser, Return, a
 # click. Strg+S saves it all under a new name, and the saved drawing, loaded without a window,
 # holds the plan's elements, the line, the multiline's pieces and axis in one group, and the
-# symbol. Alt+D, B ("&Datei", "&Beenden") ends the program with status 0, and the tables are
-# written into the start directory.
+# symbol. The line editor: Ein&stellungen > "&Obektdefinition" > "&Strecken" by keys opens
+# "Linienobjekte", Return closes it. A dimension: the "Strecke bemaßen" button, found in a
+# screenshot by its picture, and three clicks; the screenshot shows it, and equals a full redraw
+# (no marker left). Alt+I, S opens "Information Streckenobjekte". Strg+S saves it as
+# "Bemassung.VLM", which, loaded without a window, holds six more elements in one group, only its
+# text with association 5. Alt+D, B ("&Datei", "&Beenden") ends the program with status 0, and
+# the tables are written into the start directory.
 #
 #   display_test.sh <velmar> <velmar_display_check> <shipped start directory> <fixture folder>
 #                   <velmar_display_stroke> <velmar_display_elements> <velmar_display_colours>
+#                   <velmar_display_button>
 set -euo pipefail
 
 if ! command -v xvfb-run >/dev/null 2>&1; then
@@ -39,6 +45,7 @@ fixtures=$4
 stroke=$5
 elements=$6
 colours=$7
+button=$8
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -66,7 +73,7 @@ awk 'BEGIN {
 cat >"$work/run.sh" <<'INNER'
 #!/usr/bin/env bash
 set -euo pipefail
-velmar=$1 check=$2 start=$3 work=$4 colour=$5 supp=$6 stroke=$7 colours=$8
+velmar=$1 check=$2 start=$3 work=$4 colour=$5 supp=$6 stroke=$7 colours=$8 button=$9
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 # The desktop's message bus library keeps a buffer to the end of the process.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$supp"
@@ -284,6 +291,98 @@ sleep 0.5
 import -window root "$work/symbol.png"
 # Strg+S saves it all as "Strecke.VLM".
 save_as Strecke.VLM
+# Waits until no window of the title is shown any more.
+gone() {
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    echo "the window '$1' is still shown"
+    import -window root "${TMPDIR:-/tmp}/velmar-display-dialog-failed.png" || true
+    finish
+    exit 1
+}
+# Waits for a dialog of the title and closes it by Return.
+dialog() {
+    local shown
+    if ! shown=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n 1) ||
+        [ -z "$shown" ]; then
+        echo "no window titled '$1'"
+        import -window root "${TMPDIR:-/tmp}/velmar-display-dialog-failed.png" || true
+        finish
+        exit 1
+    fi
+    sleep 1
+    xdotool windowfocus --sync "$shown"
+    xdotool key Return
+    gone "$1"
+    xdotool windowfocus --sync "$window"
+}
+# The line editor: Alt+S opens "Ein&stellungen", o "&Obektdefinition", s "&Strecken".
+xdotool key alt+s
+sleep 0.5
+xdotool key o
+sleep 0.5
+xdotool key s
+dialog '^Linienobjekte$'
+# Clicks the tool-bar button of the command, found in a screenshot by its picture.
+press_button() {
+    local found
+    import -window root "$work/bar.png"
+    if ! found=$("$button" "$work/bar.png" "$1"); then
+        cp "$work/bar.png" "${TMPDIR:-/tmp}/velmar-display-bar-failed.png" || true
+        finish
+        exit 1
+    fi
+    # shellcheck disable=SC2086
+    xdotool mousemove $found
+    sleep 0.3
+    xdotool click 1
+    sleep 0.5
+}
+# A dimension right of the plan's square: "Strecke bemaßen" (32910), its two points and the
+# position above them; the right button ends the command.
+p1x=$((X + 770)) p2x=$((X + 900)) py=$((Y + 300)) qy=$((Y + 220))
+import -window root "$work/undimensioned.png"
+press_button 32910
+for point in "$p1x $py" "$p2x $py" "$(((p1x + p2x) / 2)) $qy"; do
+    # shellcheck disable=SC2086
+    xdotool mousemove $point
+    sleep 0.3
+    xdotool click 1
+    sleep 0.5
+done
+xdotool click 3
+sleep 0.5
+# The dimension is shown; the window equals a full redraw ("Bild neu zeichnen", 32958): no marker
+# stays. The pointer rests outside the compared area.
+xdotool mousemove $((p2x + 60)) $((qy - 30))
+sleep 0.3
+import -window root "$work/dimension.png"
+press_button 32958
+xdotool mousemove $((p2x + 60)) $((qy - 30))
+sleep 1
+import -window root "$work/redrawn.png"
+area="$((p2x - p1x + 40))x$((py - qy + 40))+$((p1x - 20))+$((qy - 20))"
+differing() {
+    # compare ends with status 1 when the pictures differ.
+    { compare -metric AE -extract "$area" "$1" "$2" null: 2>&1 >/dev/null || true; } |
+        awk '{print int($1)}'
+}
+drawn=$(differing "$work/undimensioned.png" "$work/dimension.png")
+left_over=$(differing "$work/dimension.png" "$work/redrawn.png")
+if [ "$drawn" -lt 20 ] || [ "$left_over" -ne 0 ]; then
+    echo "the dimension changed $drawn pixels; $left_over pixels differ from a full redraw"
+    cp "$work/undimensioned.png" "$work/dimension.png" "$work/redrawn.png" "${TMPDIR:-/tmp}/" || true
+    finish
+    exit 1
+fi
+# Alt+I opens "&Information", s "&Streckenobjekte".
+xdotool key alt+i
+sleep 0.5
+xdotool key s
+dialog '^Information Streckenobjekte$'
+save_as Bemassung.VLM
 xdotool key alt+d
 sleep 1
 xdotool key b
@@ -309,7 +408,7 @@ fi
 INNER
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/run.sh" "$velmar" "$check" "$start" "$work" "$colour" \
-    "$(cd "$(dirname "$0")" && pwd)/display_lsan.supp" "$stroke" "$colours"
+    "$(cd "$(dirname "$0")" && pwd)/display_lsan.supp" "$stroke" "$colours" "$button"
 if [ ! -f "$start/LAYER.REM" ]; then
     echo "no LAYER.REM in the start directory"
     exit 1
@@ -321,7 +420,7 @@ plan_elements=$("$elements" "$start/INIT/CONFIG" "$start/Bilder/" Plan.VLM)
 # Lists the saved drawing's elements into the file; its plain ones must be the plan's and one.
 list_plain() {
     "$elements" "$start/INIT/CONFIG" "$start/Bilder/" "$1" list >"$2"
-    plain=$(awk '$2 == 0 && $3 == 0 && $4 == 0 && $5 == "-"' "$2" | wc -l)
+    plain=$(awk '$2 == 0 && $3 == 0 && $4 == 0 && $5 == 0 && $6 == "-"' "$2" | wc -l)
     if [ "$plain" -ne $((plan_elements + 1)) ]; then
         echo "$1 holds $plain plain elements, the plan $plan_elements"
         cat "$2"
@@ -355,9 +454,9 @@ placed=$(awk -v l="$left" -v t="$top" -v r="$right" -v b="$bottom" \
     -v x1="$mx1" -v y1="$my1" -v x2="$mx2" -v y2="$my2" '
     function off(v) { return v != 0 && v != 100 }
     function near(a, b) { return a - b <= 3 && b - a <= 3 }
-    $1 == 2 && NF == 9 && (off($6) || off($7) || off($8) || off($9)) {
-        px1 = (l + r) / 2 + ($6 - 50) * (r - l) / 100; py1 = (t + b) / 2 - ($7 - 50) * (b - t) / 100
-        px2 = (l + r) / 2 + ($8 - 50) * (r - l) / 100; py2 = (t + b) / 2 - ($9 - 50) * (b - t) / 100
+    $1 == 2 && NF == 10 && (off($7) || off($8) || off($9) || off($10)) {
+        px1 = (l + r) / 2 + ($7 - 50) * (r - l) / 100; py1 = (t + b) / 2 - ($8 - 50) * (b - t) / 100
+        px2 = (l + r) / 2 + ($9 - 50) * (r - l) / 100; py2 = (t + b) / 2 - ($10 - 50) * (b - t) / 100
         printf "line at %.1f,%.1f-%.1f,%.1f on the screen, moved to %d,%d-%d,%d\n", px1, py1, px2, py2, x1, y1, x2, y2 > "/dev/stderr"
         if (near(px1, x1) && near(py1, y1) && near(px2, x2) && near(py2, y2)) n++
     }
@@ -367,9 +466,22 @@ if [ "$placed" -ne 1 ]; then
     cat "$work/changed.txt"
     exit 1
 fi
-symbols=$(awk '$5 == "BAUM"' "$work/saved.txt" | wc -l)
+symbols=$(awk '$6 == "BAUM"' "$work/saved.txt" | wc -l)
 if [ "$symbols" -ne 1 ]; then
     echo "the saved drawing holds $symbols symbols named BAUM"
     cat "$work/saved.txt"
+    exit 1
+fi
+# The drawing saved after the dimension: six elements more, in one group of their own, only its
+# text (type 8) with association 5.
+"$elements" "$start/INIT/CONFIG" "$start/Bilder/" Bemassung.VLM list >"$work/dimensioned.txt"
+more=$(($(wc -l <"$work/dimensioned.txt") - $(wc -l <"$work/saved.txt")))
+named=$(awk '$5 == 1 {print $1, $2}' "$work/dimensioned.txt")
+group=${named#* }
+if [ "$more" -ne 6 ] || [ "$(printf '%s\n' "$named" | grep -c .)" -ne 1 ] ||
+    [ "${named%% *}" -ne 8 ] || [ "$group" -eq 0 ] ||
+    [ "$(awk -v g="$group" '$2 == g' "$work/dimensioned.txt" | wc -l)" -ne 6 ]; then
+    echo "Bemassung.VLM: $more elements more; association 5 on '$named'"
+    cat "$work/dimensioned.txt"
     exit 1
 fi

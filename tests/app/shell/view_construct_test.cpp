@@ -444,6 +444,8 @@ TEST_F(ViewConstructTest, EachPolygonIsAGroupOfItsOwn) {
             EXPECT_EQ(sides, 6) << group;
         }
     }
+    // A dimension drawn next, grouped by the current number, joins no polygon.
+    EXPECT_EQ(sides_of_group.count(ws().group_number), 0u);
 }
 
 TEST_F(ViewConstructTest, SoundRowsAnswerAndTheFirstAppliesTheObjectBar) {

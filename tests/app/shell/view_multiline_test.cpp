@@ -130,6 +130,8 @@ TEST_F(ViewMultilineTest, FinishMakesTheAxisFirstAndOneNewGroup) {
         Kelvo_pick_get_count(&in_group, &s);
         EXPECT_EQ(in_group, made);
         Kelvo_pick_clear(&s);
+        // A dimension drawn next, grouped by the current number, does not join the multiline.
+        EXPECT_NE(ws().group_number, group);
         EXPECT_TRUE(shows_full_redraw());
         // The previews were destroyed, not deleted: an undo brings none of them back.
         Kelvo_pick_undelete(&s);
