@@ -9,6 +9,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "app/dialogs/folien_farb_dlg.h"
 #include "app/dialogs/info_dlg.h"
 #include "app/dialogs/text_eingabe_dlg.h"
 #include "app/dialogs/tip_des_tages_dlg.h"
@@ -78,6 +79,15 @@ void install_prompts(const CVelmarApp& app) {
     });
 }
 
+// The view's choice of a colour for each layer: the layer colour dialog, without a parent.
+bool choose_layer_colors(std::array<int, 1000>& colours) {
+    CFolienFarbDlg dialog(nullptr);
+    if (dialog.DoModal() != platform::appkit::IDOK)
+        return false;
+    colours = dialog.m_colours;
+    return true;
+}
+
 } // namespace
 
 CommandLineInfo ParseCommandLine(const QStringList& args, const std::filesystem::path& started_in) {
@@ -138,6 +148,7 @@ bool CVelmarApp::InitInstance(const QStringList& args) {
     install_prompts(*this);
     doc_->OnNewDocument();
     CVelmarView* view = frame_->view();
+    view->choose_layer_colors = choose_layer_colors;
     view->OnInitialUpdate(cmd_info_.file, frame_->FrameParts());
     frame_->show();
     frame_->router().update_all();

@@ -280,6 +280,10 @@ public:
     void OnUpdateInformation(platform::appkit::CmdUI& ui);
     // The rows of the information commands, which OnCmdMsg consults after the modification's.
     static std::span<const platform::appkit::CommandEntry<CVelmarView>> InformationCommands();
+    // ---- Settings commands (view_settings.cpp).
+    void OnAktuelleArbeitsfolieEinstellen(); // 32837: in no menu
+    // The rows of the settings commands, which OnCmdMsg consults after the other tables.
+    static std::span<const platform::appkit::CommandEntry<CVelmarView>> SettingsCommands();
     // ---- Object-definition editors (view_definitions.cpp): each runs in one engine call, then
     // the object bar's list of its kind shows the table's names and current definition.
     void OnEinstellungenObektdefinitionStrecken();    // 32905

@@ -8,6 +8,7 @@
 // the elements already drawn.
 #pragma once
 
+#include "app/dialogs/dialog_controls.h"
 #include "platform/appkit/data_exchange.h"
 #include "platform/appkit/dialog.h"
 
@@ -61,15 +62,6 @@ struct FieldBinding {
     // Pattern: the fill-colour list of the same row, whose position goes to the chooser.
     int colour_list = 0;
 };
-
-// A control of a dialog with its id as control id and as object name.
-template <class W, class... A>
-W* MakeControl(int id, A&&... args) {
-    auto* w = new W(std::forward<A>(args)...);
-    platform::appkit::set_control_id(w, id);
-    w->setObjectName(QString::number(id));
-    return w;
-}
 
 // A binding to a table's getter and setter for the current definition.
 template <class Table, class V>
