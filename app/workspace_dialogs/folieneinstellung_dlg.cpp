@@ -210,11 +210,10 @@ void CFolieneinstellungDlg::OnNewLayer() {
 bool CFolieneinstellungDlg::eventFilter(QObject* watched, QEvent* event) {
     if (watched != tree_->viewport())
         return CDialog::eventFilter(watched, event);
-    // A double click comes as press, release, press, double click: the second press makes
-    // nothing current, so the first one tells whether the item was current before.
+    // A double click comes as press, release, double click, release: the press tells whether
+    // the item was current before.
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        first_press_made_current_ = press_made_current_;
         press_made_current_ = false;
         pressing_ = true;
         break;
@@ -222,7 +221,7 @@ bool CFolieneinstellungDlg::eventFilter(QObject* watched, QEvent* event) {
         pressing_ = false;
         break;
     case QEvent::MouseButtonDblClick:
-        double_switches_ = !first_press_made_current_;
+        double_switches_ = !press_made_current_;
         break;
     default:
         break;

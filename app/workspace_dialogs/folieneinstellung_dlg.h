@@ -39,7 +39,6 @@ private:
     QTreeWidget* tree_ = nullptr;
     bool pressing_ = false;
     bool press_made_current_ = false;
-    bool first_press_made_current_ = false;
     bool double_switches_ = false;
 };
 

@@ -147,6 +147,7 @@ TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
         32905, 32906, 32907, 32908, 32909,        // view: object-definition editors
         32933, 32934,                             // view: the information lists
         32910, 32917, 32918, 32919, 32920,        // view: dimensioning
+        32967,                                    // view: colours by layer, the dialog at start
     };
     // The loops asking a value while the program's value prompt is installed.
     if (velmar::HasValuePrompt())

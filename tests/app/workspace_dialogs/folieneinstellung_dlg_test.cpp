@@ -43,13 +43,12 @@ protected:
     }
     void click(int id) { static_cast<QPushButton*>(dlg.GetDlgItem(id))->click(); }
     void double_click(QTreeWidgetItem* item) {
-        // As the window system delivers it: each press and release, then the double click.
+        // As the window system delivers it: a press and release, then the double click.
         tree()->scrollToItem(item);
         QWidget* viewport = tree()->viewport();
         const QPoint at = tree()->visualItemRect(item).center();
         QTest::mousePress(viewport, Qt::LeftButton, {}, at);
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
-        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
     }
