@@ -1,20 +1,17 @@
 #include "app/dialogs/dialog_controls.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QPushButton>
 
-#include "platform/appkit/data_exchange.h"
 #include "platform/appkit/message_box.h"
 
 namespace velmar {
 
 namespace appkit = platform::appkit;
 
-OkCancelRow MakeOkCancelRow(QDialog* dialog) {
+OkCancelRow MakeOkCancelRow(QDialog* dialog, const QString& cancel_text) {
     auto* box = new QDialogButtonBox;
     QPushButton* ok = box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = box->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = box->addButton(cancel_text, QDialogButtonBox::RejectRole);
     for (const auto& [button, id] :
          {std::pair{ok, int(appkit::IDOK)}, std::pair{cancel, int(appkit::IDCANCEL)}}) {
         appkit::set_control_id(button, id);

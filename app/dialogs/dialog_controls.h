@@ -29,8 +29,9 @@ struct OkCancelRow {
     QPushButton* ok;
 };
 
-// The row, connected to the dialog's accept() and reject(). The caller puts it into the dialog's
-// layout, then makes ok the default button (made default outside the dialog, it would not stay).
-OkCancelRow MakeOkCancelRow(QDialog* dialog);
+// The row, connected to the dialog's accept() and reject(); cancel is the second button's text.
+// The caller puts it into the dialog's layout, then makes ok the default button (made default
+// outside the dialog, it would not stay).
+OkCancelRow MakeOkCancelRow(QDialog* dialog, const QString& cancel = QStringLiteral("Abbrechen"));
 
 } // namespace velmar

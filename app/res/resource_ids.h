@@ -246,6 +246,7 @@ enum ShellId : int {
     ID_ZOOMEN_VERKLEINERN = 32821,
     ID_ANSICHT_ZOOMLEISTE = 32828,
     ID_AENDERN_TRIMMEN = 32835,
+    ID_AKTUELLE_ARBEITSFOLIE = 32837, // in no menu: the layer settings dialog
     ID_IMPORT_DXF = 32839,
     ID_IMPORT_CADDY_PIC = 32840,
     ID_VERSCHIEBEN_CURSOR = 32843,
@@ -473,6 +474,40 @@ enum PaletteDialogId : int {
     IDC_PALETTE_BLUE_SLIDER = 1177,
     IDC_PALETTE_ENTRY = 1178, // "Farbnummer :"
     IDC_PALETTE_SWATCH = 1179,
+};
+
+// The layer colour dialog 201 "Folien-Farb-Einstellung": ten rows of a layer number and its
+// colour list, paged through the layers.
+enum LayerColourId : int {
+    IDD_FOLIEN_FARB = 201,
+    IDC_LAYER_COLOUR_LIST = 1149,  // the first row's list; the rows' lists follow to 1158
+    IDC_LAYER_COLOUR_READ = 1168,  // "&Zuordnung lesen"
+    IDC_LAYER_COLOUR_BACK = 1167,  // "<<": 100 layers back
+    IDC_LAYER_COLOUR_AHEAD = 1173, // ">>": 100 layers on
+    IDC_LAYER_COLOUR_NEXT = 1174,  // ">": 10 layers on
+    IDC_LAYER_COLOUR_PREV = 1175,  // "<": 10 layers back
+    IDC_LAYER_COLOUR_WRITE = 1176, // "Zuordnung &schreiben"
+};
+// The rows' layer numbers, top to bottom.
+inline constexpr int kLayerColourNumberIds[10] = {1159, 1160, 1161, 1162, 1163,
+                                                  1164, 1165, 1170, 1171, 1172};
+
+// The layer settings dialog 149 "Folieneinstellung" over its example tree, and the two icons of
+// a layer tree's items.
+enum LayerSettingsId : int {
+    IDD_FOLIENEINSTELLUNG = 149,
+    IDI_LAYER_ON = 150,
+    IDI_LAYER_OFF = 151,
+    IDC_LAYER_TREE = 1002,
+    IDC_LAYER_WORK = 1003,      // "&Arbeitsfolie", its item shown in 1004
+    IDC_LAYER_TEXT = 1009,      // "&Textfolie", 1010
+    IDC_LAYER_HATCH = 1011,     // "&Schraffurfolie", 1012
+    IDC_LAYER_AREA = 1013,      // "&Flächenfolie", 1014
+    IDC_LAYER_ALL_ON = 1015,    // "&Alle Folien anschalten"
+    IDC_LAYER_ALL_OFF = 1016,   // "&Alle Folien ausschalten"
+    IDC_LAYER_NEW_GROUP = 1017, // "&Neue Obergruppe"
+    IDC_LAYER_NEW_LAYER = 1018, // "Neue &Folie"
+    IDC_LAYER_GUIDES = 1019,    // "&Hilfslinien", 1020
 };
 
 } // namespace velmar::res

@@ -11,6 +11,7 @@
 
 #include "app/dialogs/farbauswahl_dlg.h"
 #include "app/dialogs/fill_pattern_slot.h"
+#include "app/dialogs/folien_farb_dlg.h"
 #include "app/dialogs/font_slot_names.h"
 #include "app/dialogs/info_dlg.h"
 #include "app/dialogs/text_eingabe_dlg.h"
@@ -106,6 +107,15 @@ void install_colour_choice(CVelmarView& view) {
     };
 }
 
+// The view's choice of a colour for each layer: the layer colour dialog, without a parent.
+bool choose_layer_colors(std::array<int, 1000>& colours) {
+    CFolienFarbDlg dialog(nullptr);
+    if (dialog.DoModal() != platform::appkit::IDOK)
+        return false;
+    colours = dialog.m_colours;
+    return true;
+}
+
 } // namespace
 
 CommandLineInfo ParseCommandLine(const QStringList& args, const std::filesystem::path& started_in) {
@@ -169,6 +179,7 @@ bool CVelmarApp::InitInstance(const QStringList& args) {
     doc_->OnNewDocument();
     CVelmarView* view = frame_->view();
     install_colour_choice(*view);
+    view->choose_layer_colors = choose_layer_colors;
     view->OnInitialUpdate(cmd_info_.file, frame_->FrameParts());
     frame_->show();
     frame_->router().update_all();

@@ -311,6 +311,8 @@ public:
     void OnEinstellungenGlobaleEinstellungenTextfontZuordnung();
     // 32989: the palette editor.
     void OnEinstellungenGlobaleEinstellungenFarbpalette();
+    // 32837, in no menu: the layer settings over their example tree.
+    void OnAktuelleArbeitsfolieEinstellen();
     // The rows of the settings commands, which OnCmdMsg consults after the other tables.
     static std::span<const platform::appkit::CommandEntry<CVelmarView>> SettingsCommands();
 

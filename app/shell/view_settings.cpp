@@ -7,6 +7,7 @@
 #include "app/res/resource_ids.h"
 #include "app/shell/velmar_view.h"
 #include "app/shell/view_engine_call.h"
+#include "app/workspace_dialogs/folieneinstellung_dlg.h"
 
 #include <QPointer>
 
@@ -85,6 +86,14 @@ void CVelmarView::OnEinstellungenGlobaleEinstellungenFarbpalette() {
     dialog.DoModal();
 }
 
+// ---- layers ----
+
+// The example layer tree keeps nothing: whatever the user does in it leaves the drawing.
+void CVelmarView::OnAktuelleArbeitsfolieEinstellen() {
+    CFolieneinstellungDlg dialog(nullptr);
+    dialog.DoModal();
+}
+
 namespace {
 
 constexpr CommandEntry<CVelmarView> kSettingsCommands[] = {
@@ -95,6 +104,8 @@ constexpr CommandEntry<CVelmarView> kSettingsCommands[] = {
     {res::ID_TEXTFONT_ZUORDNUNG, &V::OnEinstellungenGlobaleEinstellungenTextfontZuordnung, nullptr},
     // ---- colour palette ----
     {res::ID_FARBPALETTE, &V::OnEinstellungenGlobaleEinstellungenFarbpalette, nullptr},
+    // ---- layers ----
+    {res::ID_AKTUELLE_ARBEITSFOLIE, &V::OnAktuelleArbeitsfolieEinstellen, nullptr},
 };
 
 } // namespace

@@ -56,14 +56,8 @@ CObjektDefDlg::CObjektDefDlg(CObjDefTable& table, const QString& caption, bool a
     name_row->addWidget(new_);
     name_row->addWidget(remove);
 
-    buttons_ = new QDialogButtonBox;
-    QPushButton* ok = buttons_->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel =
-        buttons_->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-    for (auto [button, id] : {std::pair{ok, 1}, std::pair{cancel, 2}}) {
-        appkit::set_control_id(button, id);
-        button->setObjectName(QString::number(id));
-    }
+    const auto [box, ok] = MakeOkCancelRow(this);
+    buttons_ = box;
 
     body_ = new QVBoxLayout;
     auto* layout = new QVBoxLayout(this);
@@ -75,8 +69,6 @@ CObjektDefDlg::CObjektDefDlg(CObjDefTable& table, const QString& caption, bool a
     // definition.
     ok->setDefault(true);
 
-    connect(buttons_, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(buttons_, &QDialogButtonBox::rejected, this, [this] { reject(); });
     connect(new_, &QPushButton::clicked, this, [this] { OnNew(); });
     connect(remove, &QPushButton::clicked, this, [this] { OnDelete(); });
     connect(names_, &QComboBox::currentIndexChanged, this,
