@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -22,8 +23,8 @@ bool CPropertyPage::UpdateData(bool save) {
 void CPropertyPage::DoDataExchange(DataExchange&) {}
 
 bool CPropertyPage::OnSetActive() {
-    if (!initialised_) {
-        initialised_ = true;
+    if (!filled_) {
+        filled_ = true;
         UpdateData(false);
     }
     return true;
@@ -48,8 +49,49 @@ CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent)
 }
 
 void CPropertySheet::AddPage(CPropertyPage* page) {
+    page->filled_ = false;
     pages_.push_back(page);
+    reverting_ = true; // the first tab becomes current without being activated
     tabs_->addTab(page, page->title());
+    reverting_ = false;
+    if (active_ < 0 && isVisible())
+        tab_changed(tabs_->currentIndex());
+}
+
+void CPropertySheet::RemovePage(CPropertyPage* page) {
+    for (std::size_t i = 0; i < pages_.size(); ++i)
+        if (pages_[i] == page) {
+            RemovePage(static_cast<int>(i));
+            return;
+        }
+}
+
+void CPropertySheet::RemovePage(int index) {
+    if (index < 0 || index >= GetPageCount())
+        return;
+    CPropertyPage* page = pages_[static_cast<std::size_t>(index)];
+    reverting_ = true; // the tab widget's own choice of the next tab is no activation
+    tabs_->removeTab(index);
+    reverting_ = false;
+    pages_.erase(pages_.begin() + index);
+    // Off the tab widget the page has no parent, so deleting the sheet never deletes it.
+    page->hide();
+    page->setParent(nullptr);
+    if (index < active_) {
+        --active_;
+    } else if (index == active_) {
+        active_ = -1;
+        if (isVisible() && !pages_.empty())
+            tab_changed(tabs_->currentIndex());
+    }
+}
+
+CPropertyPage* CPropertySheet::GetPage(int index) const {
+    return index >= 0 && index < GetPageCount() ? pages_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void CPropertySheet::SetTitle(const QString& caption) {
+    setWindowTitle(caption);
 }
 
 CPropertyPage* CPropertySheet::GetActivePage() const {
@@ -84,8 +126,15 @@ int CPropertySheet::DoModal() {
 }
 
 void CPropertySheet::showEvent(QShowEvent* event) {
-    if (active_ < 0 && !pages_.empty())
-        tab_changed(tabs_->currentIndex());
+    // A new showing (not the window system's show after a restore): every page fills its controls
+    // again at its first activation.
+    if (!event->spontaneous()) {
+        for (CPropertyPage* p : pages_)
+            p->filled_ = false;
+        active_ = -1;
+        if (!pages_.empty())
+            tab_changed(tabs_->currentIndex());
+    }
     QDialog::showEvent(event);
 }
 

@@ -2,6 +2,8 @@
 //
 // Leaving a page takes its values (a failed field keeps the page active), OK takes those of the
 // active page and closes, Cancel closes taking nothing; pages left before keep what they took.
+// A sheet may be shown again and again with the same pages: every showing fills each page's
+// controls from its members when the page is first activated in that showing.
 #pragma once
 
 #include <QDialog>
@@ -23,7 +25,7 @@ public:
     const QString& title() const { return title_; }
     bool UpdateData(bool save = true);
     virtual void DoDataExchange(DataExchange& dx);
-    // Becoming active: fills the controls (once, on the first activation).
+    // Becoming active: fills the controls (on the first activation of each showing).
     virtual bool OnSetActive();
     // Being left: takes the values; false keeps the page.
     virtual bool OnKillActive();
@@ -32,8 +34,11 @@ public:
     virtual void OnCancel() {}
 
 private:
+    friend class CPropertySheet;
+
+    // Whether the controls were filled in the sheet's current showing.
+    bool filled_ = false;
     QString title_;
-    bool initialised_ = false;
 };
 
 class CPropertySheet : public QDialog {
@@ -41,6 +46,13 @@ public:
     explicit CPropertySheet(const QString& caption, QWidget* parent = nullptr);
 
     void AddPage(CPropertyPage* page);
+    // Takes the page off its tab; the page is never deleted (the caller owns it) and may be added
+    // again.
+    void RemovePage(CPropertyPage* page);
+    void RemovePage(int index);
+    int GetPageCount() const { return static_cast<int>(pages_.size()); }
+    CPropertyPage* GetPage(int index) const;
+    void SetTitle(const QString& caption);
     CPropertyPage* GetActivePage() const;
     int GetActiveIndex() const;
     // Activates a page as a click on its tab would; false when the active page kept it.

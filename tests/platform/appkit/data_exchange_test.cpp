@@ -259,3 +259,98 @@ TEST(PropertySheet, LeavingAPageTakesItsValues) {
     EXPECT_EQ(only.value, 9);
     EXPECT_EQ(again.result(), QDialog::Accepted);
 }
+
+namespace {
+
+// Counts the fills of its controls from its members.
+class CountingPage : public NumberPage {
+public:
+    using NumberPage::NumberPage;
+    void DoDataExchange(DataExchange& dx) override {
+        if (!dx.saving())
+            ++fills;
+        NumberPage::DoDataExchange(dx);
+    }
+    int fills = 0;
+};
+
+} // namespace
+
+TEST(PropertySheet, EveryShowingRefillsAPageAtItsFirstActivation) {
+    kit_test::Boxes boxes;
+    CPropertySheet sheet("");
+    CountingPage first("Erste");
+    CountingPage second("Zweite");
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    sheet.show();
+    EXPECT_TRUE(sheet.SetActivePage(1));
+    EXPECT_TRUE(sheet.SetActivePage(0));
+    EXPECT_EQ(first.fills, 1);
+    EXPECT_EQ(second.fills, 1);
+    // Within one showing a later activation keeps what was typed.
+    first.edit->setText("5");
+    EXPECT_TRUE(sheet.SetActivePage(1));
+    EXPECT_TRUE(sheet.SetActivePage(0));
+    EXPECT_EQ(first.edit->text(), "5");
+    EXPECT_EQ(first.fills, 1);
+    sheet.reject();
+
+    // The next showing shows the members as they are now, also after typing left unconfirmed.
+    first.value = 42;
+    second.value = 43;
+    second.edit->setText("99");
+    sheet.show();
+    EXPECT_EQ(first.edit->text(), "42");
+    EXPECT_EQ(first.fills, 2);
+    EXPECT_EQ(second.fills, 1);
+    EXPECT_TRUE(sheet.SetActivePage(1));
+    EXPECT_EQ(second.edit->text(), "43");
+    EXPECT_EQ(second.fills, 2);
+    sheet.accept();
+    EXPECT_EQ(second.value, 43);
+}
+
+TEST(PropertySheet, RemovedPagesLiveOnAndCanBeAddedAgain) {
+    kit_test::Boxes boxes;
+    CountingPage kept("Erste");
+    CountingPage other("Zweite");
+    {
+        CPropertySheet sheet("");
+        sheet.SetTitle("Einstellungen");
+        EXPECT_EQ(sheet.windowTitle(), "Einstellungen");
+        sheet.AddPage(&kept);
+        sheet.AddPage(&other);
+        auto* tabs = sheet.findChild<QTabWidget*>();
+        sheet.show();
+        EXPECT_TRUE(sheet.SetActivePage(1));
+
+        // Removing a page before the active one keeps the active page active.
+        sheet.RemovePage(&kept);
+        EXPECT_EQ(sheet.GetPageCount(), 1);
+        EXPECT_EQ(tabs->count(), 1);
+        EXPECT_EQ(sheet.GetActivePage(), &other);
+        EXPECT_EQ(sheet.GetActiveIndex(), 0);
+        EXPECT_EQ(kept.parent(), nullptr);
+        sheet.reject();
+
+        // The same page is added again and the sheet, titled anew, shows it with its members.
+        sheet.RemovePage(0);
+        EXPECT_EQ(sheet.GetPageCount(), 0);
+        kept.value = 17;
+        sheet.SetTitle("Elementeigenschaften");
+        sheet.AddPage(&kept);
+        sheet.show();
+        EXPECT_EQ(sheet.windowTitle(), "Elementeigenschaften");
+        EXPECT_EQ(tabs->tabText(0), "Erste");
+        EXPECT_EQ(sheet.GetActivePage(), &kept);
+        EXPECT_EQ(kept.edit->text(), "17");
+        kept.edit->setText("18");
+        sheet.accept();
+        sheet.RemovePage(&kept);
+    }
+    // The sheet is gone; its removed pages are not.
+    EXPECT_EQ(kept.value, 18);
+    EXPECT_EQ(kept.edit->text(), "18");
+    EXPECT_EQ(other.parent(), nullptr);
+}
