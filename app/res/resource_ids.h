@@ -118,6 +118,8 @@ enum ModifyStringId : int {
     IDS_FACTOR_NOT_POSITIVE = 61764,
     IDS_LAYER_NOT_VALID = 59029,
     IDS_COLOR_NOT_VALID = 59030,
+    IDS_LAYER_NAME_EXISTS = 59050,
+    IDS_LAYER_NOT_FOUND = 59051,
     IDS_NEW_LAYER_PROMPT = 59071,
     IDS_NEW_LINE_COLOR_PROMPT = 59072, // also the fill colour's prompt
     IDS_PART_SAVE_FAILED = 59025,
@@ -508,6 +510,15 @@ enum LayerSettingsId : int {
     IDC_LAYER_NEW_GROUP = 1017, // "&Neue Obergruppe"
     IDC_LAYER_NEW_LAYER = 1018, // "Neue &Folie"
     IDC_LAYER_GUIDES = 1019,    // "&Hilfslinien", 1020
+};
+
+// The layer display dialog 180 "Darstellungsfolien einstellen" (tree 1002, 1015 and 1016 as
+// above).
+enum LayerDisplayId : int {
+    IDD_DARSTELLUNGSFOLIEN = 180,
+    IDC_LAYER_RENAME = 1017,     // "&Folienname ändern"
+    IDC_LAYER_FIND = 1018,       // "&Folienname suchen"
+    IDC_LAYER_WORK_LAYER = 1028, // "Arbeitsfolie :"
 };
 
 } // namespace velmar::res

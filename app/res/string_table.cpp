@@ -142,6 +142,8 @@ constexpr platform::appkit::StringResource kStrings[] = {
     {IDS_FACTOR_NOT_POSITIVE, "Faktor muss größer als 0 sein !"},
     {IDS_LAYER_NOT_VALID, "Foliennummer nicht gültig (1-1000) !"},
     {IDS_COLOR_NOT_VALID, "Farbnummer nicht gültig !"},
+    {IDS_LAYER_NAME_EXISTS, "Folienname bereits vorhanden !"},
+    {IDS_LAYER_NOT_FOUND, "Folie nicht gefunden !"},
     {IDS_NEW_LAYER_PROMPT, "Neue Folie :"},
     {IDS_NEW_LINE_COLOR_PROMPT, "Neue Linienfarbe :"},
     {IDS_PART_SAVE_FAILED, "Fehler beim Speichern !"},

@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -14,8 +13,8 @@
 
 #include "app/dialogs/dialog_controls.h"
 #include "app/model/text_prompt.h"
-#include "app/res/layer_icons.h"
 #include "app/res/resource_ids.h"
+#include "app/workspace_dialogs/layer_tree_items.h"
 #include "platform/appkit/message_box.h"
 #include "platform/base/cp1252.h"
 
@@ -25,8 +24,6 @@ namespace appkit = platform::appkit;
 using namespace velmar::res;
 
 namespace {
-
-constexpr int kImageRole = Qt::UserRole;
 
 struct ExampleGroup {
     const char* name;
@@ -52,15 +49,10 @@ const struct {
     {IDC_LAYER_GUIDES, 1020, "&Hilfslinien"},
 };
 
-void set_image(QTreeWidgetItem* item, int image) {
-    item->setData(0, kImageRole, image);
-    item->setIcon(0, layer_state_icon(image));
-}
-
 QTreeWidgetItem* new_item(const QString& text) {
     auto* item = new QTreeWidgetItem(QStringList{text});
     item->setFlags(item->flags() | Qt::ItemIsEditable);
-    set_image(item, 1);
+    SetLayerItemImage(item, 1);
     return item;
 }
 
@@ -80,10 +72,7 @@ std::optional<QString> ask_name(const char* prompt) {
 
 CFolieneinstellungDlg::CFolieneinstellungDlg(QWidget* parent) : CDialog(parent) {
     setWindowTitle(QStringLiteral("Folieneinstellung"));
-    tree_ = MakeControl<QTreeWidget>(IDC_LAYER_TREE);
-    tree_->setHeaderHidden(true);
-    tree_->setRootIsDecorated(true);
-    tree_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    tree_ = MakeLayerTree();
     tree_->setMinimumSize(220, 260);
     for (const ExampleGroup& group : kExample) {
         QTreeWidgetItem* root = new_item(QString::fromUtf8(group.name));
@@ -93,16 +82,7 @@ CFolieneinstellungDlg::CFolieneinstellungDlg(QWidget* parent) : CDialog(parent) 
     }
     tree_->setCurrentItem(tree_->topLevelItem(0));
     // Connected after the first item was selected: the opening switches nothing.
-    connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
-        Switch(current);
-        if (pressing_)
-            press_made_current_ = true;
-    });
-    connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        if (double_switches_)
-            Switch(item);
-    });
-    tree_->viewport()->installEventFilter(this);
+    new LayerTreeClicks(tree_, SwitchLayerItem);
 
     auto* side = new QGridLayout;
     int row = 0;
@@ -117,14 +97,9 @@ CFolieneinstellungDlg::CFolieneinstellungDlg(QWidget* parent) : CDialog(parent) 
     }
     side->setRowStretch(row, 1);
 
-    auto* on =
-        MakeControl<QPushButton>(IDC_LAYER_ALL_ON, QStringLiteral("&Alle Folien anschalten"));
-    auto* off =
-        MakeControl<QPushButton>(IDC_LAYER_ALL_OFF, QStringLiteral("&Alle Folien ausschalten"));
+    const auto [on, off] = MakeAllOnOffButtons(tree_, QStringLiteral("&Alle Folien ausschalten"));
     auto* group = MakeControl<QPushButton>(IDC_LAYER_NEW_GROUP, QStringLiteral("&Neue Obergruppe"));
     auto* layer = MakeControl<QPushButton>(IDC_LAYER_NEW_LAYER, QStringLiteral("Neue &Folie"));
-    connect(on, &QPushButton::clicked, this, [this] { SetAll(0); });
-    connect(off, &QPushButton::clicked, this, [this] { SetAll(1); });
     connect(group, &QPushButton::clicked, this, [this] { OnNewGroup(); });
     connect(layer, &QPushButton::clicked, this, [this] { OnNewLayer(); });
     auto* below = new QGridLayout;
@@ -133,44 +108,15 @@ CFolieneinstellungDlg::CFolieneinstellungDlg(QWidget* parent) : CDialog(parent) 
     below->addWidget(group, 1, 0);
     below->addWidget(layer, 1, 1);
 
-    const auto [buttons, ok] = MakeOkCancelRow(this, QStringLiteral("&Abbrechen"));
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(tree_, 1);
-    top->addLayout(side);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
-    layout->addLayout(below);
-    layout->addWidget(buttons);
-    for (QPushButton* b : findChildren<QPushButton*>())
-        b->setAutoDefault(false);
-    ok->setDefault(true);
+    LayOutLayerTreeDialog(this, tree_, side, below);
 }
 
 int CFolieneinstellungDlg::Image(const QTreeWidgetItem* item) {
-    return item->data(0, kImageRole).toInt();
-}
-
-void CFolieneinstellungDlg::Switch(QTreeWidgetItem* item) {
-    if (item == nullptr)
-        return;
-    if (is_group(item)) {
-        const int image = Image(item) == 1 ? 0 : 1;
-        set_image(item, image);
-        for (int i = 0; i < item->childCount(); ++i)
-            set_image(item->child(i), image);
-    } else {
-        set_image(item, Image(item) == 1 ? 0 : 1);
-    }
+    return LayerItemImage(item);
 }
 
 void CFolieneinstellungDlg::SetAll(int image) {
-    for (int g = 0; g < tree_->topLevelItemCount(); ++g) {
-        QTreeWidgetItem* root = tree_->topLevelItem(g);
-        set_image(root, image);
-        for (int i = 0; i < root->childCount(); ++i)
-            set_image(root->child(i), image);
-    }
+    SetAllLayerItems(tree_, image);
 }
 
 void CFolieneinstellungDlg::OnAssign(int button) {
@@ -181,7 +127,7 @@ void CFolieneinstellungDlg::OnAssign(int button) {
         appkit::message_box(QStringLiteral("Obergruppen nicht zulässig !"));
         return;
     }
-    set_image(item, 0);
+    SetLayerItemImage(item, 0);
     for (const auto& a : kAssignments)
         if (a.button == button)
             if (auto* label = qobject_cast<QLabel*>(GetDlgItem(a.label)))
@@ -205,28 +151,6 @@ void CFolieneinstellungDlg::OnNewLayer() {
     group->addChild(item);
     group->sortChildren(0, Qt::AscendingOrder);
     tree_->scrollToItem(item);
-}
-
-bool CFolieneinstellungDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != tree_->viewport())
-        return CDialog::eventFilter(watched, event);
-    // A double click comes as press, release, double click, release: the press tells whether
-    // the item was current before.
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        press_made_current_ = false;
-        pressing_ = true;
-        break;
-    case QEvent::MouseButtonRelease:
-        pressing_ = false;
-        break;
-    case QEvent::MouseButtonDblClick:
-        double_switches_ = !press_made_current_;
-        break;
-    default:
-        break;
-    }
-    return CDialog::eventFilter(watched, event);
 }
 
 } // namespace velmar

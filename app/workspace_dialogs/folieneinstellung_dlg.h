@@ -27,19 +27,8 @@ public:
     void OnNewGroup();
     void OnNewLayer();
 
-protected:
-    // Notes whether a press made an item current, so that a double click switches it once: the
-    // press that made it current did, else the double click does.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    // A group switches with all its layers (1 becomes 0, anything else 1); a layer alone.
-    void Switch(QTreeWidgetItem* item);
-
     QTreeWidget* tree_ = nullptr;
-    bool pressing_ = false;
-    bool press_made_current_ = false;
-    bool double_switches_ = false;
 };
 
 } // namespace velmar

@@ -3,6 +3,8 @@
 // layers come through the text prompt.
 #include "model_support.h"
 
+#include "layer_tree_support.h"
+
 #include "app/res/resource_ids.h"
 #include "app/workspace_dialogs/folieneinstellung_dlg.h"
 
@@ -42,16 +44,6 @@ protected:
         return static_cast<QLabel*>(dlg.GetDlgItem(id))->text().toStdString();
     }
     void click(int id) { static_cast<QPushButton*>(dlg.GetDlgItem(id))->click(); }
-    void double_click(QTreeWidgetItem* item) {
-        // As the window system delivers it: a press and release, then the double click.
-        tree()->scrollToItem(item);
-        QWidget* viewport = tree()->viewport();
-        const QPoint at = tree()->visualItemRect(item).center();
-        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
-        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
-    }
 
     CFolieneinstellungDlg dlg;
     Messages messages;
@@ -81,10 +73,10 @@ TEST_F(FolieneinstellungDlg, SelectionsSwitchAndDoubleClicksSwitchOnce) {
     root(2)->setExpanded(true);
     EXPECT_EQ(images(root(2)), std::vector<int>(4, 1)) << "opening a group switches nothing";
     QTreeWidgetItem* layer = root(2)->child(1);
-    double_click(layer); // made current by the first press: switched once
+    double_click_item(tree(), layer); // made current by the first press: switched once
     EXPECT_EQ(tree()->currentItem(), layer);
     EXPECT_EQ(CFolieneinstellungDlg::Image(layer), 0);
-    double_click(layer); // already current: the double click switches it
+    double_click_item(tree(), layer); // already current: the double click switches it
     EXPECT_EQ(CFolieneinstellungDlg::Image(layer), 1);
 
     click(IDC_LAYER_ALL_ON);
