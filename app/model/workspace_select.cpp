@@ -3,6 +3,7 @@
 #include "app/model/drawing_workspace.h"
 
 #include "app/model/feedback_overlay.h"
+#include "app/model/layer_dialog_slot.h"
 #include "app/model/rubber_band.h"
 #include "app/model/table_file.h"
 #include "app/model/text_prompt.h"
@@ -73,12 +74,13 @@ bool picks_inside(int kind) {
     return kind == 7 || kind == 5 || kind == -1 || kind == 8;
 }
 
-// Whether an item of the pick popup is enabled. The selection by layers needs its dialog and the
-// survey-point pick the survey points, which the program does not have yet; the object-name
+// Whether an item of the pick popup is enabled. The selection by layers needs the layer dialog,
+// the survey-point pick the survey points, which the program does not have yet; the object-name
 // search needs a text prompt.
 bool select_item_enabled(int id) {
     switch (id) {
     case res::ID_SELECT_FOLIEN:
+        return HasLayerDialog();
     case res::ID_SELECT_V_PUNKT:
         return false;
     case res::ID_SELECT_OBJEKTNAME:
@@ -325,9 +327,12 @@ private:
             return OnDefinition(&CDrawingWorkspace::SelectCurrentDimensionObject, true);
         case res::ID_SELECT_OBJEKTNAME:
             return OnObjectName();
+        case res::ID_SELECT_FOLIEN:
+            // A cancelled layer dialog leaves the user in the loop.
+            return ws_.SelectByLayers() == 1 ? kFinished : -1;
         default:
-            // Other commands (the selection by layers and the survey-point pick among them, which
-            // the program does not have yet) are dropped while the loop runs.
+            // Other commands (the survey-point pick among them, which the program does not have
+            // yet) are dropped while the loop runs.
             return -1;
         }
     }

@@ -2,6 +2,7 @@
 // either way, the pick popup, and every way out with the capture released.
 #include "loop_support.h"
 
+#include "app/model/layer_dialog_slot.h"
 #include "app/res/resource_ids.h"
 #include "platform/appkit/menus.h"
 #include "platform/appkit/modal_loop.h"
@@ -11,6 +12,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 using model_test::post_command;
@@ -278,7 +280,7 @@ TEST_F(SelectTest, ThePopupNamesTheCurrentDefinitionsAndSelectsAll) {
                            "&P :  " + name(ws->point_objects), "&T :  " + name(ws->text_objects),
                            "&B :  " + name(ws->dimension_objects),
                            "&M :  " + name(ws->multiline_objects)}));
-    // No layer dialog, survey points or text prompt yet.
+    // No layer dialog, survey points or text prompt installed.
     EXPECT_EQ(enabled, (std::vector<bool>{false, false, false, true}));
     EXPECT_EQ(selected_ids().size(), 4u);
 }
@@ -306,6 +308,108 @@ TEST_F(SelectTest, SelectionsByDefinitionAndNameEndOrGoOn) {
     EXPECT_EQ(messages.texts,
               (std::vector<std::string>{"Element nicht gefunden !", "Element nicht gefunden !"}));
     EXPECT_EQ(selected_ids(), (std::set<uint32_t>{1}));
+}
+
+// A layer dialog that answers from a script: each showing ticks the layers of its entry and
+// answers OK, or answers Cancel for an entry without a value. It notes what it was shown.
+class ScriptedLayerDialog {
+public:
+    explicit ScriptedLayerDialog(std::vector<std::optional<std::vector<int>>> answers)
+        : answers_(std::move(answers)) {
+        previous_ = velmar::SetLayerDialog(
+            [this](velmar::CLayerTable& table, const QString& caption, QWidget* parent) {
+                captions.push_back(caption);
+                parents.push_back(parent);
+                int ticked = 0;
+                for (int layer = 0; layer <= table.GetMaxLayer(); ++layer)
+                    ticked += table.IsVisible(layer);
+                ticked_at_start.push_back(ticked);
+                const std::optional<std::vector<int>> answer = answers_.front();
+                answers_.erase(answers_.begin());
+                // Cancel too may leave ticks behind: they must not reach the table's flags.
+                for (const int layer : answer.value_or(std::vector<int>{3}))
+                    table.SetVisible(layer, 1);
+                return answer.has_value();
+            });
+    }
+    ~ScriptedLayerDialog() { velmar::SetLayerDialog(previous_); }
+    ScriptedLayerDialog(const ScriptedLayerDialog&) = delete;
+    ScriptedLayerDialog& operator=(const ScriptedLayerDialog&) = delete;
+
+    std::vector<QString> captions;
+    std::vector<QWidget*> parents;
+    std::vector<int> ticked_at_start;
+
+private:
+    std::vector<std::optional<std::vector<int>>> answers_;
+    velmar::LayerDialog previous_;
+};
+
+class SelectByLayersTest : public SelectTest {
+protected:
+    void SetUp() override {
+        SelectTest::SetUp();
+        // The line on layer 5, the multiline on 7, the area on 1000.
+        for (const auto& [id, layer] : {std::pair{1u, 5}, {2u, 7}, {3u, 7}, {4u, 1000}}) {
+            int32_t s = -1;
+            Kelvo_pick_clear(&s);
+            Kelvo_pick_id(id, 0, &s);
+            Kelvo_pick_set_layer(layer, &s);
+            Kelvo_pick_clear(&s);
+        }
+        // Flags of the table's own, which no selection may change.
+        ws->layers.SetVisible(5, 0);
+        ws->layers.SetVisible(3, 0);
+        flags = layer_flags();
+    }
+    std::vector<int> layer_flags() const {
+        std::vector<int> out;
+        for (int layer = 0; layer <= ws->layers.GetMaxLayer(); ++layer)
+            out.push_back(ws->layers.IsVisible(layer));
+        return out;
+    }
+    std::vector<int> flags;
+};
+
+TEST_F(SelectByLayersTest, TheTickedLayersAreSelectedFromThePopup) {
+    const ScriptedLayerDialog dialog({std::vector<int>{5, 1000}});
+    bool enabled = false;
+    velmar_test::on_popup([&](QMenu* menu) {
+        QAction* item = velmar_test::popup_item(menu, QStringLiteral("&Folien"));
+        ASSERT_NE(item, nullptr);
+        enabled = item->isEnabled();
+        menu->setActiveAction(item);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    EXPECT_EQ(select({[&] { model_test::press_key(view.get(), Qt::Key_Space); }}), 1);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(dialog.captions, std::vector<QString>{"Elementauswahl"});
+    EXPECT_EQ(dialog.parents, std::vector<QWidget*>{view.get()});
+    EXPECT_EQ(dialog.ticked_at_start, std::vector<int>{0});
+    EXPECT_EQ(selected_ids(), (std::set<uint32_t>{1, 4}));
+    EXPECT_EQ(layer_flags(), flags);
+    EXPECT_EQ(wnd::capture_window(), nullptr);
+}
+
+TEST_F(SelectByLayersTest, CancelGoesOnWithTheLoopAndAnEmptyChoiceSelectsNothing) {
+    const ScriptedLayerDialog dialog({std::nullopt, std::vector<int>{}});
+    EXPECT_EQ(select({[&] { post_command(velmar::res::ID_SELECT_FOLIEN); },
+                      [&] { click(Qt::LeftButton, at(200.0, 200.0)); }}),
+              1);
+    EXPECT_EQ(selected_ids(), (std::set<uint32_t>{2, 3}));
+    EXPECT_EQ(layer_flags(), flags);
+
+    // OK without a ticked layer still ends the loop, with the selection cleared.
+    EXPECT_EQ(ws->SelectByLayers(), 1);
+    EXPECT_TRUE(selected_ids().empty());
+    EXPECT_EQ(layer_flags(), flags);
+    EXPECT_EQ(dialog.ticked_at_start, (std::vector<int>{0, 0}));
+}
+
+TEST_F(SelectByLayersTest, WithoutADialogTheSelectionByLayersCancels) {
+    ASSERT_FALSE(velmar::HasLayerDialog());
+    EXPECT_EQ(ws->SelectByLayers(), 0);
+    EXPECT_EQ(layer_flags(), flags);
 }
 
 TEST_F(SelectTest, AllOnAnEmptyDrawingIsNoSelection) {
