@@ -18,6 +18,7 @@
 #include "app/dialogs/textfont_dlg.h"
 #include "app/dialogs/tip_des_tages_dlg.h"
 #include "app/dialogs/wert_eingabe_dlg.h"
+#include "app/model/layer_dialog_slot.h"
 #include "app/model/text_prompt.h"
 #include "app/model/value_prompt.h"
 #include "app/res/resource_ids.h"
@@ -25,6 +26,7 @@
 #include "app/shell/splash_window.h"
 #include "app/shell/velmar_doc.h"
 #include "app/shell/velmar_view.h"
+#include "app/workspace_dialogs/darstellungsfolien_dlg.h"
 #include "app/workspace_dialogs/fuellmuster_dlg.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/message_box.h"
@@ -96,6 +98,12 @@ void install_prompts(const CVelmarApp& app) {
             return pattern;
         delete dialog;
         return chosen;
+    });
+    // The selection by layers ("&Folien" of the pick menu) ticks layers in the layer tree.
+    SetLayerDialog([&app](CLayerTable& table, const QString& caption, QWidget* parent) {
+        return run_prompt(
+            new CDarstellungsfolienDlg(table, caption, parent != nullptr ? parent : app.frame()),
+            [](const CDarstellungsfolienDlg&) {});
     });
 }
 
@@ -207,6 +215,7 @@ void CVelmarApp::ExitInstance() {
         SetTextPrompt({});
         SetValuePrompt({});
         SetFillPatternChooser({});
+        SetLayerDialog({});
         SetFontSlotNames({});
     }
     frame_.reset();

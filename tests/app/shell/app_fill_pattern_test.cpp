@@ -7,8 +7,10 @@
 
 #include "app/dialogs/canvas_ctrl.h"
 #include "app/dialogs/fill_pattern_slot.h"
+#include "app/model/layer_dialog_slot.h"
 #include "app/res/resource_ids.h"
 #include "app/shell/velmar_view.h"
+#include "app/workspace_dialogs/darstellungsfolien_dlg.h"
 #include "app/workspace_dialogs/fuellmuster_dlg.h"
 #include "app/workspace_dialogs/objekt_def_dlg.h"
 #include "app_support.h"
@@ -48,6 +50,26 @@ TEST_F(AppTest, TheAreaEditorsPatternButtonOpensTheChooser) {
 
     app->ExitInstance();
     EXPECT_FALSE(velmar::HasFillPatternChooser());
+}
+
+// The selection by layers asks through the layer tree the program installs.
+TEST_F(AppTest, TheSelectionByLayersAsksThroughTheLayerTree) {
+    ASSERT_TRUE(start_app({"-Automation"}));
+    ASSERT_TRUE(velmar::HasLayerDialog());
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        auto* tree =
+            dynamic_cast<velmar::CDarstellungsfolienDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(tree, nullptr);
+        caption = tree->windowTitle();
+        tree->reject();
+    });
+    EXPECT_FALSE(velmar::RunLayerDialog(frame().view()->Workspace().layers,
+                                        QStringLiteral("Elementauswahl"), nullptr));
+    EXPECT_EQ(caption, QStringLiteral("Elementauswahl"));
+
+    app->ExitInstance();
+    EXPECT_FALSE(velmar::HasLayerDialog());
 }
 
 } // namespace
