@@ -30,6 +30,16 @@ QString from_cp1252(const std::string& bytes) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The dialog's list: the vector fonts, then the system's up to the list's limit.
+std::vector<std::string> font_list(std::vector<std::string> system_fonts) {
+    std::vector<std::string> names = VectorFontNames();
+    if (system_fonts.size() > kFontListMax - names.size())
+        system_fonts.resize(kFontListMax - names.size());
+    names.insert(names.end(), std::make_move_iterator(system_fonts.begin()),
+                 std::make_move_iterator(system_fonts.end()));
+    return names;
+}
+
 } // namespace
 
 std::vector<std::string> CTextfontDlg::ScalableFontFamilies(std::size_t max_count) {
@@ -52,11 +62,7 @@ CTextfontDlg::CTextfontDlg(QWidget* parent)
     : CTextfontDlg(ScalableFontFamilies(kFontListMax - kVectorFontCount), parent) {}
 
 CTextfontDlg::CTextfontDlg(std::vector<std::string> system_fonts, QWidget* parent)
-    : CDialog(parent), names_(VectorFontNames()) {
-    if (system_fonts.size() > kFontListMax - names_.size())
-        system_fonts.resize(kFontListMax - names_.size());
-    names_.insert(names_.end(), std::make_move_iterator(system_fonts.begin()),
-                  std::make_move_iterator(system_fonts.end()));
+    : CDialog(parent), names_(font_list(std::move(system_fonts))) {
     const std::optional<std::string> config = ReadFontConfigIn(appkit::start_directory());
     config_read_ = config.has_value();
     m_slots = ReadFontSlots(config.value_or(std::string()), names_);
@@ -131,6 +137,17 @@ void CTextfontDlg::OnOK() {
         break;
     }
     EndDialog(appkit::IDOK);
+}
+
+FontSlotValues CTextfontDlg::CurrentSlotFontNames() {
+    std::vector<std::string> names =
+        font_list(ScalableFontFamilies(kFontListMax - kVectorFontCount));
+    const std::optional<std::string> config = ReadFontConfigIn(appkit::start_directory());
+    const FontSlotTable chosen = ReadFontSlots(config.value_or(std::string()), names);
+    FontSlotValues values;
+    for (std::size_t slot = 0; slot < values.size(); ++slot)
+        values[slot] = names[static_cast<std::size_t>(chosen[slot])];
+    return values;
 }
 
 std::string CTextfontDlg::GetSlotFontName(int slot) const {

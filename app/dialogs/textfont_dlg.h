@@ -35,6 +35,9 @@ public:
     // The smoothly scalable font families of the system in its order, CP1252, at most max_count;
     // a family whose name the code page cannot hold is left out.
     static std::vector<std::string> ScalableFontFamilies(std::size_t max_count);
+    // The names the ten slots hold in the configuration now, as the dialog would show them,
+    // without making the dialog: the font lists of other dialogs ask for them.
+    static FontSlotValues CurrentSlotFontNames();
 
     FontSlotTable m_slots{}; // the list index of each slot
 

@@ -183,7 +183,11 @@ bool CVelmarApp::InitInstance(const QStringList& args) {
     frame_->OnCreate(*doc_, this);
     install_prompts(*this);
     // The font lists of the other dialogs name the slots as the font assignment reads them now.
-    SetFontSlotNames([](int slot) { return CTextfontDlg(nullptr).GetSlotFontName(slot); });
+    SetFontSlotNames([](int slot) {
+        if (slot < 0 || slot >= kFontConfigSlots)
+            return std::string();
+        return CTextfontDlg::CurrentSlotFontNames()[static_cast<std::size_t>(slot)];
+    });
     doc_->OnNewDocument();
     CVelmarView* view = frame_->view();
     install_colour_choice(*view);

@@ -476,6 +476,9 @@ private:
     void RunImageLoop(bool fitted);
     // The regular polygon by side length (by_radius 0) or radial distance (1).
     void RunRegularPolygon(int by_radius);
+    // Ends the running input and selects for a drag per cursor; false when nothing was selected
+    // or the view is gone.
+    bool SelectForCursorDrag();
     // A chain of dimensions on one position, each starting where the one before ended.
     void RunDimensionChain(int (CDrawingWorkspace::*builder)(kelvo_point (&)[3]));
 

@@ -143,12 +143,18 @@ void CVelmarView::OnAendernKopierenPerVektor() {
     SetInteractionState(10);
 }
 
-void CVelmarView::OnAendernVerschiebenPerCursor() {
+// Ends the running input and lets the user select what the cursor drags; false when nothing was
+// selected or the view is gone.
+bool CVelmarView::SelectForCursorDrag() {
     SetInteractionState(0);
     ApplyObjectBar();
     const QPointer<CVelmarView> self(this);
     const int chosen = workspace_->Select(this, status_bar, 0);
-    if (self == nullptr || chosen == 0)
+    return self != nullptr && chosen != 0;
+}
+
+void CVelmarView::OnAendernVerschiebenPerCursor() {
+    if (!SelectForCursorDrag())
         return;
     {
         EngineCall call(*this);
@@ -161,11 +167,7 @@ void CVelmarView::OnAendernVerschiebenPerCursor() {
 }
 
 void CVelmarView::OnAendernKopierenMitCursor() {
-    SetInteractionState(0);
-    ApplyObjectBar();
-    const QPointer<CVelmarView> self(this);
-    const int chosen = workspace_->Select(this, status_bar, 0);
-    if (self == nullptr || chosen == 0)
+    if (!SelectForCursorDrag())
         return;
     {
         // The copy stays where the selection stands (and a snap target there); the selected
