@@ -191,8 +191,27 @@ int CDrawingWorkspace::ExitEngine() {
 
 void CDrawingWorkspace::ReportError(const QString& text) {
     // One pass over the pattern: a "%1" inside the text (a path, a name) stays as it is.
-    platform::appkit::message_box(
-        QStringLiteral("%1 CODE:%2").arg(text, QString::number(last_status)));
+    ShowBox(QStringLiteral("%1 CODE:%2").arg(text, QString::number(last_status)));
+}
+
+void CDrawingWorkspace::ShowBox(const QString& text) {
+    if (shown_once_ != nullptr) {
+        if (shown_once_->contains(text))
+            return;
+        shown_once_->insert(text);
+    }
+    platform::appkit::message_box(text);
+}
+
+CDrawingWorkspace::MessagesOnce::MessagesOnce(CDrawingWorkspace& workspace)
+    : workspace_(workspace), outer_(workspace.shown_once_) {
+    if (outer_ == nullptr)
+        workspace_.shown_once_ = &shown_;
+}
+
+CDrawingWorkspace::MessagesOnce::~MessagesOnce() {
+    if (outer_ == nullptr)
+        workspace_.shown_once_ = nullptr;
 }
 
 void CDrawingWorkspace::ReportErrorId(int string_id) {
@@ -202,7 +221,7 @@ void CDrawingWorkspace::ReportErrorId(int string_id) {
 
 void CDrawingWorkspace::ShowMessage(const QString& text) {
     message_text = text;
-    platform::appkit::message_box(message_text);
+    ShowBox(message_text);
 }
 
 void CDrawingWorkspace::ShowMessageId(int string_id) {

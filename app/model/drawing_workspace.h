@@ -13,6 +13,7 @@
 // tables; destruction runs backwards, so OBJ_PNT.DEF is written first and LAYER.REM last.
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -75,6 +76,21 @@ public:
     // not explain.
     void ShowMessage(const QString& text);
     void ShowMessageId(int string_id);
+    // While one lives, the message boxes above show each distinct text once: an import meets the
+    // same refusal for many of its elements and must not ask for one OK per element. Scopes nest;
+    // the outermost one decides.
+    class MessagesOnce {
+    public:
+        explicit MessagesOnce(CDrawingWorkspace& workspace);
+        ~MessagesOnce();
+        MessagesOnce(const MessagesOnce&) = delete;
+        MessagesOnce& operator=(const MessagesOnce&) = delete;
+
+    private:
+        CDrawingWorkspace& workspace_;
+        QSet<QString>* outer_;
+        QSet<QString> shown_;
+    };
     int UpdateView();
     // Kelvo_view_adapt, only while the engine runs.
     void AdaptView();
@@ -417,8 +433,11 @@ private:
     // Kelvo_pick_change_element with the record's counts, points, text, id and mask; a text's
     // second count is its text's length, every other type keeps its own.
     void ChangePickedGeometry();
+    // A message box, unless a MessagesOnce scope has shown the same text already.
+    void ShowBox(const QString& text);
 
     std::filesystem::path scratch_folder_;
+    QSet<QString>* shown_once_ = nullptr;
     struct WorldPointHash {
         std::size_t operator()(const kelvo_point& p) const;
     };

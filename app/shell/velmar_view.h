@@ -96,6 +96,10 @@ public:
     // 57603: the save dialog, then the workspace's save; true when the drawing was written.
     bool OnFileSave();
     void OnFileSaveCommand() { OnFileSave(); }
+    // Before the drawing is replaced by another (open, imports): when it holds elements and
+    // changes, asks whether to save it first; "Ja" saves. False when the user cancelled or the
+    // save did not happen: the drawing must stay.
+    bool AskSaveBeforeReplace();
     void OnZoomenVergroessern(); // 32820
     void OnZoomenVerkleinern();  // 32821
     void OnZoomenOriginal();     // 32818
@@ -315,6 +319,10 @@ public:
     void OnAktuelleArbeitsfolieEinstellen();
     // The rows of the settings commands, which OnCmdMsg consults after the other tables.
     static std::span<const platform::appkit::CommandEntry<CVelmarView>> SettingsCommands();
+
+    // ---- Imports and exports of other programs' files (view_import.cpp and beside it).
+    // The rows of the import and export commands, which OnCmdMsg consults after the others.
+    static std::span<const platform::appkit::CommandEntry<CVelmarView>> ImportCommands();
 
     // ---- Hooks of later commands; empty until those commands fill them.
     std::function<void()> show_element_properties; // the double click in state 0

@@ -70,14 +70,20 @@ void CVelmarView::OnFileNew() {
     doc_.SetTitle(QString::fromUtf8(res::kUntitled));
 }
 
-void CVelmarView::OnFileOpen() {
+bool CVelmarView::AskSaveBeforeReplace() {
     // Only a drawing with elements and changes is worth the question.
     int32_t status = 0;
     if (Kelvo_pick_all(1, &status) == 0) {
         Kelvo_pick_clear(&status);
         if (Kelvo_drawing_status_get(&status) != 0 && ask_save() && !OnFileSave())
-            return;
+            return false;
     }
+    return true;
+}
+
+void CVelmarView::OnFileOpen() {
+    if (!AskSaveBeforeReplace())
+        return;
     const std::optional<QString> chosen = ask_drawing_file(true);
     if (!chosen)
         return;

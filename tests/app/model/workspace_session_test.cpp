@@ -257,6 +257,26 @@ struct ScratchTest : ::testing::Test {
     StartDir start;
 };
 
+TEST_F(ScratchTest, MessagesOnceShowsEachTextOnceWhileItLives) {
+    velmar::CDrawingWorkspace ws;
+    {
+        velmar::CDrawingWorkspace::MessagesOnce once(ws);
+        ws.ShowMessage("A");
+        ws.ShowMessage("B");
+        {
+            velmar::CDrawingWorkspace::MessagesOnce inner(ws); // the outer scope decides
+            ws.ShowMessage("A");
+            ws.ReportError("C");
+        }
+        ws.ShowMessage("B");
+        ws.ReportError("C");
+        EXPECT_EQ(ws.message_text, "B"); // the text is kept even when no box shows
+    }
+    ws.ShowMessage("A");
+    const std::vector<std::string> expected{"A", "B", "C CODE:0", "A"};
+    EXPECT_EQ(messages.texts, expected);
+}
+
 TEST_F(ScratchTest, OneFolderPerRunPrivateAndRemoved) {
     velmar_test::TempDir tmp;
     TmpDirVariable variable(tmp.path().c_str());
