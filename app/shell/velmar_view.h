@@ -125,6 +125,10 @@ public:
     // The drawing break's test: true when a left press (anywhere in the program) or a repaint
     // request waits.
     bool BreakTest();
+    // The cancel test of the long imports: true when a left press (anywhere in the program)
+    // waits; a repaint request or a resize does not cancel. Looks at most once per break-test
+    // interval.
+    bool ImportCancelTest();
     // Milliseconds between two event passes of the break test (10); 0 looks at every call.
     void SetBreakTestInterval(int ms) { break_interval_ms_ = ms; }
 

@@ -101,4 +101,12 @@ bool CVelmarView::BreakTest() {
     return record()->input_pending();
 }
 
+bool CVelmarView::ImportCancelTest() {
+    const std::int64_t now = platform::monotonic_ms();
+    if (break_interval_ms_ > 0 && now - last_look_ms_ < break_interval_ms_)
+        return false;
+    last_look_ms_ = now;
+    return record()->left_press_pending();
+}
+
 } // namespace velmar

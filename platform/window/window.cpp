@@ -191,6 +191,10 @@ bool Window::input_pending() {
     return left_press || repaint_waited || repaint_requested_;
 }
 
+bool Window::left_press_pending() {
+    return backend_ != nullptr && backend_->backend_left_press_waiting();
+}
+
 void Window::resize_surface(Size client) {
     if (backend_ == nullptr || (client.cx == surface_.width() && client.cy == surface_.height()))
         return;

@@ -148,6 +148,8 @@ public:
     // Whether a left press or a repaint request (a resize, invalidate(); not the layer's own
     // drawing) waits. Runs no input handler.
     bool input_pending();
+    // Whether a left press waits (anywhere in the program). Runs no input handler.
+    bool left_press_pending();
     // Whether a repaint request (a resize, invalidate()) has not been answered yet.
     bool repaint_requested() const { return repaint_requested_; }
     // The owner answers the request by drawing: from now on only a new request counts as
