@@ -168,6 +168,8 @@ void BM_DxfImport(benchmark::State& state) {
     s.answer = QString::fromStdString(dxf.string());
     double base = 0.0;
     double app = 0.0;
+    // The first load of a drawing with texts pays once for the fonts it makes: not timed.
+    s.direct_import(dxf);
     for (auto _ : state) {
         base += s.direct_import(dxf);
         const int paints = s.paints.count;
