@@ -14,7 +14,6 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <QVBoxLayout>
 
 #include <chrono>
 #include <cstdint>
@@ -32,6 +31,7 @@
 #include "platform/appkit/application.h"
 #include "platform/appkit/file_dialog.h"
 #include "platform/appkit/message_box.h"
+#include "status_view.h"
 #include "tests/support/event_counter.h"
 
 namespace {
@@ -61,27 +61,15 @@ public:
                 answered = Clock::now();
                 return answer;
             });
-        // The view above a status bar, which shows the progress bar of long openings.
-        window_ = new QWidget;
-        auto* column = new QVBoxLayout(window_);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        view_ = new velmar::CVelmarView(doc_, window_);
-        view_->Pane()->setFixedSize(1920, 1080);
-        column->addWidget(view_->Pane());
-        auto* status_bar = new QStatusBar(window_);
-        column->addWidget(status_bar);
-        window_->show();
-        QApplication::processEvents();
-        view_->OnInitialUpdate(QString(), {status_bar, {}, nullptr});
+        const velmar_bench::StatusView shown = velmar_bench::make_status_view(doc_);
+        window_ = shown.window;
+        view_ = shown.view;
+        QStatusBar* status_bar = shown.status_bar;
         view_->installEventFilter(&paints);
         bar_ = status_bar->findChild<QProgressBar*>(QStringLiteral("progress"));
         if (bar_ == nullptr)
             std::abort();
         bar_->installEventFilter(&bar_paints);
-        QApplication::processEvents();
-        if (view_->record()->client_rect().right != 1920)
-            std::abort();
     }
     ~Session() {
         bar_->removeEventFilter(&bar_paints);

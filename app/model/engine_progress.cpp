@@ -39,6 +39,14 @@ void EngineProgress::Begin(ProgressPhase phase, int total) {
         sink_->Begin(phase, total);
 }
 
+void EngineProgress::Advance(int done) {
+    if (!active_)
+        return;
+    done_ = done;
+    if (sink_ != nullptr)
+        sink_->Advance(done);
+}
+
 void EngineProgress::End() {
     if (!active_)
         return;

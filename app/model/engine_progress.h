@@ -14,8 +14,9 @@
 namespace velmar {
 
 enum class ProgressPhase {
-    reading, // a drawing file is read (no amounts)
-    drawing, // the drawing is painted: total elements
+    converting, // a foreign file is converted into a drawing file: total percent (100)
+    reading,    // a drawing file is read (no amounts)
+    drawing,    // the drawing is painted: total elements
 };
 
 class ProgressSink {
@@ -50,6 +51,9 @@ public:
     // A phase of the workspace's own operations begins or ends. Only within a phase is the sink
     // told of the engine's calls; the break test is asked at every call.
     void Begin(ProgressPhase phase, int total);
+    // Amount done in the running phase, for phases whose work is counted outside the engine
+    // (a conversion's percent); outside a phase nothing is told.
+    void Advance(int done);
     void End();
 
     // The engine's progress function; client is the EngineProgress.

@@ -61,6 +61,19 @@ inline constexpr const char* kDrawingFilter = "Velmar Files (*.VLM)|*.VLM||";
 inline constexpr const char* kDrawingPattern = "*.VLM";
 inline constexpr const char* kDrawingExtension = "VLM";
 
+// The DXF import: its file dialog's filter, first name and extension, the status text while it
+// converts, and its messages.
+inline constexpr const char* kDxfFilter = "AutoCAD DXF-Files (*.DXF)|*.DXF||";
+inline constexpr const char* kDxfPattern = "*.DXF";
+inline constexpr const char* kDxfExtension = "DXF";
+inline constexpr const char* kDxfConverting =
+    "DXF-Datei wird konvertiert ... (Mausklick bricht ab)";
+inline constexpr const char* kDxfInitFailed = "Fehler Init";
+inline constexpr const char* kDxfFatal = "Fehler beim übersetzen !";
+inline constexpr const char* kDxfCancelled = "Konvertierung abgebrochen !";
+inline constexpr const char* kDxfNoReport = "Protokolldatei kann nicht angelegt werden !";
+inline constexpr const char* kFileCannotOpen = "Datei kann nicht geöffnet werden !";
+
 // Register the cursor and the picture tables with the application kit (install_resources calls
 // them).
 void install_cursors();

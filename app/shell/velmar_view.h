@@ -327,6 +327,13 @@ public:
     // ---- Imports and exports of other programs' files (view_import.cpp and beside it).
     // The rows of the import and export commands, which OnCmdMsg consults after the others.
     static std::span<const platform::appkit::CommandEntry<CVelmarView>> ImportCommands();
+    // 32839: a DXF file converted and loaded in place of the drawing, titled "Ohne Namen".
+    void OnDateiImportDxf();
+    // The imports: enabled while the engine runs and no loop does.
+    void OnUpdateImportCommand(platform::appkit::CmdUI& ui);
+    // The folder the file dialogs of drawings and imports open in: "Bilder" in the start
+    // directory.
+    static QString PicturesFolder();
 
     // ---- Hooks of later commands; empty until those commands fill them.
     std::function<void()> show_element_properties; // the double click in state 0

@@ -485,3 +485,81 @@ if [ "$more" -ne 6 ] || [ "$(printf '%s\n' "$named" | grep -c .)" -ne 1 ] ||
     cat "$work/dimensioned.txt"
     exit 1
 fi
+
+# The DXF import in the window: the fixture DXF's line of colour 3 becomes palette entry 100
+# through the test's colour table, the only colour that entry shows then. Datei > Import > "&DXF"
+# by keys (Alt+D, I, D), the path typed into the file dialog, Return: the window's title becomes
+# "Ohne Namen" and the screenshot holds the colour. Alt+D, B then ends without a question,
+# status 0.
+awk '{ print ($1 == 3 ? "3 100" : $0) }' "$shipped/dxfcol.txt" >"$start/dxfcol.txt"
+grep -q '^3 100$' "$start/dxfcol.txt"
+cp "$fixtures/../dxf/plan_r12.dxf" "$start/Bilder/Import.DXF"
+cat >"$work/dxf.sh" <<'DXF'
+#!/usr/bin/env bash
+set -euo pipefail
+velmar=$1 check=$2 start=$3 work=$4 colour=$5 supp=$6
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$supp"
+export XDG_CONFIG_HOME="$work/config"
+cd "$start"
+"$velmar" >"$work/dxf.log" 2>&1 &
+pid=$!
+finish() {
+    kill "$pid" 2>/dev/null || true
+    cat "$work/dxf.log"
+}
+if ! window=$(timeout 60 xdotool search --sync --onlyvisible --name ' - Quendal-CAD$' | head -n 1) ||
+    [ -z "$window" ]; then
+    echo "no program window for the DXF import"
+    finish
+    exit 1
+fi
+sleep 2
+xdotool windowfocus --sync "$window"
+xdotool key alt+d
+sleep 0.5
+xdotool key i
+sleep 0.5
+xdotool key d
+if ! dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Öffnen$' | head -n 1) ||
+    [ -z "$dialog" ]; then
+    echo "no file dialog after Alt+D, I, D"
+    import -window root "${TMPDIR:-/tmp}/velmar-display-dxf-failed.png" || true
+    finish
+    exit 1
+fi
+xdotool windowfocus --sync "$dialog"
+sleep 0.5
+xdotool type --delay 20 "$start/Bilder/Import.DXF"
+xdotool key Return
+if ! timeout 60 xdotool search --sync --onlyvisible --name '^Ohne Namen - Quendal-CAD$' >/dev/null; then
+    echo "no window titled 'Ohne Namen - Quendal-CAD' after the import"
+    import -window root "${TMPDIR:-/tmp}/velmar-display-dxf-failed.png" || true
+    finish
+    exit 1
+fi
+sleep 2
+import -window root "$work/dxf.png"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+if ! seen=$("$check" "$work/dxf.png" "$X" "$Y" "$WIDTH" "$HEIGHT" "$colour"); then
+    echo "the imported drawing does not show palette entry 100: $seen"
+    cp "$work/dxf.png" "${TMPDIR:-/tmp}/velmar-display-dxf-failed.png" || true
+    finish
+    exit 1
+fi
+echo "DXF import: $seen"
+xdotool windowfocus --sync "$window"
+xdotool key alt+d
+sleep 0.5
+xdotool key b
+status=0
+timeout 60 tail --pid="$pid" -f /dev/null || status=$?
+wait "$pid" || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "the program ended with status $status after the DXF import"
+    cat "$work/dxf.log"
+    exit 1
+fi
+DXF
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/dxf.sh" "$velmar" "$check" "$start" "$work" \
+    "$colour" "$(cd "$(dirname "$0")" && pwd)/display_lsan.supp"
