@@ -32,6 +32,7 @@
 #include <utility>
 
 class QComboBox;
+class QPrinter;
 class QLabel;
 class QScrollBar;
 class QStatusBar;
@@ -100,6 +101,14 @@ public:
     // changes, asks whether to save it first; "Ja" saves. False when the user cancelled or the
     // save did not happen: the drawing must stay.
     bool AskSaveBeforeReplace();
+    // Where the file dialogs start: "Bilder" in the start directory.
+    static QString PicturesFolder();
+    // 57607: the plot settings, then the print dialog and the plot onto the printer; with no
+    // printer installed the dialog offers a PDF file "Bilder/<title>.pdf".
+    void OnFilePrint();
+    // The plot of the workspace's plot settings as one page on the printer, in one engine call
+    // during which a click does not break the drawing off.
+    void OnPrint(QPrinter& printer);
     void OnZoomenVergroessern(); // 32820
     void OnZoomenVerkleinern();  // 32821
     void OnZoomenOriginal();     // 32818

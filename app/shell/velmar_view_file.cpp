@@ -28,18 +28,10 @@ using platform::appkit::IDYES;
 using platform::appkit::MbButtons;
 using platform::appkit::MbIcon;
 
-// Where the open and save dialogs start: "Bilder" in the start directory.
-QString pictures_folder() {
-    std::filesystem::path folder = platform::appkit::resolve_existing("Bilder");
-    if (folder.empty())
-        folder = platform::appkit::start_directory() / "Bilder";
-    return QString::fromStdString(folder.string());
-}
-
 std::optional<QString> ask_drawing_file(bool open) {
     const platform::appkit::FileDialogRequest request = platform::appkit::make_file_request(
         open, QString::fromUtf8(res::kDrawingExtension), QString::fromUtf8(res::kDrawingPattern),
-        QString::fromUtf8(res::kDrawingFilter), pictures_folder());
+        QString::fromUtf8(res::kDrawingFilter), CVelmarView::PicturesFolder());
     return platform::appkit::file_dialog(request);
 }
 
@@ -79,6 +71,13 @@ bool CVelmarView::AskSaveBeforeReplace() {
             return false;
     }
     return true;
+}
+
+QString CVelmarView::PicturesFolder() {
+    std::filesystem::path folder = platform::appkit::resolve_existing("Bilder");
+    if (folder.empty())
+        folder = platform::appkit::start_directory() / "Bilder";
+    return QString::fromStdString(folder.string());
 }
 
 void CVelmarView::OnFileOpen() {
