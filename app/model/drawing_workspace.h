@@ -329,10 +329,12 @@ public:
     int PickSurveyPointInteractive(QWidget* view);
     void MakeTimeStamp(std::string& text);
 
-    // Plot of the plot settings' window onto the printer.
-    void PlotDrawing(kelvo_dc printer);
-    // The masks around the plotted window and its frame, in the current drawing.
-    void DrawPlotFrame();
+    // Plot of the plot settings' window onto the printer: 1 printed, 0 not (reported). Drawing 1
+    // keeps its name and change status; the plot settings are only read.
+    int PlotDrawing(kelvo_dc printer);
+    // The masks around the plotted window and its frame, in the current drawing; length and
+    // height are the window's size on the sheet in millimetres.
+    void DrawPlotFrame(double length, double height);
 
     // Dimensions from the measured points 0 and 1 with the dimension line through point 2.
     int DimensionHorizontal(kelvo_point (&points)[3]);

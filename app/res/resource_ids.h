@@ -17,6 +17,9 @@ enum StringId : int {
     IDS_WS_ZOOM_AT = 58687,
     IDS_WS_HEIGHTS_NOT_STORED = 58688,
     IDS_WS_SELECT_DRAWING = 58689,
+    IDS_WS_PLOT_SAVE_FAILED = 58690,
+    IDS_WS_PLOT_NOT_MADE = 58691,
+    IDS_WS_PLOT_SELECTION = 58692,
     IDS_WS_SCROLL_FAILED = 58693,
     IDS_WS_LAYER_NOT_CHANGED = 58694,
     IDS_WS_COLOR_NOT_CHANGED = 58695,
@@ -519,6 +522,23 @@ enum LayerDisplayId : int {
     IDC_LAYER_RENAME = 1017,     // "&Folienname ändern"
     IDC_LAYER_FIND = 1018,       // "&Folienname suchen"
     IDC_LAYER_WORK_LAYER = 1028, // "Arbeitsfolie :"
+};
+
+// The plot settings dialog 197 "Plotten".
+enum PlotDialogId : int {
+    IDD_PLOTTEN = 197,
+    IDC_PLOT_WINDOW_X = 1022,   // "X-Links unten :" of "Bildausschnitt"
+    IDC_PLOT_WINDOW_Y = 1023,   // "Y-Links unten:"
+    IDC_PLOT_ORIGIN_X = 1026,   // "X-Links unten :" of "Zeichnungsursprung auf Blatt in mm"
+    IDC_PLOT_ORIGIN_Y = 1027,   // "Y-Links unten:"
+    IDC_PLOT_UNIT = 1028,       // "Maßeinheit :"
+    IDC_PLOT_SCALE = 1133,      // "Maßstab  1 : "
+    IDC_PLOT_LENGTH = 1134,     // "Länge :"
+    IDC_PLOT_HEIGHT = 1135,     // "Höhe :"
+    IDC_PLOT_FIT = 1137,        // "Blatt optimiert plotten"
+    IDC_PLOT_FRAME_NONE = 1138, // "ohne"; 1139 "mit akt. Linienobjekt", 1140 the multiline's
+    IDC_PLOT_FRAME_LINE = 1139,
+    IDC_PLOT_FRAME_MULTILINE = 1140,
 };
 
 } // namespace velmar::res

@@ -32,6 +32,7 @@
 #include <utility>
 
 class QComboBox;
+class QPrinter;
 class QLabel;
 class QScrollBar;
 class QStatusBar;
@@ -100,6 +101,14 @@ public:
     // changes, asks whether to save it first; "Ja" saves. False when the user cancelled or the
     // save did not happen: the drawing must stay.
     bool AskSaveBeforeReplace();
+    // Where the file dialogs start: "Bilder" in the start directory.
+    static QString PicturesFolder();
+    // 57607: the plot settings, then the print dialog and the plot onto the printer; with no
+    // printer installed the dialog offers a PDF file "Bilder/<title>.pdf".
+    void OnFilePrint();
+    // The plot of the workspace's plot settings as one page on the printer, in one engine call
+    // during which a click does not break the drawing off.
+    void OnPrint(QPrinter& printer);
     void OnZoomenVergroessern(); // 32820
     void OnZoomenVerkleinern();  // 32821
     void OnZoomenOriginal();     // 32818
@@ -331,9 +340,6 @@ public:
     void OnDateiImportDxf();
     // The imports: enabled while the engine runs and no loop does.
     void OnUpdateImportCommand(platform::appkit::CmdUI& ui);
-    // The folder the file dialogs of drawings and imports open in: "Bilder" in the start
-    // directory.
-    static QString PicturesFolder();
 
     // ---- Hooks of later commands; empty until those commands fill them.
     std::function<void()> show_element_properties; // the double click in state 0

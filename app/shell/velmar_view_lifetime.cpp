@@ -31,6 +31,7 @@ constexpr CommandEntry<CVelmarView> kViewCommands[] = {
     {res::ID_FILE_NEW, &CVelmarView::OnFileNew, nullptr},
     {res::ID_FILE_OPEN, &CVelmarView::OnFileOpen, nullptr},
     {res::ID_FILE_SAVE, &CVelmarView::OnFileSaveCommand, nullptr},
+    {res::ID_FILE_PRINT, &CVelmarView::OnFilePrint, &CVelmarView::OnUpdateInformation},
     {res::ID_ZOOMEN_ORIGINAL, &CVelmarView::OnZoomenOriginal, nullptr},
     {res::ID_ZOOMEN_VERGROESSERN, &CVelmarView::OnZoomenVergroessern, nullptr},
     {res::ID_ZOOMEN_VERKLEINERN, &CVelmarView::OnZoomenVerkleinern, nullptr},

@@ -1,7 +1,9 @@
 #include "platform/appkit/print.h"
 
 #include <QApplication>
+#include <QPageLayout>
 #include <QPageSetupDialog>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -28,7 +30,13 @@ bool have_gui() {
 } // namespace
 
 QPrinter& printer() {
-    static QPrinter p(QPrinter::HighResolution);
+    // The run's printer starts on A4 portrait, whatever the locale's default paper.
+    static QPrinter& p = []() -> QPrinter& {
+        static QPrinter q(QPrinter::HighResolution);
+        q.setPageSize(QPageSize(QPageSize::A4));
+        q.setPageOrientation(QPageLayout::Portrait);
+        return q;
+    }();
     return p;
 }
 

@@ -8,7 +8,7 @@ class QPrinter;
 
 namespace platform::appkit {
 
-// The run's printer.
+// The run's printer, A4 portrait at first.
 QPrinter& printer();
 
 // The dialogs answer true for OK. Hooks answer in their place (and may change the printer).

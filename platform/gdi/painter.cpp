@@ -25,43 +25,19 @@ QPolygonF to_polygon(std::span<const PointF> pts) {
     return poly;
 }
 
-// The pixels a memory surface fills for the region, as one path of pixel squares: the raster
-// side's scan conversion picks them, because the painter's own one decides pixel centres on the
-// region's edges the other way round. Rows with the same spans as the row above extend its
-// rectangles.
-QPainterPath fill_path(const std::vector<PointF>& region, const IRect& area) {
-    using Spans = std::vector<std::pair<std::int64_t, std::int64_t>>;
+// The region as one path, filled by the alternate rule: on paper a shape is filled by its own
+// outline, not by the rows of device pixels a raster surface fills, which at printer
+// resolutions would make thousands of rectangles of one slanted area. The region's points are
+// in the painter's coordinates already (pixel x spans x .. x + 1), as the raster side reads them.
+QPainterPath fill_path(std::span<const PointF> region) {
+    QPolygonF poly;
+    poly.reserve(static_cast<qsizetype>(region.size()));
+    for (const PointF& p : region)
+        poly.append(QPointF(p.x, p.y));
     QPainterPath path;
-    std::int64_t band_top = 0, band_bottom = 0, row_y = 0;
-    Spans band, row;
-    auto add_band = [&] {
-        for (const auto& [l, r] : band)
-            path.addRect(QRectF(static_cast<qreal>(l), static_cast<qreal>(band_top),
-                                static_cast<qreal>(r - l),
-                                static_cast<qreal>(band_bottom - band_top)));
-    };
-    auto end_row = [&] {
-        if (row == band && band_bottom == row_y) {
-            ++band_bottom;
-        } else {
-            add_band();
-            std::swap(band, row);
-            band_top = row_y;
-            band_bottom = row_y + 1;
-        }
-        row.clear();
-    };
-    const std::vector<PointF> polys[1] = {region};
-    raster::fill_polygons(polys, false, area,
-                          [&](std::int64_t y, std::int64_t xa, std::int64_t xb) {
-                              if (y != row_y && !row.empty())
-                                  end_row();
-                              row_y = y;
-                              row.emplace_back(xa, xb);
-                          });
-    if (!row.empty())
-        end_row();
-    add_band();
+    path.setFillRule(Qt::OddEvenFill);
+    path.addPolygon(poly);
+    path.closeSubpath();
     return path;
 }
 
@@ -147,7 +123,7 @@ bool painter_shape(Dc& dc, const Shape& shape) {
         p.setBackgroundMode(Qt::TransparentMode);
         p.setPen(Qt::NoPen);
         p.setBrush(painter_brush(dc, *dc.brush, true));
-        p.drawPath(fill_path(fill_region(shape, outline), dc.drawable()));
+        p.drawPath(fill_path(fill_region(shape, outline)));
     }
     if (outline) {
         set_background(dc, p);

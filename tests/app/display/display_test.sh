@@ -563,3 +563,98 @@ fi
 DXF
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/dxf.sh" "$velmar" "$check" "$start" "$work" \
     "$colour" "$(cd "$(dirname "$0")" && pwd)/display_lsan.supp"
+
+# Printing: the program on the plan again; Strg+P opens "Plotten", Return takes its preset (the
+# sheet fitted), Return in the print dialog prints into the file it offers where no printer is
+# installed, "Bilder/Plan.pdf"; the page, rendered by pdftoppm, shows the plan's colour. The
+# program then ends without a question, since the plot left the drawing unchanged.
+if command -v pdftoppm >/dev/null 2>&1; then
+    cat >"$work/print.sh" <<'PRINT'
+#!/usr/bin/env bash
+set -euo pipefail
+velmar=$1 start=$2 work=$3 colour=$4 supp=$5
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$supp"
+export XDG_CONFIG_HOME="$work/config"
+cd "$start"
+rm -f "$start/Bilder/Plan.pdf"
+"$velmar" -Automation "$start/Bilder/Plan.VLM" >"$work/print.log" 2>&1 &
+pid=$!
+finish() {
+    kill "$pid" 2>/dev/null || true
+    cat "$work/print.log"
+}
+# Waits for a window of the title, focuses it and presses Return.
+press_return() {
+    local shown
+    if ! shown=$(timeout 60 xdotool search --sync --onlyvisible --name "$1" | head -n 1) ||
+        [ -z "$shown" ]; then
+        echo "no window titled '$1'"
+        import -window root "${TMPDIR:-/tmp}/velmar-display-print-failed.png" || true
+        finish
+        exit 1
+    fi
+    sleep 1
+    xdotool windowfocus --sync "$shown"
+    xdotool key Return
+}
+if ! window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Plan.VLM - Quendal-CAD$' | head -n 1) ||
+    [ -z "$window" ]; then
+    echo "no window titled 'Plan.VLM - Quendal-CAD'"
+    finish
+    exit 1
+fi
+sleep 2
+xdotool windowfocus --sync "$window"
+xdotool key ctrl+p
+press_return '^Plotten$'
+press_return '^(Print|Drucken)'
+for _ in $(seq 300); do
+    [ -s "$start/Bilder/Plan.pdf" ] && break
+    sleep 0.1
+done
+sleep 1
+if [ ! -s "$start/Bilder/Plan.pdf" ]; then
+    echo "no Bilder/Plan.pdf after Strg+P, Return, Return"
+    import -window root "${TMPDIR:-/tmp}/velmar-display-print-failed.png" || true
+    finish
+    exit 1
+fi
+pdftoppm -r 100 -png -aa no -aaVector no -singlefile "$start/Bilder/Plan.pdf" "$work/plan"
+# The plan's colour, each channel within 3 of it.
+want_r=$((16#${colour:0:2})) want_g=$((16#${colour:2:2})) want_b=$((16#${colour:4:2}))
+found=$(convert "$work/plan.png" -format %c histogram:info:- |
+    sed -n 's/^ *\([0-9]*\): *( *\([0-9]*\), *\([0-9]*\), *\([0-9]*\).*/\1 \2 \3 \4/p' |
+    awk -v r="$want_r" -v g="$want_g" -v b="$want_b" '
+    function near(a, b) { return a - b <= 3 && b - a <= 3 }
+    near($2, r) && near($3, g) && near($4, b) { n += $1 }
+    END { print n + 0 }')
+if [ "$found" -lt 100 ]; then
+    echo "the printed page shows $found pixels of the plan's colour"
+    cp "$work/plan.png" "${TMPDIR:-/tmp}/velmar-display-print-page.png" || true
+    finish
+    exit 1
+fi
+echo "printed page: $found pixels of the plan's colour"
+xdotool windowfocus --sync "$window"
+xdotool key alt+d
+sleep 1
+xdotool key b
+for _ in $(seq 600); do
+    state=$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null || true)
+    [ -z "$state" ] || [ "${state#Z}" != "$state" ] && break
+    sleep 0.1
+done
+if [ -n "$state" ] && [ "${state#Z}" = "$state" ]; then
+    echo "the program did not end after printing and Alt+D, B (a save question?)"
+    import -window root "${TMPDIR:-/tmp}/velmar-display-print-end-failed.png" || true
+    finish
+    exit 1
+fi
+wait "$pid" || true
+PRINT
+    xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/print.sh" "$velmar" "$start" "$work" \
+        "$colour" "$(cd "$(dirname "$0")" && pwd)/display_lsan.supp"
+else
+    echo "pdftoppm not installed: the print step needs poppler-utils"
+fi

@@ -153,6 +153,7 @@ TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
         32963, // view: the line colour, through the colour choice the program fills
         32967, // view: colours by layer, the dialog at start
         32839, // view: the DXF import
+        57607, // view: printing
     };
     // The loops asking a value while the program's value prompt is installed.
     if (velmar::HasValuePrompt())
@@ -174,7 +175,8 @@ TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
     view->choose_line_color = nullptr;
     view->choose_layer_colors = nullptr;
     // Shown the same way in the menus and on the tool bars.
-    EXPECT_FALSE(frame().actions().action(res::ID_FILE_PRINT)->isEnabled());
+    EXPECT_FALSE(frame().actions().action(res::ID_CONTEXT_HELP)->isEnabled());
+    EXPECT_TRUE(frame().actions().action(res::ID_FILE_PRINT)->isEnabled());
     EXPECT_TRUE(frame().actions().action(res::ID_FILE_OPEN)->isEnabled());
 }
 

@@ -118,9 +118,10 @@ TEST(GdiPrinter, ImagePrinterDrawsWhatTheOperationGivesOnPaper) {
     gdi::object_delete(pattern);
 }
 
-// Shapes filled without a pen cover the same pixels on the image printer as on a memory
-// surface: the box's first row and column included, its last ones left out.
-TEST(GdiPrinter, NullPenFillsMatchMemorySurfaces) {
+// Shapes filled without a pen cover the pixels of a memory surface on the image printer too,
+// filled by their own outline: inside and outside agree, the two may differ only at a pixel
+// on the shape's edge (one with a neighbour of the other kind in memory, or at the page's).
+TEST(GdiPrinter, NullPenFillsMatchMemorySurfacesUpToEdgePixels) {
     struct Case {
         const char* name;
         std::function<void(gdi::Dc*)> draw;
@@ -158,8 +159,17 @@ TEST(GdiPrinter, NullPenFillsMatchMemorySurfaces) {
             for (int x = 0; x < width; ++x) {
                 const bool on_page = (page.pixel(x, y) & 0xffffffu) == 0;
                 const bool in_memory = memory.at(x, y) == black;
+                bool edge = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        // Beyond the page counts as outside the shape.
+                        const int nx = x + dx, ny = y + dy;
+                        const bool inside = nx >= 0 && ny >= 0 && nx < width && ny < height &&
+                                            memory.at(nx, ny) == black;
+                        edge = edge || inside != in_memory;
+                    }
                 filled += in_memory ? 1 : 0;
-                same = same && on_page == in_memory;
+                same = same && (on_page == in_memory || edge);
                 picture += on_page ? (in_memory ? '#' : 'p') : (in_memory ? 'm' : '.');
             }
             picture += '\n';
