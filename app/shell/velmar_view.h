@@ -321,6 +321,10 @@ public:
     void OnEinstellungenGlobaleEinstellungenFarbpalette();
     // 32837, in no menu: the layer settings over their example tree.
     void OnAktuelleArbeitsfolieEinstellen();
+    // 32882: the layers' flags and the work layer in the layer tree; after OK applied and drawn.
+    void OnFilterFolien();
+    // 1077, the object bar's button: the work layer chosen in the layer tree, shown on the button.
+    void OnAktFolie();
     // The rows of the settings commands, which OnCmdMsg consults after the other tables.
     static std::span<const platform::appkit::CommandEntry<CVelmarView>> SettingsCommands();
 

@@ -7,8 +7,11 @@
 #include "app/res/resource_ids.h"
 #include "app/shell/velmar_view.h"
 #include "app/shell/view_engine_call.h"
+#include "app/workspace_dialogs/darstellungsfolien_dlg.h"
 #include "app/workspace_dialogs/folieneinstellung_dlg.h"
+#include "platform/appkit/data_exchange.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 
 #include <string>
@@ -88,6 +91,33 @@ void CVelmarView::OnEinstellungenGlobaleEinstellungenFarbpalette() {
 
 // ---- layers ----
 
+// The layer tree switches layers 1..1000 and chooses the work layer in the table; only after OK
+// are the flags handed to the engine's filters. Layer 0, which the tree does not show, keeps its
+// flag: an imported drawing may hold most of its elements there.
+void CVelmarView::OnFilterFolien() {
+    CDarstellungsfolienDlg dialog(workspace_->layers);
+    QPointer<CVelmarView> self(this);
+    if (dialog.DoModal() != platform::appkit::IDOK || self == nullptr)
+        return;
+    EngineCall call(*this);
+    workspace_->ApplyLayerFilter();
+    workspace_->UpdateView();
+}
+
+// The layer tree in its work-layer mode: a click chooses the work layer, OK stores it and leaves
+// the layers' flags alone. The button shows the work layer however the dialog ended.
+void CVelmarView::OnAktFolie() {
+    CDarstellungsfolienDlg dialog(workspace_->layers);
+    dialog.m_mode = 1;
+    QPointer<CVelmarView> self(this);
+    dialog.DoModal();
+    if (self == nullptr || object_bar_ == nullptr)
+        return;
+    if (auto* button = qobject_cast<QAbstractButton*>(
+            platform::appkit::find_control(object_bar_, res::IDC_AKT_FOLIE)))
+        button->setText(QStringLiteral("Folie: %1").arg(workspace_->layers.GetWorkLayer()));
+}
+
 // The example layer tree keeps nothing: whatever the user does in it leaves the drawing.
 void CVelmarView::OnAktuelleArbeitsfolieEinstellen() {
     CFolieneinstellungDlg dialog(nullptr);
@@ -106,6 +136,8 @@ constexpr CommandEntry<CVelmarView> kSettingsCommands[] = {
     {res::ID_FARBPALETTE, &V::OnEinstellungenGlobaleEinstellungenFarbpalette, nullptr},
     // ---- layers ----
     {res::ID_AKTUELLE_ARBEITSFOLIE, &V::OnAktuelleArbeitsfolieEinstellen, nullptr},
+    {res::ID_FILTER_FOLIEN, &V::OnFilterFolien, &V::OnUpdateInformation},
+    {res::IDC_AKT_FOLIE, &V::OnAktFolie, &V::OnUpdateInformation},
 };
 
 } // namespace
