@@ -25,24 +25,12 @@
 namespace {
 
 namespace res = velmar::res;
+using app_test::click_button;
+using app_test::on_dialog;
 using app_test::Steps;
 
 class LayerDialogsTest : public app_test::ProgramTest {
 protected:
-    // A step that acts on the open dialog of type D once it shows.
-    template <class D>
-    static std::function<bool()> on_dialog(std::function<void(D&)> act) {
-        return [act] {
-            auto* dialog = dynamic_cast<D*>(QApplication::activeModalWidget());
-            if (dialog == nullptr)
-                return false;
-            act(*dialog);
-            return true;
-        };
-    }
-    static void click(platform::appkit::CDialog& dialog, int id) {
-        static_cast<QPushButton*>(dialog.GetDlgItem(id))->click();
-    }
     static void choose(platform::appkit::CDialog& dialog, int row, int position) {
         static_cast<QComboBox*>(dialog.GetDlgItem(res::IDC_LAYER_COLOUR_LIST + row))
             ->setCurrentIndex(position);
@@ -59,9 +47,9 @@ TEST_F(LayerDialogsTest, ColoursByLayerComeFromTheLayerColourDialog) {
         const Steps run({on_dialog<velmar::CFolienFarbDlg>([&](velmar::CFolienFarbDlg& d) {
             parentless = d.parentWidget() == nullptr;
             choose(d, 6, 5); // layer 7
-            click(d, res::IDC_LAYER_COLOUR_AHEAD);
+            click_button(d, res::IDC_LAYER_COLOUR_AHEAD);
             choose(d, 0, 3); // layer 101
-            click(d, ok ? 1 : 2);
+            click_button(d, ok ? 1 : 2);
         })});
         EXPECT_EQ(view->choose_layer_colors(colours), ok);
         EXPECT_TRUE(run.done());
@@ -81,8 +69,8 @@ TEST_F(LayerDialogsTest, LayerSettingsCommandStoresNothing) {
         const Steps run(
             {on_dialog<velmar::CFolieneinstellungDlg>([&](velmar::CFolieneinstellungDlg& d) {
                 parentless = d.parentWidget() == nullptr;
-                click(d, res::IDC_LAYER_ALL_ON);
-                click(d, button);
+                click_button(d, res::IDC_LAYER_ALL_ON);
+                click_button(d, button);
             })});
         EXPECT_TRUE(view->OnCmdMsg(res::ID_AKTUELLE_ARBEITSFOLIE, nullptr));
         settle();
@@ -114,7 +102,7 @@ TEST_F(LayerDialogsTest, WorkLayerButtonChoosesInTheTreeAndShowsTheWorkLayerWhat
                 // A group's click in the work-layer mode says nothing about visibility.
                 d.Tree()->setCurrentItem(d.Tree()->topLevelItem(0));
                 d.Tree()->setCurrentItem(d.LayerItem(c.layer));
-                click(d, c.button);
+                click_button(d, c.button);
             })});
         QTest::mouseClick(button, Qt::LeftButton);
         settle();
