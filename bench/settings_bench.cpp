@@ -8,7 +8,10 @@
 // - SelectByLayers: "Elementauswahl" with layers 1 to 10 ticked, from OK to the selection made,
 //   against the same Kelvo_pick_layer calls (goal: at most 1.1 times);
 // - LayerDialogShown: Filter > "Folien" over 1,000 named layers, from the command to the tree
-//   shown (goal: within 50 ms).
+//   shown (goal: within 50 ms);
+// - Berechnen: "&Berechnen" of the settings page "Bildmaße", the extents of all lines into its
+//   fields, against Kelvo_pick_all, Kelvo_pick_inquire_bounds and Kelvo_pick_clear (goal: at most
+//   1.1 times).
 // Each round puts the drawing back untimed: every layer shown, or the lines hidden.
 #include <benchmark/benchmark.h>
 
@@ -29,6 +32,7 @@
 #include "app/res/resource_ids.h"
 #include "app/shell/velmar_view.h"
 #include "app/workspace_dialogs/darstellungsfolien_dlg.h"
+#include "app/workspace_dialogs/set_page1.h"
 #include "view_session.h"
 
 namespace {
@@ -272,5 +276,41 @@ void BM_LayerDialogShown(benchmark::State& state) {
     state.SetLabel("1,000 named layers");
 }
 BENCHMARK(BM_LayerDialogShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_Berechnen(benchmark::State& state) {
+    Session& s = session();
+    s.prepare(state.range(0));
+    velmar::CSetPage1 page;
+    page.m_compute_allowed = 1;
+    page.UpdateData(false);
+    double ours = 0.0;
+    double direct = 0.0;
+    int32_t status = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        page.OnBerechnen();
+        const auto between = Clock::now();
+        kelvo_point low{0.0, 0.0};
+        kelvo_point high{0.0, 0.0};
+        Kelvo_pick_all(1, &status);
+        Kelvo_pick_inquire_bounds(&low, &high, &status);
+        Kelvo_pick_clear(&status);
+        const auto end = Clock::now();
+        if (page.m_x_max != high.x || page.m_y_max != high.y) {
+            state.SkipWithError("the page did not take the extents");
+            break;
+        }
+        ours += ms_between(start, between);
+        direct += ms_between(between, end);
+        state.SetIterationTime(ms_between(start, between) / 1000.0);
+    }
+    report(state, ours, direct, std::to_string(state.range(0)) + " lines");
+}
+BENCHMARK(BM_Berechnen)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 } // namespace
