@@ -7,8 +7,10 @@
 #include "app/res/resource_ids.h"
 #include "app/shell/velmar_view.h"
 #include "app/shell/view_engine_call.h"
+#include "app/shell/view_point_loop.h"
 #include "app/workspace_dialogs/darstellungsfolien_dlg.h"
 #include "app/workspace_dialogs/folieneinstellung_dlg.h"
+#include "app/workspace_dialogs/settings.h"
 #include "platform/appkit/data_exchange.h"
 
 #include <QAbstractButton>
@@ -20,6 +22,69 @@ namespace velmar {
 
 using platform::appkit::CommandEntry;
 using V = CVelmarView;
+
+// ---- settings sheet and element properties ----
+
+void CVelmarView::OnEinstellungenParameter() {
+    ShowSettings(1);
+}
+
+void CVelmarView::ShowSettings(int compute_allowed) {
+    CDrawingWorkspace& ws = *workspace_;
+    CSetPage1& extents = settings_->m_page1;
+    CSetPage6& grid = settings_->m_page6;
+    extents.m_x_min = ws.sheet_x_min;
+    extents.m_y_min = ws.sheet_y_min;
+    extents.m_x_max = ws.sheet_x_max;
+    extents.m_y_max = ws.sheet_y_max;
+    extents.m_unit = ws.drawing_unit;
+    extents.m_compute_allowed = compute_allowed;
+    grid.m_grid_on = ws.grid_snap;
+    grid.m_grid_drawn = ws.grid_shown;
+    grid.m_step_x = ws.grid_step_x;
+    grid.m_step_y = ws.grid_step_y;
+    const QPointer<CVelmarView> self(this);
+    const int result = settings_->Show(QStringLiteral("Einstellungen"), {&extents, &grid});
+    // Only OK applies what the pages hold.
+    if (result != platform::appkit::IDOK || self == nullptr)
+        return;
+    EngineCall call(*this);
+    ws.drawing_unit = extents.m_unit;
+    ws.SetDrawingBounds(extents.m_x_min, extents.m_y_min, extents.m_x_max, extents.m_y_max);
+    ws.grid_snap = grid.m_grid_on;
+    ws.grid_shown = grid.m_grid_drawn;
+    ws.grid_step_x = grid.m_step_x;
+    ws.grid_step_y = grid.m_step_y;
+    ws.ApplyGrid();
+    ws.UpdateView();
+}
+
+void CVelmarView::ShowElementProperties() {
+    CElementInfo& record = workspace_->element;
+    settings_->LoadRecord(&record);
+    const char* title = CSettings::ElementTitle(record.kind);
+    if (title == nullptr)
+        return;
+    const QPointer<CVelmarView> self(this);
+    const int result =
+        settings_->Show(QString::fromUtf8(title), settings_->ElementPages(record.kind));
+    // "Abbrechen" leaves the element and the drawing's change status as they were.
+    if (result != platform::appkit::IDOK || self == nullptr)
+        return;
+    settings_->StoreRecord();
+    EngineCall call(*this);
+    workspace_->ChangePicked();
+}
+
+void CVelmarView::OnInformationElementAntippen() {
+    const QPointer<CVelmarView> self(this);
+    const PointLoop loop(*this);
+    while (!loop.Gone() && workspace_->SelectLoop(this, status_bar, 1) != 0) {
+        if (self == nullptr)
+            return;
+        ShowElementProperties();
+    }
+}
 
 // ---- filters and object search ----
 
@@ -127,6 +192,9 @@ void CVelmarView::OnAktuelleArbeitsfolieEinstellen() {
 namespace {
 
 constexpr CommandEntry<CVelmarView> kSettingsCommands[] = {
+    // ---- settings sheet and element properties ----
+    {res::ID_EINSTELLUNGEN_PARAMETER, &V::OnEinstellungenParameter, &V::OnUpdateInformation},
+    {res::ID_INFO_ELEMENT_ANTIPPEN, &V::OnInformationElementAntippen, &V::OnUpdateInformation},
     // ---- filters and object search ----
     {res::ID_FILTER_ELEMENTTYPEN, &V::OnFilterElementtypen, &V::OnUpdateInformation},
     {res::ID_INFO_OBJEKT_SUCHEN, &V::OnInformationObjektSuchen, &V::OnUpdateErzeugenText},

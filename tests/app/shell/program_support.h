@@ -201,6 +201,8 @@ protected:
 
     velmar::CVelmarView* view = nullptr;
     QStringList prompts;
+    // The settings sheets ("&Neu" ends in one): answered, "Abbrechen" unless queued.
+    shell_test::SheetAnswers sheets;
 };
 
 } // namespace app_test
