@@ -38,14 +38,17 @@ inline std::filesystem::path make_temp_folder(const std::string& prefix) {
     return pattern;
 }
 
-// Replaces the current drawing by n lines in rows of 1,000.
-inline void fill_with_lines(std::int64_t n) {
+// Replaces the current drawing by n lines in rows of 1,000; with layers > 0, line i lies on
+// layer i % layers + 1, else on the current layer.
+inline void fill_with_lines(std::int64_t n, int layers = 0) {
     int32_t status = 0;
     Kelvo_drawing_clear(&status);
     for (std::int64_t i = 0; i < n; ++i) {
         const double x = static_cast<double>(i % 1000) * 10.0;
         const double y = static_cast<double>(i / 1000) * 10.0;
         const kelvo_point points[2] = {{x, y}, {x + 7.0, y + 5.0}};
+        if (layers > 0)
+            Kelvo_layer_set(static_cast<int32_t>(i % layers) + 1, &status);
         if (Kelvo_element_new(KELVO_LINE, 2, points, 0, nullptr, nullptr, &status) != 0)
             std::abort();
         Kelvo_pick_clear(&status);

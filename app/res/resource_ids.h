@@ -128,6 +128,11 @@ enum ModifyStringId : int {
     IDS_PART_SAVE_FAILED = 59025,
 };
 
+// The settings sheet: "&Berechnen" on a drawing without elements.
+enum SettingsStringId : int {
+    IDS_NO_PICTURE_ELEMENTS = 59048,
+};
+
 // The selection loop: the prompt and the not-found text of each selection kind, and the
 // selections by the current definitions that found nothing.
 enum SelectStringId : int {

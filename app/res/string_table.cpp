@@ -147,6 +147,7 @@ constexpr platform::appkit::StringResource kStrings[] = {
     {IDS_COLOR_NOT_VALID, "Farbnummer nicht gültig !"},
     {IDS_LAYER_NAME_EXISTS, "Folienname bereits vorhanden !"},
     {IDS_LAYER_NOT_FOUND, "Folie nicht gefunden !"},
+    {IDS_NO_PICTURE_ELEMENTS, "Keine Bildelemente vorhanden !"},
     {IDS_NEW_LAYER_PROMPT, "Neue Folie :"},
     {IDS_NEW_LINE_COLOR_PROMPT, "Neue Linienfarbe :"},
     {IDS_PART_SAVE_FAILED, "Fehler beim Speichern !"},

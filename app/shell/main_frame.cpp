@@ -1,5 +1,7 @@
 #include "app/shell/main_frame.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -238,9 +240,16 @@ void CMainFrame::CreateObjectBar() {
     }
     object_dock_->addWidget(object_bar_);
     addToolBar(Qt::BottomToolBarArea, object_dock_);
-    // The layer button has no command yet.
-    if (QWidget* button = platform::appkit::find_control(object_bar_, res::IDC_AKT_FOLIE))
-        button->setEnabled(false);
+    // The layer button runs its command through the router as a menu item does, and is enabled
+    // when its command is.
+    if (auto* button = qobject_cast<QAbstractButton*>(
+            platform::appkit::find_control(object_bar_, res::IDC_AKT_FOLIE))) {
+        QAction* command = actions_.action(res::IDC_AKT_FOLIE);
+        button->setEnabled(command->isEnabled());
+        connect(button, &QAbstractButton::clicked, command, &QAction::trigger);
+        connect(command, &QAction::changed, button,
+                [button, command] { button->setEnabled(command->isEnabled()); });
+    }
     g_objectBar = object_bar_;
 }
 

@@ -40,6 +40,7 @@ class QStatusBar;
 namespace velmar {
 
 class CObjektDefDlg;
+class CSettings;
 class CVelmarDoc;
 class ViewProgressBar;
 
@@ -319,6 +320,19 @@ public:
     static std::span<const platform::appkit::CommandEntry<CVelmarView>> DimensionCommands();
 
     // ---- Settings, information and filter commands (view_settings.cpp).
+    // 32804: the settings "Einstellungen" with "&Berechnen" enabled.
+    void OnEinstellungenParameter();
+    // 32782: selections one after the other, each showing the properties of the element picked,
+    // until a selection is cancelled.
+    void OnInformationElementAntippen();
+    // The property sheet of the element in the workspace's record (kinds 2 to 9; others show
+    // none). OK writes the pages into the element; "Abbrechen" leaves it as it was.
+    void ShowElementProperties();
+    // The settings "Einstellungen": extents with their unit, and the grid; OK applies them and
+    // redraws, "Abbrechen" applies nothing. compute_allowed enables "&Berechnen".
+    void ShowSettings(int compute_allowed);
+    // The settings sheet and its pages, kept for the whole run.
+    CSettings& Settings() { return *settings_; }
     // 32883: the display-kind flags in the kind dialog; after OK applied and drawn.
     void OnFilterElementtypen();
     // 32999: the elements whose object name begins with the text asked for, selected and
@@ -330,6 +344,10 @@ public:
     void OnEinstellungenGlobaleEinstellungenFarbpalette();
     // 32837, in no menu: the layer settings over their example tree.
     void OnAktuelleArbeitsfolieEinstellen();
+    // 32882: the layers' flags and the work layer in the layer tree; after OK applied and drawn.
+    void OnFilterFolien();
+    // 1077, the object bar's button: the work layer chosen in the layer tree, shown on the button.
+    void OnAktFolie();
     // The rows of the settings commands, which OnCmdMsg consults after the other tables.
     static std::span<const platform::appkit::CommandEntry<CVelmarView>> SettingsCommands();
 
@@ -342,9 +360,8 @@ public:
     void OnUpdateImportCommand(platform::appkit::CmdUI& ui);
 
     // ---- Hooks of later commands; empty until those commands fill them.
-    std::function<void()> show_element_properties; // the double click in state 0
-    std::function<void()> turn_3d_vertical;        // Q, q, x
-    std::function<void()> turn_3d_horizontal;      // W, w, y
+    std::function<void()> turn_3d_vertical;   // Q, q, x
+    std::function<void()> turn_3d_horizontal; // W, w, y
     // The colour choices: a colour number (-1 for none), and a colour for each layer 0..999.
     // True for OK.
     std::function<bool(int& position)> choose_line_color;
@@ -425,6 +442,7 @@ private:
     QScrollBar* hbar_ = nullptr;
     QScrollBar* vbar_ = nullptr;
     std::unique_ptr<CDrawingWorkspace> workspace_;
+    std::unique_ptr<CSettings> settings_; // made after the workspace
     std::unique_ptr<ViewProgressBar> progress_bar_;
     int engine_depth_ = 0;
     QImage shown_; // the picture as it was when the running engine call began

@@ -67,6 +67,7 @@ void CVelmarView::OnFileNew() {
         workspace_->SetDrawingBounds(0.0, 0.0, 210.0, 297.0);
     }
     doc_.SetTitle(QString::fromUtf8(res::kUntitled));
+    ShowSettings(0);
 }
 
 bool CVelmarView::AskSaveBeforeReplace() {

@@ -5,6 +5,7 @@
 #include "app/shell/velmar_view.h"
 #include "app/shell/view_engine_call.h"
 #include "app/shell/view_progress_bar.h"
+#include "app/workspace_dialogs/settings.h"
 #include "platform/appkit/profile.h"
 #include "platform/appkit/resources.h"
 #include "platform/appkit/sound.h"
@@ -73,8 +74,13 @@ QWidget* make_pane(QWidget* parent) {
 
 CVelmarView::CVelmarView(CVelmarDoc& doc, QWidget* parent)
     : SurfaceWidget(make_pane(parent)), doc_(doc),
-      workspace_(std::make_unique<CDrawingWorkspace>()) {
+      workspace_(std::make_unique<CDrawingWorkspace>()), settings_(std::make_unique<CSettings>()) {
     setObjectName(QStringLiteral("Velmar"));
+    // "&Berechnen" asks the engine for the extents as one of the view's engine calls.
+    settings_->m_page1.engine_scope = [this](const std::function<void()>& work) {
+        EngineCall call(*this);
+        work();
+    };
     pane_ = parentWidget();
     hbar_ = new QScrollBar(Qt::Horizontal, pane_);
     vbar_ = new QScrollBar(Qt::Vertical, pane_);
@@ -102,6 +108,7 @@ CVelmarView::~CVelmarView() {
     workspace_->ExitEngine();
     platform::appkit::play_sound("WAV\\GOODBYE.WAV");
     // The workspace goes last: its tables write their files as it is destroyed.
+    settings_.reset();
     workspace_.reset();
     progress_bar_.reset();
     if (doc_.GetView() == this)

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStatusBar>
 
 #include <span>
@@ -215,8 +216,8 @@ void CVelmarView::OnRButtonDown(int /*flags*/, QPoint pos) {
 }
 
 void CVelmarView::OnLButtonDblClk(int /*flags*/, QPoint pos) {
-    // The properties of the element under the cursor, once that command is there.
-    if (interaction_state != 0 || !show_element_properties)
+    // The properties of the element under the cursor.
+    if (interaction_state != 0)
         return;
     int32_t status = 0;
     bool picked = false;
@@ -236,7 +237,11 @@ void CVelmarView::OnLButtonDblClk(int /*flags*/, QPoint pos) {
     }
     if (!picked)
         return;
-    show_element_properties();
+    const QPointer<CVelmarView> self(this);
+    ShowElementProperties();
+    if (self == nullptr)
+        return;
+    EngineCall call(*this);
     Kelvo_pick_clear(&status);
 }
 

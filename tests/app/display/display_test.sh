@@ -19,8 +19,10 @@
 # screenshot by its picture, and three clicks; the screenshot shows it, and equals a full redraw
 # (no marker left). Alt+I, S opens "Information Streckenobjekte". Strg+S saves it as
 # "Bemassung.VLM", which, loaded without a window, holds six more elements in one group, only its
-# text with association 5. Alt+D, B ("&Datei", "&Beenden") ends the program with status 0, and
-# the tables are written into the start directory.
+# text with association 5. &Filter > "Elementtypen" by keys, "Strecken" unticked, Return: the
+# screenshot lacks the plan's colour; the same again: it is back. Alt+D, B ("&Datei",
+# "&Beenden") ends the program with status 0, and the tables are written into the start
+# directory.
 #
 #   display_test.sh <velmar> <velmar_display_check> <shipped start directory> <fixture folder>
 #                   <velmar_display_stroke> <velmar_display_elements> <velmar_display_colours>
@@ -383,6 +385,51 @@ sleep 0.5
 xdotool key s
 dialog '^Information Streckenobjekte$'
 save_as Bemassung.VLM
+
+# ---- The element-kind filter by keys: Alt+F opens "&Filter" on "Folien", Down moves to
+# "Elementtypen", Return opens "Darzustellende Elemente" with "Strecken", its first box, in the
+# focus; space unticks it and Return closes with OK. The plan's lines are gone from the
+# screenshot; the same keys again tick the box and bring them back.
+kinds() {
+    xdotool key alt+f
+    sleep 0.5
+    xdotool key Down
+    sleep 0.3
+    xdotool key Return
+    local shown
+    if ! shown=$(timeout 30 xdotool search --sync --onlyvisible --name '^Darzustellende Elemente$' |
+        head -n 1) || [ -z "$shown" ]; then
+        echo "no window titled 'Darzustellende Elemente'"
+        import -window root "${TMPDIR:-/tmp}/velmar-display-kinds-failed.png" || true
+        finish
+        exit 1
+    fi
+    sleep 1
+    xdotool windowfocus --sync "$shown"
+    xdotool key space
+    sleep 0.3
+    xdotool key Return
+    gone '^Darzustellende Elemente$'
+    xdotool windowfocus --sync "$window"
+    sleep 1
+    import -window root "$work/$1.png"
+}
+kinds unlined
+if "$check" "$work/unlined.png" "$X" "$Y" "$WIDTH" "$HEIGHT" "$colour"; then
+    echo "the plan's lines are still shown without \"Strecken\""
+    cp "$work/unlined.png" "${TMPDIR:-/tmp}/velmar-display-unlined-failed.png" || true
+    finish
+    exit 1
+fi
+kinds relined
+if ! "$check" "$work/relined.png" "$X" "$Y" "$WIDTH" "$HEIGHT" "$colour"; then
+    echo "the plan's lines did not come back with \"Strecken\""
+    cp "$work/relined.png" "${TMPDIR:-/tmp}/velmar-display-relined-failed.png" || true
+    finish
+    exit 1
+fi
+# ---- end of the element-kind filter
+
 xdotool key alt+d
 sleep 1
 xdotool key b

@@ -103,7 +103,7 @@ TEST_F(FrameTest, MenusBarsAndPanes) {
     }
     QWidget* button = platform::appkit::find_control(frame().object_bar(), res::IDC_AKT_FOLIE);
     ASSERT_NE(button, nullptr);
-    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(button->isEnabled());
 
     // The status bar: the message pane and the three lock panes, SCRL empty.
     QStatusBar* status = frame().status_bar();
@@ -123,7 +123,7 @@ TEST_F(FrameTest, MenusBarsAndPanes) {
 }
 
 TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
-    std::set<int> ids{res::ID_TIP_DES_TAGES, 32877};
+    std::set<int> ids{res::ID_TIP_DES_TAGES, 32877, res::IDC_AKT_FOLIE};
     for (const auto& e : res::main_menu())
         if (e.id != 0)
             ids.insert(e.id);
@@ -148,6 +148,8 @@ TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
         32933, 32934,                             // view: the information lists
         32910, 32917, 32918, 32919, 32920,        // view: dimensioning
         32883,                                    // view: the element-kind filter
+        32882, 1077,                              // view: the layer filter and work layer
+        32804, 32782,                             // view: settings, element properties
         32996,                                    // view: the font assignment
         32989,                                    // view: the palette editor
         32963, // view: the line colour, through the colour choice the program fills

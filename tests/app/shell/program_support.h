@@ -23,6 +23,7 @@
 #include "app/shell/velmar_view.h"
 #include "app_support.h"
 #include "kelvo.h"
+#include "platform/appkit/dialog.h"
 #include "platform/appkit/modal_loop.h"
 #include "shell_support.h"
 #include "widget_input.h"
@@ -50,6 +51,22 @@ private:
     std::size_t next_ = 0;
     QTimer timer_;
 };
+
+// A step that acts on the open dialog of type D once it shows.
+template <class D>
+std::function<bool()> on_dialog(std::function<void(D&)> act) {
+    return [act] {
+        auto* dialog = dynamic_cast<D*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return false;
+        act(*dialog);
+        return true;
+    };
+}
+// Presses the dialog's button of the id.
+inline void click_button(platform::appkit::CDialog& dialog, int id) {
+    static_cast<QPushButton*>(dialog.GetDlgItem(id))->click();
+}
 
 // The reached element's association, empty when it has none.
 inline std::string assoz(int number) {
@@ -184,6 +201,8 @@ protected:
 
     velmar::CVelmarView* view = nullptr;
     QStringList prompts;
+    // The settings sheets ("&Neu" ends in one): answered, "Abbrechen" unless queued.
+    shell_test::SheetAnswers sheets;
 };
 
 } // namespace app_test

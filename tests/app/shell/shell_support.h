@@ -6,15 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEvent>
+#include <QShowEvent>
 #include <QString>
+#include <QTimer>
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "../model/model_support.h"
+#include "app/workspace_dialogs/settings.h"
 #include "include/kelvo.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/file_dialog.h"
@@ -49,6 +55,43 @@ public:
 
 private:
     platform::appkit::FileDialogHook previous_;
+};
+
+// Answers every settings sheet that shows while it lives: the next queued answer runs on the
+// sheet once its modal loop runs ("Abbrechen" when none is queued); counts the showings.
+class SheetAnswers : public QObject {
+public:
+    using Answer = std::function<void(velmar::CSettings& sheet)>;
+
+    SheetAnswers() { qApp->installEventFilter(this); }
+    ~SheetAnswers() override { qApp->removeEventFilter(this); }
+    SheetAnswers(const SheetAnswers&) = delete;
+    SheetAnswers& operator=(const SheetAnswers&) = delete;
+
+    std::deque<Answer> answers;
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || static_cast<QShowEvent*>(event)->spontaneous())
+            return false;
+        auto* sheet = dynamic_cast<velmar::CSettings*>(watched);
+        if (sheet == nullptr)
+            return false;
+        ++shown;
+        Answer answer;
+        if (!answers.empty()) {
+            answer = std::move(answers.front());
+            answers.pop_front();
+        }
+        QTimer::singleShot(0, sheet, [sheet, answer] {
+            if (answer)
+                answer(*sheet);
+            else
+                sheet->reject();
+        });
+        return false;
+    }
 };
 
 // A fresh start directory with the fixture's files, set into the application kit.

@@ -380,7 +380,7 @@ TEST_F(ViewFeedbackTest, HiddenModeNamesTheLayerUnderTheCursor) {
     EXPECT_EQ(status_bar->currentMessage(), QStringLiteral("Startpunkt bestimmen"));
 }
 
-TEST_F(ViewFeedbackTest, DoubleClickIsNoSecondPointAndOpensOnlyWithThePropertiesCommand) {
+TEST_F(ViewFeedbackTest, DoubleClickIsNoSecondPointAndOpensThePropertiesInStateZero) {
     // Through the window system, which makes the double click of the second press.
     QWindow* window = view->window()->windowHandle();
     ASSERT_NE(window, nullptr);
@@ -395,12 +395,10 @@ TEST_F(ViewFeedbackTest, DoubleClickIsNoSecondPointAndOpensOnlyWithTheProperties
     EXPECT_EQ(element_count(), elements);
     view->SetInteractionState(0);
 
-    int shown = 0;
-    double_click({50, 50}); // no properties command: nothing
-    view->show_element_properties = [&] { ++shown; };
+    EXPECT_EQ(sheets.shown, 0); // only in state 0
     const kelvo_device_point on_line = device(50.0, 0.0);
     double_click({on_line.x, on_line.y});
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(sheets.shown, 1);
     EXPECT_EQ(ws().element.kind, KELVO_LINE);
 }
 

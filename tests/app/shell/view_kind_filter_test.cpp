@@ -1,14 +1,16 @@
-// The element-kind filter and the search by object name: when they are enabled, what the
-// picture shows after OK and after cancel, and where the search leaves the view.
+// The element-kind and layer filters and the search by object name: when they are enabled, what
+// the picture shows after OK and after cancel, and where the search leaves the view.
 #include "view_support.h"
 
 #include "app/dialogs/darzustellende_elemente_dlg.h"
 #include "app/model/text_prompt.h"
+#include "app/workspace_dialogs/darstellungsfolien_dlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <array>
 #include <cstdint>
@@ -44,6 +46,21 @@ protected:
     void run_kind_filter(const std::vector<int>& toggles, int button) {
         answer_kinds(toggles, button);
         ASSERT_TRUE(view->OnCmdMsg(res::ID_FILTER_ELEMENTTYPEN, nullptr));
+        settle();
+    }
+    // Answers the next layer tree: clicks the items of the layers (mode 0 switches them) and
+    // presses button (1 OK, 2 cancel).
+    void run_layer_filter(const std::vector<int>& layers, int button) {
+        QTimer::singleShot(0, [layers, button] {
+            auto* dlg =
+                dynamic_cast<velmar::CDarstellungsfolienDlg*>(QApplication::activeModalWidget());
+            if (dlg == nullptr)
+                return;
+            for (const int layer : layers)
+                dlg->Tree()->setCurrentItem(dlg->LayerItem(layer));
+            qobject_cast<QPushButton*>(dlg->GetDlgItem(button))->click();
+        });
+        ASSERT_TRUE(view->OnCmdMsg(res::ID_FILTER_FOLIEN, nullptr));
         settle();
     }
     // Whether a pixel within three of the world point differs from the background (a filled
@@ -85,8 +102,12 @@ TEST_F(ViewKindFilterTest, EnabledWhileTheEngineRunsAndNoLoopDoesAndSearchWithAT
     close_view();
     start_view();
     EXPECT_TRUE(enabled(res::ID_FILTER_ELEMENTTYPEN));
+    EXPECT_TRUE(enabled(res::ID_FILTER_FOLIEN));
+    EXPECT_TRUE(enabled(res::IDC_AKT_FOLIE));
     view->interaction_state = 2;
     EXPECT_FALSE(enabled(res::ID_FILTER_ELEMENTTYPEN));
+    EXPECT_FALSE(enabled(res::ID_FILTER_FOLIEN));
+    EXPECT_FALSE(enabled(res::IDC_AKT_FOLIE));
     view->interaction_state = 0;
     const velmar::TextPrompt previous = velmar::SetTextPrompt(nullptr);
     EXPECT_FALSE(enabled(res::ID_INFO_OBJEKT_SUCHEN));
@@ -128,6 +149,49 @@ TEST_F(ViewKindFilterTest, OkHidesTheUntickedKindOnThePictureAndCancelChangesNot
     EXPECT_EQ(ws().display_kinds, (Kinds{1, 1, 1, 1, 1, 1}));
     EXPECT_TRUE(drawn_at(50.0, 0.0, background));
     EXPECT_TRUE(drawn_at(50.0, -50.0, background));
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST_F(ViewKindFilterTest, LayerFilterOkHidesSwitchedLayersKeepsLayerZeroAndCancelChangesNothing) {
+    start_view();
+    // One line on each of the layers 0, 7 and 8.
+    const int layers[] = {0, 7, 8};
+    for (std::size_t i = 0; i < std::size(layers); ++i) {
+        ws().SetLayer(layers[i]);
+        const double y = -20.0 * static_cast<double>(i);
+        ASSERT_EQ(ws().CreateLine(0.0, y, 100.0, y, 1), 1);
+    }
+    ws().FitDrawingBounds();
+    view->OnZoomenOriginal();
+    settle();
+    const kelvo_device_point empty = device(50.0, -10.0);
+    const std::uint32_t background = pixel(empty.x, empty.y);
+    const auto shown = [&] {
+        std::vector<bool> on;
+        for (std::size_t i = 0; i < std::size(layers); ++i)
+            on.push_back(drawn_at(50.0, -20.0 * static_cast<double>(i), background));
+        return on;
+    };
+    ASSERT_EQ(shown(), (std::vector<bool>{true, true, true}));
+    const int work_layer = ws().layers.GetWorkLayer();
+
+    // Cancel after switching layer 8 off: flags and picture as they were.
+    const QImage before = surface();
+    run_layer_filter({8}, 2);
+    EXPECT_EQ(ws().layers.IsVisible(8), 1);
+    EXPECT_EQ(surface(), before);
+
+    // OK after switching layer 7 off: its line goes; layer 0, which the tree does not show,
+    // keeps its flag and its line.
+    run_layer_filter({7}, 1);
+    EXPECT_EQ(ws().layers.IsVisible(0), 1);
+    EXPECT_EQ(ws().layers.IsVisible(7), 0);
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, true}));
+
+    // Switched on again, it shows again.
+    run_layer_filter({7}, 1);
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(ws().layers.GetWorkLayer(), work_layer);
     EXPECT_TRUE(messages.texts.empty());
 }
 

@@ -208,6 +208,8 @@ protected:
 
     Messages messages;
     FileDialogs dialogs;
+    // The settings sheets ("&Neu" ends in one): answered, "Abbrechen" unless queued.
+    SheetAnswers sheets;
     StartDir start;
     velmar::CVelmarDoc doc;
     std::unique_ptr<QStatusBar> status_bar;
