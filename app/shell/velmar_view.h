@@ -327,6 +327,17 @@ public:
     // ---- Imports and exports of other programs' files (view_import.cpp and beside it).
     // The rows of the import and export commands, which OnCmdMsg consults after the others.
     static std::span<const platform::appkit::CommandEntry<CVelmarView>> ImportCommands();
+    void OnDateiImportKoordinatendatei(); // 32932: the coordinate-file dialog
+
+    // ---- Survey points ("V2-Punkt", view_survey.cpp).
+    void OnV2PunktErzeugen();                  // 32977: points by position, number and height
+    void OnV2PunktSuchen();                    // 32979: the point of a number in the middle
+    void OnV2PunktKoordinatendateiSchreiben(); // 32983: every point into a coordinate file
+    void OnV2PunktDatenAnzeigen();             // 32984: number and height of selected points
+    void OnVermessungspunktVerschieben();      // 33001: a clicked point dragged with its labels
+    void OnUpdateV2PunktErzeugen(platform::appkit::CmdUI& ui);
+    void OnUpdatePopupPunktnummer(platform::appkit::CmdUI& ui);
+    static std::span<const platform::appkit::CommandEntry<CVelmarView>> SurveyCommands();
 
     // ---- Hooks of later commands; empty until those commands fill them.
     std::function<void()> show_element_properties; // the double click in state 0

@@ -1,4 +1,5 @@
 // The file commands "&Neu", "Öffnen..." and "Speichern", and files dropped on the view.
+#include "app/model/pictures_folder.h"
 #include "app/res/resource_ids.h"
 #include "app/res/shell_resources.h"
 #include "app/shell/velmar_doc.h"
@@ -28,18 +29,10 @@ using platform::appkit::IDYES;
 using platform::appkit::MbButtons;
 using platform::appkit::MbIcon;
 
-// Where the open and save dialogs start: "Bilder" in the start directory.
-QString pictures_folder() {
-    std::filesystem::path folder = platform::appkit::resolve_existing("Bilder");
-    if (folder.empty())
-        folder = platform::appkit::start_directory() / "Bilder";
-    return QString::fromStdString(folder.string());
-}
-
 std::optional<QString> ask_drawing_file(bool open) {
     const platform::appkit::FileDialogRequest request = platform::appkit::make_file_request(
         open, QString::fromUtf8(res::kDrawingExtension), QString::fromUtf8(res::kDrawingPattern),
-        QString::fromUtf8(res::kDrawingFilter), pictures_folder());
+        QString::fromUtf8(res::kDrawingFilter), PicturesFolder());
     return platform::appkit::file_dialog(request);
 }
 
