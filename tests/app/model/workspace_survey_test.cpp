@@ -173,6 +173,12 @@ TEST_F(SurveyTest, PointIsSymbolWithLabelsTiedByStamp) {
     EXPECT_EQ(assoz(10).size(), 8u);
     ws->InquirePicked(1);
     EXPECT_EQ(ws->element.layer, 12);
+
+    // A symbol name with a leading "/" is taken as it stands, whatever the symbol folder.
+    ws->symbol_folders[0] = folder + "fehlt/";
+    ASSERT_EQ(ws->point_objects.SetSymbolName(folder + "MARKE"), 1);
+    EXPECT_EQ(ws->CreateSurveyPoint(make_point("P19", 150.0, 80.0, 1.0)), 1);
+    EXPECT_TRUE(messages.texts.empty());
 }
 
 TEST_F(SurveyTest, NumbersAreFoundWhole) {
