@@ -440,6 +440,10 @@ private:
 
     std::filesystem::path scratch_folder_;
     QSet<QString>* shown_once_ = nullptr;
+    // The wall-clock second and the milliseconds of the last survey stamp: stamps made within
+    // one millisecond still differ.
+    std::int64_t last_stamp_second_ = -1;
+    std::int64_t last_stamp_ms_ = -1;
     struct WorldPointHash {
         std::size_t operator()(const kelvo_point& p) const;
     };

@@ -1,4 +1,5 @@
 // Object associations and heights of the picked element.
+#include "app/model/assoc_match.h"
 #include "app/model/drawing_workspace.h"
 #include "app/model/plane_geometry.h"
 
@@ -31,22 +32,6 @@ int object_kind_of(int type) {
     default:
         return -1;
     }
-}
-
-double read_le_double(const unsigned char* bytes) {
-    std::uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i)
-        bits = (bits << 8) | bytes[i];
-    double value = 0.0;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-void write_le_double(double value, unsigned char* bytes) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    for (int i = 0; i < 8; ++i, bits >>= 8)
-        bytes[i] = static_cast<unsigned char>(bits & 0xffu);
 }
 
 } // namespace
@@ -82,8 +67,8 @@ int CDrawingWorkspace::GetPickedHeights() {
     if (last_status != 0 || length != kHeightBytes || data == nullptr)
         return 0;
     const auto* bytes = static_cast<const unsigned char*>(data);
-    element.base_height = read_le_double(bytes);
-    element.object_height = read_le_double(bytes + 8);
+    element.base_height = ReadLeDouble(bytes);
+    element.object_height = ReadLeDouble(bytes + 8);
     return 1;
 }
 
@@ -103,8 +88,8 @@ int CDrawingWorkspace::StorePickedHeights() {
     if (!has_association && base == 0.0 && object == 0.0)
         return 1;
     unsigned char bytes[kHeightBytes];
-    write_le_double(base, bytes);
-    write_le_double(object, bytes + 8);
+    WriteLeDouble(base, bytes);
+    WriteLeDouble(object, bytes + 8);
     Kelvo_pick_set_assoz(kHeights, 0, bytes, kHeightBytes, &last_status);
     if (last_status != 0) {
         ReportErrorId(res::IDS_WS_HEIGHTS_NOT_STORED);

@@ -4,6 +4,7 @@
 
 #include "app/dialogs/punkteingabe_dlg.h"
 #include "app/model/feedback_overlay.h"
+#include "app/model/survey_input.h"
 #include "app/model/workspace_loop.h"
 #include "app/res/resource_ids.h"
 #include "app/res/shell_resources.h"
@@ -162,9 +163,18 @@ private:
             delete dialog;
             return accepted ? kFinished : -1;
         }
-        // The point number needs the survey points, which the program does not have yet: the
-        // item is disabled, a stray command does nothing.
-        if (id == res::ID_POPUP_PUNKTNUMMER || !is_snap_menu_command(id))
+        // A survey point's position by its number; an unknown number leaves the input waiting.
+        if (id == res::ID_POPUP_PUNKTNUMMER) {
+            kelvo_point at{0.0, 0.0};
+            const int found = AskSurveyPointPosition(ws_, at);
+            if (view_ == nullptr)
+                return kCancelled;
+            if (found == 0)
+                return -1;
+            answer_ = at;
+            return kFinished;
+        }
+        if (!is_snap_menu_command(id))
             return -1;
         // Once to the view; other commands (a queued "Neu" among them) are dropped, never run
         // inside the loop.

@@ -57,16 +57,6 @@ int select_current(CDrawingWorkspace& ws, int kind) {
     return ws.SelectByDefinitionName(kind, table_of_kind(ws, kind)->GetCurrentName());
 }
 
-// The test for definition names: the element's bytes, up to the zero the engine keeps behind
-// them, equal the name as SetObjectAssociation wrote it. A search for "Linendef 1" thus leaves
-// the elements of "Linendef 10" alone.
-int assoc_equals(const void* bytes, uintptr_t client) {
-    return std::string_view(static_cast<const char*>(bytes)) ==
-                   *reinterpret_cast<const std::string*>(client)
-               ? 1
-               : 0;
-}
-
 // Gives the current definition of the kind anew to every element carrying its name: undrawn,
 // restyled by the apply member (which also moves them to the definition's layer), drawn. The
 // selection is then cleared, so that no later layer step moves these elements, and the box it
@@ -195,7 +185,7 @@ int CDrawingWorkspace::UpdateLineObjectElements() {
 }
 
 int CDrawingWorkspace::SelectByDefinitionName(int kind, const std::string& name) {
-    return select_by_association(*this, kind, name.substr(0, kMaxNameLength), assoc_equals);
+    return select_by_association(*this, kind, name.substr(0, kMaxNameLength), AssocEquals);
 }
 
 int CDrawingWorkspace::SelectCurrentTextObject() {

@@ -75,14 +75,11 @@ bool picks_inside(int kind) {
 }
 
 // Whether an item of the pick popup is enabled. The selection by layers needs the layer dialog,
-// the survey-point pick the survey points, which the program does not have yet; the object-name
-// search needs a text prompt.
+// the object-name search needs a text prompt.
 bool select_item_enabled(int id) {
     switch (id) {
     case res::ID_SELECT_FOLIEN:
         return HasLayerDialog();
-    case res::ID_SELECT_V_PUNKT:
-        return false;
     case res::ID_SELECT_OBJEKTNAME:
         return HasTextPrompt();
     default:
@@ -330,11 +327,26 @@ private:
         case res::ID_SELECT_FOLIEN:
             // A cancelled layer dialog leaves the user in the loop.
             return ws_.SelectByLayers() == 1 ? kFinished : -1;
+        case res::ID_SELECT_V_PUNKT:
+            return OnSurveyPoint();
         default:
-            // Other commands (the survey-point pick among them, which the program does not have
-            // yet) are dropped while the loop runs.
+            // Other commands are dropped while the loop runs.
             return -1;
         }
+    }
+
+    // A survey point clicked with its labels; anything else leaves the user in the loop.
+    int OnSurveyPoint() {
+        const int picked = ws_.PickSurveyPointInteractive(view_.data());
+        if (view_ == nullptr)
+            return kCancelled;
+        // The pick made every element pickable: the layers' pick flags come back at the end.
+        pick_narrowed_ = true;
+        if (picked == 1)
+            return kFinished;
+        ws_.ShowMessage(QStringLiteral("Kein Vermessungspunkt gefunden !"));
+        SetUpKind();
+        return -1;
     }
 
     int OnObjectName() {

@@ -1,7 +1,9 @@
-// Menu 128 and accelerator table 128 of the main frame; the pop-up menus 145 and 146 of the
-// interaction.
+// The main frame's menu bars 128, 129 and 149 and accelerator table 128; the pop-up menus 145
+// and 146 of the interaction.
 #include "app/res/resource_ids.h"
 #include "app/res/shell_resources.h"
+
+#include <vector>
 
 namespace velmar::res {
 
@@ -23,6 +25,7 @@ constexpr MenuEntry kMainMenu[] = {
     {3, "&PIC", ID_IMPORT_CADDY_PIC},
     {3, "&SYB", ID_IMPORT_CADDY_SYB},
     {2, "&DXF", ID_IMPORT_DXF},
+    {2, "&SICAD", ID_IMPORT_SICAD},
     {1, kSeparator, 0},
     {1, "&Drucken...\tStrg+P", ID_FILE_PRINT},
     {1, "Drucker&einrichtung...", ID_FILE_PRINT_SETUP},
@@ -201,10 +204,77 @@ constexpr MenuEntry kSelectPopup[] = {
     {0, "V-Punkt", ID_SELECT_V_PUNKT},
 };
 
+// Bars 129 and 149 are menu 128 with items more: each run of entries follows the entry of a
+// command (with its submenu, should it have one), its levels as they stand in the bar.
+struct Insertion {
+    int after; // command id
+    std::span<const MenuEntry> entries;
+};
+
+constexpr MenuEntry kExportMenu[] = {
+    {1, "&Export", 0},
+    {2, "&CADdy", ID_EXPORT_CADDY},
+    {2, "&DXF", ID_EXPORT_DXF},
+};
+constexpr MenuEntry kMoreImports[] = {
+    {2, "&Koordinatendatei", ID_IMPORT_KOORDINATENDATEI},
+    {2, "&Asc", ID_IMPORT_ASC},
+};
+constexpr MenuEntry kChamfer[] = {{1, "&Fasen", ID_AENDERN_FASEN}};
+constexpr MenuEntry kSurveyMenu[] = {
+    {0, "&V2-Punkt", 0},
+    {1, "&Erzeugen", ID_V2_ERZEUGEN},
+    {1, "&Suchen", ID_V2_SUCHEN},
+    {1, "&Verschieben", ID_V2_VERSCHIEBEN},
+    {1, "&Löschen", ID_V2_LOESCHEN},
+    {1, "&Nummer ändern", ID_V2_NUMMER_AENDERN},
+    {1, "&Gestaltung ändern", ID_V2_GESTALTUNG_AENDERN},
+    {1, kSeparator, 0},
+    {1, "&Koordinatendatei lesen", ID_IMPORT_KOORDINATENDATEI},
+    {1, "&Koordinatendatei schreiben", ID_V2_KOORDINATENDATEI_SCHREIBEN},
+    {1, kSeparator, 0},
+    {1, "Daten anzeigen", ID_V2_DATEN_ANZEIGEN},
+};
+
+constexpr Insertion kBar129[] = {
+    {ID_IMPORT_DXF, kMoreImports},
+    {ID_IMPORT_SICAD, kExportMenu},
+    {ID_AENDERN_TRIMMEN, kChamfer},
+};
+constexpr Insertion kBar149[] = {
+    {ID_IMPORT_SICAD, kExportMenu},
+    {ID_INFO_WEITERE_PRODUKTE, kSurveyMenu},
+};
+
+std::vector<MenuEntry> with_insertions(std::span<const Insertion> insertions) {
+    std::vector<MenuEntry> bar;
+    bar.reserve(std::size(kMainMenu) + 16);
+    for (const MenuEntry& e : kMainMenu) {
+        bar.push_back(e);
+        for (const Insertion& i : insertions)
+            if (e.id == i.after)
+                bar.insert(bar.end(), i.entries.begin(), i.entries.end());
+    }
+    return bar;
+}
+
 } // namespace
 
 std::span<const MenuEntry> main_menu() {
     return kMainMenu;
+}
+
+std::span<const MenuEntry> main_menu_bar(int id) {
+    static const std::vector<MenuEntry> bar129 = with_insertions(kBar129);
+    static const std::vector<MenuEntry> bar149 = with_insertions(kBar149);
+    switch (id) {
+    case kMenuBar129:
+        return bar129;
+    case kMenuBar149:
+        return bar149;
+    default:
+        return kMainMenu;
+    }
 }
 
 std::span<const AccelEntry> main_accelerators() {

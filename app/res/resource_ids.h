@@ -546,4 +546,46 @@ enum PlotDialogId : int {
     IDC_PLOT_FRAME_MULTILINE = 1140,
 };
 
+// The import and export items of menu bars 129 and 149, the survey-point menu "&V2-Punkt" of
+// bar 149, and the texts of the survey-point commands and coordinate files.
+enum SurveyCommandId : int {
+    ID_EXPORT_DXF = 32841,
+    ID_EXPORT_CADDY = 32842,
+    ID_AENDERN_FASEN = 32846,
+    ID_IMPORT_KOORDINATENDATEI = 32932,
+    ID_IMPORT_ASC = 32960,
+    ID_V2_ERZEUGEN = 32977,
+    ID_V2_LOESCHEN = 32978,
+    ID_V2_SUCHEN = 32979,
+    ID_V2_NUMMER_AENDERN = 32980,
+    ID_V2_GESTALTUNG_AENDERN = 32981,
+    ID_V2_KOORDINATENDATEI_SCHREIBEN = 32983,
+    ID_V2_DATEN_ANZEIGEN = 32984,
+    ID_IMPORT_SICAD = 32995,
+    ID_V2_VERSCHIEBEN = 33001,
+    ID_V2_HOEHE_AENDERN = 33002,
+};
+
+// The dialog 223 "Koordinaten lesen" of the coordinate-file import.
+enum KoordinatenLesenId : int {
+    IDD_KOORDINATEN_LESEN = 223,
+    IDC_KOR_CODE_LENGTH = 1028,  // "Symbolnamekürzen nach", 1..20
+    IDC_KOR_BROWSE = 1191,       // "&Browse"
+    IDC_KOR_MINIMUM = 1193,      // "minmum:"
+    IDC_KOR_MAXIMUM = 1201,      // "maximum:"
+    IDC_KOR_STATUS = 1202,       // group "Status"
+    IDC_KOR_START = 1203,        // "&Start"
+    IDC_KOR_FILE = 1205,         // group "Koordinaten-Datei"
+    IDC_KOR_MISSING_LIST = 1206, // "Liste der fehlenden Objekte :"
+    IDC_KOR_READ_LIST = 1207,    // "Liste der gelesenden Objekte :"
+    IDC_KOR_ADAPT_SHEET = 1208,  // "Bildmaße anpassen"
+};
+
+enum SurveyStringId : int {
+    IDS_FILE_NOT_READ = 59028,    // "Datei kann nicht gelesen werden !"
+    IDS_NUMBER_PROMPT = 59074,    // "Punktnummer :"
+    IDS_FILE_NOT_OPENED = 61790,  // "Datei kann nicht geöffnet werden !"
+    IDS_FILE_NOT_WRITTEN = 61791, // "Datei kann nicht geschrieben werden !"
+};
+
 } // namespace velmar::res

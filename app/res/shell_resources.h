@@ -15,6 +15,12 @@ namespace velmar::res {
 
 // Menu 128: the main menu with every pop-up, item, nesting and separator.
 std::span<const platform::appkit::MenuEntry> main_menu();
+// The menu bar the profile chooses: 129 (more imports, the exports, "&Fasen"), 149 (the exports
+// and "&V2-Punkt"), any other id menu 128.
+inline constexpr int kMenuBar128 = 128;
+inline constexpr int kMenuBar129 = 129;
+inline constexpr int kMenuBar149 = 149;
+std::span<const platform::appkit::MenuEntry> main_menu_bar(int id);
 // Accelerator table 128.
 std::span<const platform::appkit::AccelEntry> main_accelerators();
 

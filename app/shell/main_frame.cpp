@@ -172,7 +172,10 @@ void CMainFrame::OnCreate(CVelmarDoc& doc, platform::appkit::CommandTarget* app)
     show_title(doc.GetTitle());
     router_.set_targets({view_, doc_, this, app});
 
-    actions_.build_menu_bar(menuBar(), res::main_menu());
+    // The profile chooses the menu bar: "Menu" under "[Global]" (128, 129 or 149).
+    actions_.build_menu_bar(
+        menuBar(), res::main_menu_bar(platform::appkit::GetProfileInt(
+                       QStringLiteral("Global"), QStringLiteral("Menu"), res::kMenuBar128)));
     for (QAction* a : menuBar()->actions())
         if (a->menu() != nullptr)
             HookPopups(a->menu());

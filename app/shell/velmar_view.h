@@ -102,8 +102,6 @@ public:
     // changes, asks whether to save it first; "Ja" saves. False when the user cancelled or the
     // save did not happen: the drawing must stay.
     bool AskSaveBeforeReplace();
-    // Where the file dialogs start: "Bilder" in the start directory.
-    static QString PicturesFolder();
     // 57607: the plot settings, then the print dialog and the plot onto the printer; with no
     // printer installed the dialog offers a PDF file "Bilder/<title>.pdf".
     void OnFilePrint();
@@ -358,6 +356,17 @@ public:
     void OnDateiImportDxf();
     // The imports: enabled while the engine runs and no loop does.
     void OnUpdateImportCommand(platform::appkit::CmdUI& ui);
+    void OnDateiImportKoordinatendatei(); // 32932: the coordinate-file dialog
+
+    // ---- Survey points ("V2-Punkt", view_survey.cpp).
+    void OnV2PunktErzeugen();                  // 32977: points by position, number and height
+    void OnV2PunktSuchen();                    // 32979: the point of a number in the middle
+    void OnV2PunktKoordinatendateiSchreiben(); // 32983: every point into a coordinate file
+    void OnV2PunktDatenAnzeigen();             // 32984: number and height of selected points
+    void OnVermessungspunktVerschieben();      // 33001: a clicked point dragged with its labels
+    void OnUpdateV2PunktErzeugen(platform::appkit::CmdUI& ui);
+    void OnUpdatePopupPunktnummer(platform::appkit::CmdUI& ui);
+    static std::span<const platform::appkit::CommandEntry<CVelmarView>> SurveyCommands();
 
     // ---- Hooks of later commands; empty until those commands fill them.
     std::function<void()> turn_3d_vertical;   // Q, q, x

@@ -1,4 +1,5 @@
 // The file commands "&Neu", "Öffnen..." and "Speichern", and files dropped on the view.
+#include "app/model/pictures_folder.h"
 #include "app/res/resource_ids.h"
 #include "app/res/shell_resources.h"
 #include "app/shell/velmar_doc.h"
@@ -31,7 +32,7 @@ using platform::appkit::MbIcon;
 std::optional<QString> ask_drawing_file(bool open) {
     const platform::appkit::FileDialogRequest request = platform::appkit::make_file_request(
         open, QString::fromUtf8(res::kDrawingExtension), QString::fromUtf8(res::kDrawingPattern),
-        QString::fromUtf8(res::kDrawingFilter), CVelmarView::PicturesFolder());
+        QString::fromUtf8(res::kDrawingFilter), PicturesFolder());
     return platform::appkit::file_dialog(request);
 }
 
@@ -46,13 +47,6 @@ std::string engine_path(const QString& path) {
 }
 
 } // namespace
-
-QString CVelmarView::PicturesFolder() {
-    std::filesystem::path folder = platform::appkit::resolve_existing("Bilder");
-    if (folder.empty())
-        folder = platform::appkit::start_directory() / "Bilder";
-    return QString::fromStdString(folder.string());
-}
 
 void CVelmarView::OnFileNew() {
     // Asked whatever the change status; a save that did not happen keeps the drawing.

@@ -210,8 +210,9 @@ void CVelmarView::OnInitialUpdate(const QString& command_file, const ViewFramePa
 
 bool CVelmarView::OnCmdMsg(int id, platform::appkit::CmdUI* ui) {
     const std::span<const CommandEntry<CVelmarView>> maps[] = {
-        kViewCommands,        InteractionCommands(), ModificationCommands(), DimensionCommands(),
-        DefinitionCommands(), InformationCommands(), SettingsCommands(),     ImportCommands()};
+        kViewCommands,       InteractionCommands(), ModificationCommands(),
+        DimensionCommands(), DefinitionCommands(),  InformationCommands(),
+        SettingsCommands(),  ImportCommands(),      SurveyCommands()};
     for (const auto map : maps) {
         if (ui != nullptr) {
             if (platform::appkit::dispatch_command(*this, map, id, ui))

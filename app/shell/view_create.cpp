@@ -14,8 +14,8 @@ namespace {
 using platform::appkit::CommandEntry;
 using V = CVelmarView;
 
-// Commands without a row (the other creation commands, "&Punktnummer") show disabled until the
-// commands and dialogs they need exist.
+// Commands without a row (the other creation commands) show disabled until the commands and
+// dialogs they need exist.
 constexpr CommandEntry<CVelmarView> kInteractionCommands[] = {
     {res::ID_ERZEUGEN_STRECKE, &V::OnErzeugenStrecke, &V::OnUpdateErzeugenStrecke},
     {res::ID_ERZEUGEN_POLYGON, &V::OnErzeugenPolygon, nullptr},
@@ -66,6 +66,7 @@ constexpr CommandEntry<CVelmarView> kInteractionCommands[] = {
     {res::ID_POPUP_PUNKTEINGABE_POLAR, &V::OnPopupPunkteingabePolar, &V::OnUpdatePopupPolar},
     {res::ID_POPUP_LAENGE_HORIZONTAL, &V::OnPopupLaengeEingebenHorizontal, &V::OnUpdatePopupLaenge},
     {res::ID_POPUP_LAENGE_VERTIKAL, &V::OnPopupLaengeEingebenVertikal, &V::OnUpdatePopupLaenge},
+    {res::ID_POPUP_PUNKTNUMMER, &V::OnPopupPunktnummer, &V::OnUpdatePopupPunktnummer},
 };
 
 } // namespace

@@ -1,7 +1,9 @@
 // The commands that import drawings and points of other programs' files into the drawing and
 // export the drawing to them.
 #include "app/formats/dxf_import.h"
+#include "app/formats/koordinaten_lesen_dlg.h"
 #include "app/model/engine_progress.h"
+#include "app/model/pictures_folder.h"
 #include "app/res/resource_ids.h"
 #include "app/res/shell_resources.h"
 #include "app/shell/velmar_doc.h"
@@ -13,6 +15,8 @@
 
 #include <optional>
 
+#include <QPointer>
+
 namespace velmar {
 
 namespace {
@@ -23,6 +27,7 @@ using V = CVelmarView;
 
 constexpr CommandEntry<CVelmarView> kImportCommands[] = {
     {res::ID_IMPORT_DXF, &V::OnDateiImportDxf, &V::OnUpdateImportCommand},
+    {res::ID_IMPORT_KOORDINATENDATEI, &V::OnDateiImportKoordinatendatei, &V::OnUpdateLoopCommand},
 };
 
 } // namespace
@@ -74,6 +79,20 @@ void CVelmarView::OnDateiImportDxf() {
     // Loaded as "Öffnen..." loads; the scratch file's name is no title for the drawing.
     if (OpenFile(QString::fromStdString(result.drawing.string())))
         doc_.SetTitle(QString::fromUtf8(res::kUntitled));
+}
+
+void CVelmarView::OnDateiImportKoordinatendatei() {
+    ApplyObjectBar();
+    const QPointer<CVelmarView> self(this);
+    // On the heap: it goes with the frame should the frame be closed while it runs.
+    const QPointer<CKoordinatenLesenDlg> dialog =
+        new CKoordinatenLesenDlg(workspace_.get(), window());
+    dialog->DoModal();
+    delete dialog.data();
+    if (self == nullptr)
+        return;
+    // The sheet may have changed: the scroll bars follow it.
+    UpdateScrollBars();
 }
 
 } // namespace velmar

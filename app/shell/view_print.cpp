@@ -1,5 +1,6 @@
 // Printing: the plot settings asked, the printer chosen, and the plot put on one page.
 #include "app/dialogs/plotten_dlg.h"
+#include "app/model/pictures_folder.h"
 #include "app/shell/velmar_doc.h"
 #include "app/shell/velmar_view.h"
 #include "app/shell/view_engine_call.h"

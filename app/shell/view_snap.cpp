@@ -2,6 +2,8 @@
 // pop-up (menu 145), the snap keys and the typed point entries, which feed the running state's
 // routine as a click would.
 #include "app/dialogs/punkteingabe_dlg.h"
+#include "app/model/survey_input.h"
+#include "app/model/text_prompt.h"
 #include "app/model/value_prompt.h"
 #include "app/res/resource_ids.h"
 #include "app/res/shell_resources.h"
@@ -365,6 +367,22 @@ void CVelmarView::OnPopupPunkteingabePolar() {
     workspace_->PolarPoint(start_point.x, start_point.y, length, angle, p);
     if (store_typed(*this, p.x, p.y))
         send_typed(*this, 5);
+}
+
+void CVelmarView::OnPopupPunktnummer() {
+    if (!HasStateRoutine(interaction_state))
+        return;
+    kelvo_point at{0.0, 0.0};
+    const QPointer<CVelmarView> self(this);
+    const int found = AskSurveyPointPosition(*workspace_, at);
+    if (self != nullptr && found == 1 && store_typed(*this, at.x, at.y))
+        send_typed(*this, 5);
+}
+
+void CVelmarView::OnUpdatePopupPunktnummer(platform::appkit::CmdUI& ui) {
+    OnUpdatePopupAbsolut(ui);
+    if (!HasTextPrompt())
+        ui.Enable(false);
 }
 
 void CVelmarView::OnPopupLaengeEingebenHorizontal() {

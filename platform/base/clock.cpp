@@ -1,5 +1,6 @@
 #include "platform/base/clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <limits>
@@ -29,7 +30,23 @@ bool fits_time_t(std::int64_t seconds) {
            seconds <= std::numeric_limits<std::time_t>::max();
 }
 
+// The time fix_clock_ms set, -1 while the wall clock runs.
+std::atomic<std::int64_t> fixed_ms{-1};
+
 } // namespace
+
+std::int64_t clock_now_ms() {
+    const std::int64_t fixed = fixed_ms.load(std::memory_order_relaxed);
+    if (fixed >= 0)
+        return fixed;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+void fix_clock_ms(std::int64_t ms) {
+    fixed_ms.store(ms < 0 ? -1 : ms, std::memory_order_relaxed);
+}
 
 std::int64_t clock_now_seconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(

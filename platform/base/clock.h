@@ -7,6 +7,11 @@ namespace platform {
 
 // Seconds since 1 January 1970 00:00 UTC.
 std::int64_t clock_now_seconds();
+// Milliseconds since 1 January 1970 00:00 UTC: the wall clock to the millisecond, or the time a
+// test fixed.
+std::int64_t clock_now_ms();
+// Fixes what clock_now_ms answers (tests); a negative value lets the wall clock run again.
+void fix_clock_ms(std::int64_t ms);
 
 struct CalendarTime {
     int year;    // full year, e.g. 1996

@@ -280,8 +280,8 @@ TEST_F(SelectTest, ThePopupNamesTheCurrentDefinitionsAndSelectsAll) {
                            "&P :  " + name(ws->point_objects), "&T :  " + name(ws->text_objects),
                            "&B :  " + name(ws->dimension_objects),
                            "&M :  " + name(ws->multiline_objects)}));
-    // No layer dialog, survey points or text prompt installed.
-    EXPECT_EQ(enabled, (std::vector<bool>{false, false, false, true}));
+    // No layer dialog or text prompt installed; the survey-point pick needs neither.
+    EXPECT_EQ(enabled, (std::vector<bool>{false, true, false, true}));
     EXPECT_EQ(selected_ids().size(), 4u);
 }
 

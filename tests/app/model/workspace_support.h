@@ -28,6 +28,18 @@ inline void copy_workspace_fixture(const std::filesystem::path& folder) {
                               std::filesystem::copy_options::overwrite_existing);
 }
 
+// The selected element's association, "<none>" when it has none.
+inline std::string selected_assoz(int number) {
+    int32_t flags = 0;
+    const void* data = nullptr;
+    int32_t length = 0;
+    int32_t s = -1;
+    Kelvo_pick_get_assoz(number, &flags, &data, &length, &s);
+    if (s != 0 || length <= 0)
+        return "<none>";
+    return {static_cast<const char*>(data), static_cast<std::size_t>(length)};
+}
+
 class WorkspaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -56,17 +68,7 @@ protected:
         Kelvo_pick_get_count(&count, &s);
         return s == 0 ? count : 0;
     }
-    // The selected element's association, "<none>" when it has none.
-    static std::string assoz(int number) {
-        int32_t flags = 0;
-        const void* data = nullptr;
-        int32_t length = 0;
-        int32_t s = -1;
-        Kelvo_pick_get_assoz(number, &flags, &data, &length, &s);
-        if (s != 0 || length <= 0)
-            return "<none>";
-        return {static_cast<const char*>(data), static_cast<std::size_t>(length)};
-    }
+    static std::string assoz(int number) { return selected_assoz(number); }
     // The colour of a pixel of the window's surface (0xRRGGBB).
     std::uint32_t pixel(int x, int y) const { return window->surface().pixel(x, y) & 0xffffffu; }
 

@@ -119,6 +119,7 @@ TEST(MainMenu, PopupsItemsNestingAndSeparators) {
         {"&Datei/Ö&ffnen...\tStrg+O", 57601},
         {"&Datei/&Import/&CADdy/&SYB", 32970},
         {"&Datei/&Import/&DXF", 32839},
+        {"&Datei/&Import/&SICAD", 32995},
         {"&Datei/Drucker&einrichtung...", 57606},
         {"&Datei/&Beenden", 57665},
         {"&Bearbeiten/&Löschen rückgängig\tStrg+Z", 57643},
@@ -151,7 +152,7 @@ TEST(MainMenu, PopupsItemsNestingAndSeparators) {
         if (id != 0) {
             EXPECT_TRUE(ids.insert(id).second) << path;
         }
-    EXPECT_EQ(ids.size(), 79u);
+    EXPECT_EQ(ids.size(), 80u);
 }
 
 TEST(Accelerators, EveryRowAndEachKeyRunsItsCommandOnce) {

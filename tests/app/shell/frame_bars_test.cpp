@@ -30,13 +30,9 @@ using platform::appkit::CmdUI;
 using velmar::CMainFrame;
 namespace res = velmar::res;
 
-class FrameTest : public AppTest {
+// The frame's menu bar and the commands' enabled state, as the router reports it.
+class FrameCommands : public AppTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        ASSERT_TRUE(start_app({"-Automation"}));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
-    }
     QMenu* menu(const QString& title) const {
         for (QAction* a : frame().menuBar()->actions())
             if (a->text() == title)
@@ -47,6 +43,15 @@ protected:
         CmdUI ui(id);
         frame().router().route_update(ui);
         return ui.enabled;
+    }
+};
+
+class FrameTest : public FrameCommands {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        ASSERT_TRUE(start_app({"-Automation"}));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
     }
     bool checked(int id) {
         CmdUI ui(id);
@@ -364,6 +369,156 @@ TEST(HelpMap, RelatedContextsShareATopic) {
     };
     for (const auto& [asked, given] : rows)
         EXPECT_EQ(CMainFrame::WinHelp(asked), given) << std::hex << asked;
+}
+
+// ---- The menu bar the profile chooses, and the survey commands in it ----
+
+struct BarRow {
+    const char* name;
+    const char* profile; // "Menu" under "[Global]"; null: none written
+    int bar;             // the bar that must show
+};
+
+void PrintTo(const BarRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class MenuBarTest : public FrameCommands, public ::testing::WithParamInterface<BarRow> {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        if (GetParam().profile != nullptr)
+            platform::appkit::WriteProfileString(QStringLiteral("Global"), QStringLiteral("Menu"),
+                                                 QString::fromUtf8(GetParam().profile));
+        ASSERT_TRUE(start_app({"-Automation"}));
+    }
+    // The items of a menu: texts, "-" for a separator; an item with a command carries its id
+    // ("&DXF=32839"), when its action is the command's.
+    QStringList items(QMenu* menu) {
+        QStringList texts;
+        if (menu == nullptr)
+            return texts;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator()) {
+                texts.append(QStringLiteral("-"));
+                continue;
+            }
+            QString text = a->text();
+            for (const auto& e : res::main_menu_bar(GetParam().bar))
+                if (e.id != 0 && e.text != nullptr && QString::fromUtf8(e.text) == a->text() &&
+                    frame().actions().action(e.id) == a)
+                    text += QStringLiteral("=") + QString::number(e.id);
+            texts.append(text);
+        }
+        return texts;
+    }
+    QMenu* submenu(QMenu* parent, const QString& title) {
+        if (parent != nullptr)
+            for (QAction* a : parent->actions())
+                if (a->text() == title)
+                    return a->menu();
+        return nullptr;
+    }
+};
+
+const BarRow kBars[] = {
+    {"bar128", "128", 128},  {"bar129", "129", 129}, {"bar149", "149", 149},
+    {"letters", "abc", 128}, {"none", nullptr, 128},
+};
+
+INSTANTIATE_TEST_SUITE_P(MenusPerBar, MenuBarTest, ::testing::ValuesIn(kBars),
+                         [](const ::testing::TestParamInfo<BarRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_P(MenuBarTest, ItemsIdsAndTheEnabledSurveyCommands) {
+    const int bar = GetParam().bar;
+    QStringList titles;
+    for (QAction* a : frame().menuBar()->actions())
+        titles.append(a->text());
+    QStringList expected_titles{"&Datei",  "&Bearbeiten", "&Filter",  "Ein&stellungen", "&Erzeugen",
+                                "&Ändern", "&Zoomen",     "&Ansicht", "&Information"};
+    if (bar == 149)
+        expected_titles.append(QStringLiteral("&V2-Punkt"));
+    expected_titles.append(QStringLiteral("&?"));
+    EXPECT_EQ(titles, expected_titles);
+
+    QMenu* file = menu(QStringLiteral("&Datei"));
+    QStringList imports{"&CADdy", "&DXF=32839"};
+    if (bar == 129)
+        imports << "&Koordinatendatei=32932"
+                << "&Asc=32960";
+    imports << "&SICAD=32995";
+    EXPECT_EQ(items(submenu(file, QStringLiteral("&Import"))), imports);
+    QStringList file_items = items(file);
+    const qsizetype after_import = file_items.indexOf(QStringLiteral("&Import")) + 1;
+    if (bar == 128) {
+        EXPECT_EQ(file_items.value(after_import), QStringLiteral("-"));
+        EXPECT_EQ(submenu(file, QStringLiteral("&Export")), nullptr);
+    } else {
+        EXPECT_EQ(file_items.value(after_import), QStringLiteral("&Export"));
+        EXPECT_EQ(items(submenu(file, QStringLiteral("&Export"))),
+                  (QStringList{"&CADdy=32842", "&DXF=32841"}));
+    }
+    const QStringList change = items(menu(QStringLiteral("&Ändern")));
+    const qsizetype after_trim = change.indexOf(QStringLiteral("&Trimmen=32835")) + 1;
+    EXPECT_EQ(change.value(after_trim) == QStringLiteral("&Fasen=32846"), bar == 129);
+    if (bar == 149) {
+        EXPECT_EQ(items(menu(QStringLiteral("&V2-Punkt"))),
+                  (QStringList{"&Erzeugen=32977", "&Suchen=32979", "&Verschieben=33001",
+                               "&Löschen=32978", "&Nummer ändern=32980", "&Gestaltung ändern=32981",
+                               "-", "&Koordinatendatei lesen=32932",
+                               "&Koordinatendatei schreiben=32983", "-", "Daten anzeigen=32984"}));
+    }
+
+    // The survey commands the bar reaches: those with a handler enabled, the prompts' commands
+    // only with their prompts, none while a loop runs; those without stay disabled.
+    std::set<int> reached;
+    for (const auto& e : res::main_menu_bar(bar))
+        reached.insert(e.id);
+    velmar::CVelmarView* view = frame().view();
+    ASSERT_NE(view, nullptr);
+    const std::set<int> handled{32932, 32983, 32984, 33001, 32977, 32979};
+    const std::set<int> unhandled{32960, 33002, 32846, 32841, 32978, 32980, 32981};
+    const auto enabled_among = [&](const std::set<int>& ids) {
+        std::set<int> on;
+        for (const int id : ids)
+            if (reached.count(id) != 0 && enabled(id))
+                on.insert(id);
+        return on;
+    };
+    std::set<int> expected;
+    for (const int id : handled)
+        if (reached.count(id) != 0)
+            expected.insert(id);
+    ASSERT_TRUE(velmar::HasTextPrompt());
+    ASSERT_TRUE(velmar::HasValuePrompt());
+    EXPECT_EQ(enabled_among(handled), expected);
+    EXPECT_EQ(enabled_among(unhandled), std::set<int>{});
+
+    const velmar::TextPrompt text = velmar::SetTextPrompt({});
+    expected.erase(32977);
+    expected.erase(32979);
+    EXPECT_EQ(enabled_among(handled), expected);
+    velmar::SetTextPrompt(text);
+    const velmar::ValuePrompt value = velmar::SetValuePrompt({});
+    expected = enabled_among(handled);
+    EXPECT_EQ(expected.count(32977), 0u);
+    EXPECT_EQ(expected.count(32979), reached.count(32979));
+    velmar::SetValuePrompt(value);
+
+    view->SetInteractionState(2);
+    EXPECT_EQ(enabled_among(handled), std::set<int>{});
+    view->SetInteractionState(0);
+
+    // "&Punktnummer" of the snap menu: where "&Absolut" is, with the text prompt.
+    EXPECT_FALSE(enabled(res::ID_POPUP_PUNKTNUMMER));
+    view->SetInteractionState(3);
+    EXPECT_TRUE(enabled(res::ID_POPUP_PUNKTNUMMER));
+    velmar::SetTextPrompt({});
+    EXPECT_FALSE(enabled(res::ID_POPUP_PUNKTNUMMER));
+    velmar::SetTextPrompt(text);
+    view->SetInteractionState(0);
 }
 
 } // namespace

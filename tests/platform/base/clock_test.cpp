@@ -66,6 +66,8 @@ TEST(Clock, UtcAndLocalBreakdown) {
 TEST(Clock, ClocksAdvance) {
     const std::int64_t now = platform::clock_now_seconds();
     EXPECT_NEAR(static_cast<double>(now), static_cast<double>(std::time(nullptr)), 2.0);
+    EXPECT_NEAR(static_cast<double>(platform::clock_now_ms()) / 1000.0,
+                static_cast<double>(std::time(nullptr)), 2.0);
     const std::int64_t m0 = platform::monotonic_ms();
     const double p0 = platform::processor_seconds();
     platform::sleep_ms(20);
@@ -75,6 +77,15 @@ TEST(Clock, ClocksAdvance) {
     for (int i = 0; i < 2000000; ++i)
         sink = sink + i;
     EXPECT_GT(platform::processor_seconds(), p0);
+}
+
+TEST(Clock, MillisecondClockCanBeFixed) {
+    platform::fix_clock_ms(857553247123); // 5 March 1997 09:14:07.123 UTC
+    EXPECT_EQ(platform::clock_now_ms(), 857553247123);
+    EXPECT_EQ(platform::clock_now_ms(), 857553247123);
+    platform::fix_clock_ms(-1);
+    EXPECT_NEAR(static_cast<double>(platform::clock_now_ms()) / 1000.0,
+                static_cast<double>(std::time(nullptr)), 2.0);
 }
 
 } // namespace
