@@ -7,6 +7,7 @@
 #include "app/dialogs/punkteingabe_dlg.h"
 #include "app/workspace_dialogs/ansicht_3d_dlg.h"
 #include "platform/appkit/file_dialog.h"
+#include "platform/appkit/sound.h"
 
 #include <QAction>
 #include <QApplication>
@@ -134,6 +135,30 @@ TEST_F(View3DDialogTest, OpeningSlidersViewsAndTypedAngles) {
     EXPECT_EQ(again.renders, 2);
     again.Close();
     expect_given_back();
+}
+
+TEST_F(View3DDialogTest, SlidersMovedDuringARenderRenderOnceAfterItTheLastPosition) {
+    // 500 walls more: the face picture stops at 499 with a beep, in the middle of its render.
+    ws->no_definition = 1;
+    for (int i = 0; i < 500; ++i)
+        ws->CreateLine(0.02 * i, 0.0, 0.02 * i, 5.0, 1);
+    ws->no_definition = 0;
+    C3DAnsichtDlg dlg(*ws);
+    ASSERT_TRUE(dlg.Open());
+    int beeps = 0;
+    const platform::appkit::BeepHook previous = platform::appkit::set_beep_hook([&] {
+        if (++beeps != 1)
+            return;
+        dlg.HorizontalSlider()->setValue(10);
+        dlg.HorizontalSlider()->setValue(20);
+    });
+    dlg.findChild<QCheckBox*>("1029")->click();
+    EXPECT_EQ(dlg.renders, 3); // the opening, the face picture, then position 20 once
+    EXPECT_EQ(beeps, 2);
+    EXPECT_DOUBLE_EQ(ws->view3d_horizontal, 320.0);
+    EXPECT_EQ(count_in(4), 499);
+    platform::appkit::set_beep_hook(previous);
+    dlg.Close();
 }
 
 TEST_F(View3DDialogTest, TheSavedPictureHoldsTheProjection) {
