@@ -258,6 +258,19 @@ std::vector<MenuEntry> with_insertions(std::span<const Insertion> insertions) {
     return bar;
 }
 
+// Menu 148: the 3-D dialog's views.
+constexpr MenuEntry kView3DMenu[] = {
+    {0, "&Ansicht", 0},
+    {1, "&Oben", ID_3D_OBEN},
+    {1, "&Unten", ID_3D_UNTEN},
+    {1, "&Rechts", ID_3D_RECHTS},
+    {1, "&Links", ID_3D_LINKS},
+    {1, "&Vorne", ID_3D_VORNE},
+    {1, "&Hinten", ID_3D_HINTEN},
+    {1, kSeparator, 0},
+    {1, "&Winkel eingeben", ID_3D_WINKEL_EINGEBEN},
+};
+
 } // namespace
 
 std::span<const MenuEntry> main_menu() {
@@ -287,6 +300,10 @@ std::span<const MenuEntry> snap_popup_menu() {
 
 std::span<const MenuEntry> select_popup_menu() {
     return kSelectPopup;
+}
+
+std::span<const MenuEntry> view3d_menu() {
+    return kView3DMenu;
 }
 
 } // namespace velmar::res

@@ -402,17 +402,60 @@ void paint_button(QPainter& p, int id) {
     case ID_BELIEBIGES_BEMASSEN:
         dimension(false, false, true);
         break;
+    case ID_ANSICHT_3D: {
+        // A wall block seen from above and in front.
+        const QPolygonF front{QPointF(1.5, 5.5), QPointF(10.5, 5.5), QPointF(10.5, 13.5),
+                              QPointF(1.5, 13.5)};
+        const QPolygonF top{QPointF(1.5, 5.5), QPointF(5.5, 1.5), QPointF(14.5, 1.5),
+                            QPointF(10.5, 5.5)};
+        const QPolygonF side{QPointF(10.5, 5.5), QPointF(14.5, 1.5), QPointF(14.5, 9.5),
+                             QPointF(10.5, 13.5)};
+        p.setBrush(Qt::white);
+        p.drawPolygon(front);
+        p.setBrush(kFill);
+        p.drawPolygon(top);
+        p.setBrush(QColor(160, 160, 160));
+        p.drawPolygon(side);
+        break;
+    }
+    case ID_3D_ZEICHNUNG:
+        // The plan, and an arrow back to it.
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(5.5, 4.5, 9, 9));
+        p.drawLine(QPointF(10, 4.5), QPointF(10, 9));
+        p.setPen(QPen(kRed, 1.5));
+        p.drawLine(QPointF(1, 2.5), QPointF(7, 2.5));
+        p.drawLine(QPointF(1, 2.5), QPointF(3.5, 0.5));
+        p.drawLine(QPointF(1, 2.5), QPointF(3.5, 4.5));
+        break;
+    case ID_3D_HORIZONTAL_DREHEN:
+    case ID_3D_VERTIKAL_DREHEN: {
+        // A turning arrow around the axis the picture turns about.
+        const bool horizontal = id == ID_3D_HORIZONTAL_DREHEN;
+        p.setPen(QPen(kBlue, 1));
+        if (horizontal)
+            p.drawLine(QPointF(7.5, 0.5), QPointF(7.5, 14.5));
+        else
+            p.drawLine(QPointF(0.5, 7.5), QPointF(15, 7.5));
+        p.setPen(QPen(kInk, 1.5));
+        const QRectF ring = horizontal ? QRectF(1.5, 4.5, 12, 6) : QRectF(4.5, 1.5, 6, 12);
+        p.drawArc(ring, 200 * 16, 300 * 16);
+        p.setBrush(kInk);
+        p.setPen(Qt::NoPen);
+        if (horizontal)
+            p.drawPolygon(QPolygonF{QPointF(1, 4), QPointF(5, 6), QPointF(1, 9)});
+        else
+            p.drawPolygon(QPolygonF{QPointF(4, 1), QPointF(6, 5), QPointF(9, 1)});
+        break;
+    }
     default:
         p.drawRect(QRectF(2.5, 2.5, 10, 10));
         break;
     }
 }
 
-template <int BarId>
-QImage paint_strip() {
-    for (const ToolBarResource& bar : tool_bars()) {
-        if (bar.id != BarId)
-            continue;
+QImage paint_bar(const ToolBarResource& bar) {
+    {
         int cells = 0;
         for (const platform::appkit::ToolButton& b : bar.buttons)
             cells += b.id != 0 ? 1 : 0;
@@ -431,7 +474,18 @@ QImage paint_strip() {
         }
         return image;
     }
+}
+
+template <int BarId>
+QImage paint_strip() {
+    for (const ToolBarResource& bar : tool_bars())
+        if (bar.id == BarId)
+            return paint_bar(bar);
     return {};
+}
+
+QImage paint_view3d_strip() {
+    return paint_bar(view3d_tool_bar());
 }
 
 constexpr platform::appkit::BitmapResource kPictures[] = {
@@ -443,6 +497,7 @@ constexpr platform::appkit::BitmapResource kPictures[] = {
     {IDR_AENDERN, paint_strip<IDR_AENDERN>},
     {IDR_BEMASSEN, paint_strip<IDR_BEMASSEN>},
     {IDR_ZOOM, paint_strip<IDR_ZOOM>},
+    {IDR_ANSICHT_3D, paint_view3d_strip},
 };
 
 } // namespace

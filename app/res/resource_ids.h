@@ -588,4 +588,27 @@ enum SurveyStringId : int {
     IDS_FILE_NOT_WRITTEN = 61791, // "Datei kann nicht geschrieben werden !"
 };
 
+// The three-dimensional view: dialog 199 "3D-Ansicht" with its menu 148, the view's commands and
+// tool bar 143.
+enum View3DId : int {
+    IDR_ANSICHT_3D = 143,      // tool bar: 32926 | 32931 | 32928 32929
+    IDR_ANSICHT_3D_MENU = 148, // "&Ansicht" of the dialog
+    IDD_ANSICHT_3D = 199,
+    IDC_3D_FACES = 1029,      // "&Flächenhafte Darstellung"
+    IDC_3D_CANVAS = 1132,     // the picture
+    IDC_3D_VERTICAL = 1141,   // slider left of the picture
+    IDC_3D_HORIZONTAL = 1142, // slider below it
+    IDC_3D_SAVE = 1143,       // "als 2D-Bild speichern"
+    ID_3D_HORIZONTAL_DREHEN = 32928,
+    ID_3D_VERTIKAL_DREHEN = 32929,
+    ID_3D_ZEICHNUNG = 32931, // back to the drawing
+    ID_3D_WINKEL_EINGEBEN = 32948,
+    ID_3D_OBEN = 32949,
+    ID_3D_UNTEN = 32950,
+    ID_3D_RECHTS = 32951,
+    ID_3D_LINKS = 32952,
+    ID_3D_VORNE = 32953,
+    ID_3D_HINTEN = 32954,
+};
+
 } // namespace velmar::res

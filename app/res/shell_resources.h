@@ -37,6 +37,8 @@ struct ToolBarResource {
 
 // The five tool bars in the frame's member order.
 std::span<const ToolBarResource> tool_bars();
+// Tool bar 143 of the 3-D picture, which the frame keeps hidden until the view shows it.
+const ToolBarResource& view3d_tool_bar();
 
 // Width and height of one button picture in a tool bar's strip.
 inline constexpr int kToolButtonWidth = 16;
@@ -95,5 +97,7 @@ const platform::appkit::DialogTemplate& wert_eingabe_template();
 // first level at level 0.
 std::span<const platform::appkit::MenuEntry> snap_popup_menu();
 std::span<const platform::appkit::MenuEntry> select_popup_menu();
+// Menu 148, the 3-D dialog's "&Ansicht".
+std::span<const platform::appkit::MenuEntry> view3d_menu();
 
 } // namespace velmar::res

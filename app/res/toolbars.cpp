@@ -85,6 +85,14 @@ constexpr ToolBarResource kToolBars[] = {
     {IDR_BEMASSEN, "Bemaßen", kBemassenBar, Dock::BesideBar, IDR_ZOOM},
 };
 
+// Tool bar 143, shown while the view shows the 3-D picture.
+constexpr ToolButton kView3DBar[] = {
+    {ID_ANSICHT_3D},         {0}, {ID_3D_ZEICHNUNG}, {0}, {ID_3D_HORIZONTAL_DREHEN},
+    {ID_3D_VERTIKAL_DREHEN},
+};
+
+constexpr ToolBarResource kView3DToolBar = {IDR_ANSICHT_3D, nullptr, kView3DBar, Dock::Top, 0};
+
 struct OwnTip {
     int id;
     const char* text;
@@ -102,6 +110,9 @@ constexpr OwnTip kOwnTips[] = {
     {ID_KETTENBEMASSUNG_VERTIKAL, "Kettenbemaßung vertikal"},
     {ID_BELIEBIGES_BEMASSEN, "Beliebig bemaßen"},
     {ID_CONTEXT_HELP, "Kontexthilfe"},
+    {ID_3D_ZEICHNUNG, "Zurück zur Zeichnung"},
+    {ID_3D_HORIZONTAL_DREHEN, "3D-Ansicht horizontal drehen"},
+    {ID_3D_VERTIKAL_DREHEN, "3D-Ansicht vertikal drehen"},
 };
 
 // A menu text as a tip: without the mnemonic "&" and without the accelerator after the tab.
@@ -130,6 +141,10 @@ const std::map<int, QString>& tips() {
 
 std::span<const ToolBarResource> tool_bars() {
     return kToolBars;
+}
+
+const ToolBarResource& view3d_tool_bar() {
+    return kView3DToolBar;
 }
 
 QString tool_tip(int id) {

@@ -208,6 +208,11 @@ void CMainFrame::CreateBars() {
         addToolBar(area_of(resources[i].dock), bar);
         bars_[i] = bar;
     }
+    // The 3-D picture's bar: the view shows it while the picture is there.
+    auto* view3d_bar = new QToolBar(this);
+    res::build_tool_bar(actions_, view3d_bar, res::view3d_tool_bar());
+    addToolBar(Qt::TopToolBarArea, view3d_bar);
+    view3d_bar->hide();
 }
 
 void CMainFrame::CreateStatusBar() {

@@ -26,6 +26,8 @@ bool CVelmarDoc::CanCloseFrame(QWidget* /*frame*/) {
     // Without a running engine there is no drawing to lose.
     if (view_ == nullptr || view_->Workspace().engine_started == 0)
         return true;
+    // The question is about the drawing, not the 3-D picture shown in its place.
+    view_->LeaveView3D();
     int32_t status = 0;
     if (Kelvo_drawing_status_get(&status) == 0)
         return true;

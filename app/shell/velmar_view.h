@@ -12,6 +12,7 @@
 #pragma once
 
 #include "app/model/drawing_workspace.h"
+#include "app/model/view3d_render.h"
 #include "app/shell/rotate_tracker.h"
 #include "platform/appkit/commands.h"
 #include "platform/gdi/gdi_fwd.h"
@@ -368,9 +369,23 @@ public:
     void OnUpdatePopupPunktnummer(platform::appkit::CmdUI& ui);
     static std::span<const platform::appkit::CommandEntry<CVelmarView>> SurveyCommands();
 
+    // ---- The 3-D picture of the drawing (view_3d.cpp).
+    // 32926: the 3-D dialog; its OK shows the line picture at its angles in the view (drawing 2,
+    // left current), tool bar 143 shown and the scroll bars hidden meanwhile.
+    void OnAnsicht3dDarstellung();
+    void OnMainDrawing();               // 32931: back to the drawing
+    void On3dAnsichtHorizontalDrehen(); // 32928: the horizontal angle turned by the step
+    void On3dAnsichtVertikalDrehen();   // 32929: the vertical angle turned by the step
+    void OnUpdateAnsicht3d(platform::appkit::CmdUI& ui);
+    void OnUpdateIn3dView(platform::appkit::CmdUI& ui);
+    // True while the view shows the 3-D picture.
+    bool InView3D() const { return view3d_shown_; }
+    // Ends the 3-D picture: drawing 1 current with its extents and zoom, drawn anew, the tool
+    // bar hidden. Nothing when the picture is not shown.
+    void LeaveView3D();
+    static std::span<const platform::appkit::CommandEntry<CVelmarView>> View3DCommands();
+
     // ---- Hooks of later commands; empty until those commands fill them.
-    std::function<void()> turn_3d_vertical;   // Q, q, x
-    std::function<void()> turn_3d_horizontal; // W, w, y
     // The colour choices: a colour number (-1 for none), and a colour for each layer 0..999.
     // True for OK.
     std::function<bool(int& position)> choose_line_color;
@@ -539,6 +554,15 @@ private:
     void RunDefinitionEditor(CObjektDefDlg& dlg, const CObjDefTable& table, int list_id);
     // The object bar's list list_id: the table's names, its current definition selected.
     void RefillObjectList(const CObjDefTable& table, int list_id);
+
+    // The 3-D picture: drawn into drawing 2 at the workspace's angles; renders never nest.
+    void RenderView3D();
+    void ShowView3DBar(bool shown);
+    bool view3d_shown_ = false;
+    bool view3d_bars_shown_ = false; // the scroll bars were shown when the picture came
+    // Drawing 1's sheet extents, zoom centre and scale while the picture shows.
+    std::array<double, 7> view3d_kept_{};
+    RenderGate view3d_gate_;
 
     std::array<QPointer<QLabel>, 2> panes_{};
     QPointer<QWidget> object_bar_;

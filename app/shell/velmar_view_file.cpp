@@ -132,7 +132,10 @@ void CVelmarView::OnDropFiles(const QStringList& paths) {
     if (paths.isEmpty())
         return;
     const QString first = QFileInfo(paths.front()).absoluteFilePath();
-    RunWhenIdle([this, first] { OpenFile(first); });
+    RunWhenIdle([this, first] {
+        LeaveView3D();
+        OpenFile(first);
+    });
 }
 
 void CVelmarView::dragEnterEvent(QDragEnterEvent* event) {

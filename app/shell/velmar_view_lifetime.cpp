@@ -209,10 +209,14 @@ void CVelmarView::OnInitialUpdate(const QString& command_file, const ViewFramePa
 }
 
 bool CVelmarView::OnCmdMsg(int id, platform::appkit::CmdUI* ui) {
+    // Every command but the turns ends the 3-D picture before it runs, whoever answers it.
+    if (ui == nullptr && view3d_shown_ && id != res::ID_3D_HORIZONTAL_DREHEN &&
+        id != res::ID_3D_VERTIKAL_DREHEN)
+        RunWhenIdle([this] { LeaveView3D(); });
     const std::span<const CommandEntry<CVelmarView>> maps[] = {
-        kViewCommands,       InteractionCommands(), ModificationCommands(),
-        DimensionCommands(), DefinitionCommands(),  InformationCommands(),
-        SettingsCommands(),  ImportCommands(),      SurveyCommands()};
+        kViewCommands,        InteractionCommands(), ModificationCommands(), DimensionCommands(),
+        DefinitionCommands(), InformationCommands(), SettingsCommands(),     ImportCommands(),
+        SurveyCommands(),     View3DCommands()};
     for (const auto map : maps) {
         if (ui != nullptr) {
             if (platform::appkit::dispatch_command(*this, map, id, ui))

@@ -46,6 +46,11 @@ void CVelmarView::DrawRequested() {
     }
     if (!started_)
         return;
+    // The 3-D picture ends with a repaint: the drawing comes back in its place.
+    if (view3d_shown_) {
+        LeaveView3D();
+        return;
+    }
     EngineCall call(*this);
     workspace_->SelectDrawing(1);
     int32_t status = 0;
@@ -81,6 +86,7 @@ void CVelmarView::ApplyResize() {
 void CVelmarView::OnSize() {
     if (!started_)
         return;
+    LeaveView3D();
     EngineCall call(*this);
     record()->repaint_answered();
     workspace_->SelectDrawing(1);

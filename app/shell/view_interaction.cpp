@@ -100,6 +100,8 @@ void CVelmarView::mousePressEvent(QMouseEvent* event) {
     SurfaceWidget::mousePressEvent(event);
     if (!started_ || InEngineCall())
         return;
+    // A press on the 3-D picture brings the drawing back; the press acts on the drawing.
+    LeaveView3D();
     const int flags = static_cast<int>(event->modifiers());
     const QPoint point = event->position().toPoint();
     switch (event->button()) {

@@ -276,26 +276,26 @@ void CVelmarView::OnChar(const QString& text) {
     if (text.size() != 1)
         return;
     const char16_t c = text.front().unicode();
-    // The 3-D turns: the step changes in any state, the turn when a 3-D view is there to turn.
-    const auto turn = [this](double step, const std::function<void()>& hook) {
-        rotation_step_3d += step;
-        if (hook)
-            hook();
+    // The 3-D turns: the key sets the step in any state; the turn acts while the view shows the
+    // 3-D picture.
+    const auto turn = [this](double step, void (CVelmarView::*command)()) {
+        rotation_step_3d = step;
+        RunWhenIdle([this, command] { (this->*command)(); });
     };
     switch (c) {
     case u'Q':
     case u'q':
-        turn(5.0, turn_3d_vertical);
+        turn(5.0, &CVelmarView::On3dAnsichtVertikalDrehen);
         return;
     case u'W':
     case u'w':
-        turn(5.0, turn_3d_horizontal);
+        turn(5.0, &CVelmarView::On3dAnsichtHorizontalDrehen);
         return;
     case u'x':
-        turn(-5.0, turn_3d_vertical);
+        turn(-5.0, &CVelmarView::On3dAnsichtVertikalDrehen);
         return;
     case u'y':
-        turn(-5.0, turn_3d_horizontal);
+        turn(-5.0, &CVelmarView::On3dAnsichtHorizontalDrehen);
         return;
     default:
         break;

@@ -452,6 +452,83 @@ if [ "$status" -ne 0 ]; then
     cat "$work/velmar.log"
     exit 1
 fi
+
+# ---- The 3-D view: the program again on the plan, whose walls carry heights. Alt+A, 3 opens
+# "3D-Ansicht" with the walls (the plan's colour) on its canvas; Return takes the picture into
+# the main window, where the walls stand in a place of their own; Alt+D, B ends the program
+# without a question.
+"$velmar" -Automation "$start/Bilder/Plan.VLM" >"$work/velmar.log" 2>&1 &
+pid=$!
+if ! window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Plan.VLM - Quendal-CAD$' | head -n 1) ||
+    [ -z "$window" ]; then
+    echo "no window titled 'Plan.VLM - Quendal-CAD' for the 3-D view"
+    finish
+    exit 1
+fi
+sleep 2
+xdotool windowfocus --sync "$window"
+xdotool key alt+a
+sleep 0.5
+xdotool key 3
+if ! shown=$(timeout 30 xdotool search --sync --onlyvisible --name '^3D-Ansicht$' | head -n 1) ||
+    [ -z "$shown" ]; then
+    echo "no window titled '3D-Ansicht'"
+    import -window root "${TMPDIR:-/tmp}/velmar-display-dialog-failed.png" || true
+    finish
+    exit 1
+fi
+sleep 2
+eval "$(xdotool getwindowgeometry --shell "$shown")"
+import -window root "$work/3d.png"
+walls=$(convert "$work/3d.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage txt:- |
+    grep -ci '#12C94D' || true)
+if [ "$walls" -lt 50 ]; then
+    echo "the 3-D dialog shows $walls pixels of the walls' colour"
+    cp "$work/3d.png" "${TMPDIR:-/tmp}/velmar-display-3d-failed.png" || true
+    finish
+    exit 1
+fi
+xdotool windowfocus --sync "$shown"
+xdotool key Return
+sleep 2
+import -window root "$work/3d-view.png"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+if ! seen=$("$check" "$work/3d-view.png" "$X" "$Y" "$WIDTH" "$HEIGHT" "$colour"); then
+    echo "the main window shows no walls after the 3-D dialog's OK: $seen"
+    cp "$work/3d-view.png" "${TMPDIR:-/tmp}/velmar-display-3d-failed.png" || true
+    finish
+    exit 1
+fi
+pictured=$(printf '%s\n' "$seen" | awk '$1 == "box:" {print $2, $3, $4, $5}')
+if [ "$pictured" = "$(cat "$work/box.txt")" ]; then
+    echo "the main window still shows the plan, not its 3-D picture ($pictured)"
+    cp "$work/3d-view.png" "${TMPDIR:-/tmp}/velmar-display-3d-failed.png" || true
+    finish
+    exit 1
+fi
+# Without a window manager the closed dialog hands the focus back to no one.
+xdotool windowfocus --sync "$window"
+xdotool key alt+d
+sleep 1
+xdotool key b
+for _ in $(seq 600); do
+    state=$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null || true)
+    [ -z "$state" ] || [ "${state#Z}" != "$state" ] && break
+    sleep 0.1
+done
+if [ -n "$state" ] && [ "${state#Z}" = "$state" ]; then
+    echo "the program did not end after Alt+D, B from the 3-D picture"
+    import -window root "${TMPDIR:-/tmp}/velmar-display-end-failed.png" || true
+    finish
+    exit 1
+fi
+status=0
+wait "$pid" || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "the program ended with status $status after the 3-D picture"
+    cat "$work/velmar.log"
+    exit 1
+fi
 INNER
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/run.sh" "$velmar" "$check" "$start" "$work" "$colour" \
@@ -464,10 +541,11 @@ fi
 # no group and no association; the multiline's pieces (association 6) and its axis (a polyline
 # with associations 6 and 7) in one group; the symbol with its name.
 plan_elements=$("$elements" "$start/INIT/CONFIG" "$start/Bilder/" Plan.VLM)
-# Lists the saved drawing's elements into the file; its plain ones must be the plan's and one.
+# Lists the saved drawing's elements into the file; its plain ones (no group, no definition; the
+# plan's walls carry heights) must be the plan's and one.
 list_plain() {
     "$elements" "$start/INIT/CONFIG" "$start/Bilder/" "$1" list >"$2"
-    plain=$(awk '$2 == 0 && $3 == 0 && $4 == 0 && $5 == 0 && $6 == "-"' "$2" | wc -l)
+    plain=$(awk '$2 == 0 && $3 == 0 && $5 == 0 && $6 == "-"' "$2" | wc -l)
     if [ "$plain" -ne $((plan_elements + 1)) ]; then
         echo "$1 holds $plain plain elements, the plan $plan_elements"
         cat "$2"

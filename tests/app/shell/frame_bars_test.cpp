@@ -161,6 +161,7 @@ TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
         32967, // view: colours by layer, the dialog at start
         32839, // view: the DXF import
         57607, // view: printing
+        32926, // view: the 3-D dialog; its picture's commands wait for the picture
     };
     // The loops asking a value while the program's value prompt is installed.
     if (velmar::HasValuePrompt())
@@ -172,6 +173,12 @@ TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
         if (enabled(id))
             on.insert(id);
     EXPECT_EQ(on, expected);
+    // The 3-D picture's bar and commands wait for the picture.
+    for (const int id : {32931, 32928, 32929})
+        EXPECT_FALSE(enabled(id)) << id;
+    auto* bar3d = frame().findChild<QToolBar*>(QStringLiteral("143"));
+    ASSERT_NE(bar3d, nullptr);
+    EXPECT_TRUE(bar3d->isHidden());
     // The colour choices while the view's hooks are filled.
     velmar::CVelmarView* view = frame().view();
     ASSERT_NE(view, nullptr);

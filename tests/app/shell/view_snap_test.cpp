@@ -78,48 +78,39 @@ TEST_F(ViewSnapTest, LocksHoldOnePointAndToggle) {
 }
 
 TEST_F(ViewSnapTest, KeysChangeSnapModeLocksAndTheTurnStep) {
-    int vertical = 0;
-    int horizontal = 0;
-    view->turn_3d_vertical = [&] { ++vertical; };
-    view->turn_3d_horizontal = [&] { ++horizontal; };
     struct Case {
         int state;
         char key;
         int snap; // expected snap mode (from 1)
         int y_lock, x_lock;
-        double step; // expected 3-D step (from 5)
-        int vertical, horizontal;
+        double step; // expected 3-D step (from 7)
     };
     const Case cases[] = {
-        {0, 'r', 6, 0, 0, 5.0, 0, 0},                                // R and T in any state
-        {0, 't', 7, 0, 0, 5.0, 0, 0},  {0, 'e', 4, 0, 0, 5.0, 0, 0}, // E as a key-down
-        {3, 'E', 4, 0, 0, 5.0, 0, 0},  {3, 'm', 2, 0, 0, 5.0, 0, 0},  {0, 's', 1, 0, 0, 5.0, 0, 0},
-        {3, 's', 8, 0, 0, 5.0, 0, 0},  {3, 'S', 8, 0, 0, 5.0, 0, 0},  {0, 'h', 1, 0, 0, 5.0, 0, 0},
-        {3, 'h', 1, 1, 0, 5.0, 0, 0},  {3, 'V', 1, 0, 1, 5.0, 0, 0},  {0, 'q', 1, 0, 0, 10.0, 1, 0},
-        {3, 'Q', 1, 0, 0, 10.0, 1, 0}, {0, 'w', 1, 0, 0, 10.0, 0, 1}, {0, 'x', 1, 0, 0, 0.0, 1, 0},
-        {0, 'y', 1, 0, 0, 0.0, 0, 1},  {3, 'X', 1, 0, 0, 5.0, 0, 0}, // upper-case X, Y: nothing
-        {3, 'Y', 1, 0, 0, 5.0, 0, 0},
+        {0, 'r', 6, 0, 0, 7.0},                          // R and T in any state
+        {0, 't', 7, 0, 0, 7.0},  {0, 'e', 4, 0, 0, 7.0}, // E as a key-down
+        {3, 'E', 4, 0, 0, 7.0},  {3, 'm', 2, 0, 0, 7.0}, {0, 's', 1, 0, 0, 7.0},
+        {3, 's', 8, 0, 0, 7.0},  {3, 'S', 8, 0, 0, 7.0}, {0, 'h', 1, 0, 0, 7.0},
+        {3, 'h', 1, 1, 0, 7.0},  {3, 'V', 1, 0, 1, 7.0}, {0, 'q', 1, 0, 0, 5.0},
+        {3, 'Q', 1, 0, 0, 5.0},  {0, 'w', 1, 0, 0, 5.0}, {0, 'x', 1, 0, 0, -5.0},
+        {0, 'y', 1, 0, 0, -5.0}, {3, 'X', 1, 0, 0, 7.0}, // upper-case X, Y: nothing
+        {3, 'Y', 1, 0, 0, 7.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << c.state << " key " << c.key);
         view->SetInteractionState(c.state);
         view->snap_mode = 1;
         view->x_lock = view->y_lock = 0;
-        view->rotation_step_3d = 5.0;
-        vertical = horizontal = 0;
+        view->rotation_step_3d = 7.0;
         QTest::keyClick(view, c.key);
+        QCoreApplication::processEvents();
         EXPECT_EQ(view->snap_mode, c.snap);
         EXPECT_EQ(view->y_lock, c.y_lock);
         EXPECT_EQ(view->x_lock, c.x_lock);
         EXPECT_DOUBLE_EQ(view->rotation_step_3d, c.step);
-        EXPECT_EQ(vertical, c.vertical);
-        EXPECT_EQ(horizontal, c.horizontal);
+        // Without the 3-D picture the step changes alone.
+        EXPECT_DOUBLE_EQ(ws().view3d_horizontal, 45.0);
+        EXPECT_DOUBLE_EQ(ws().view3d_vertical, 315.0);
     }
-    // Without a 3-D view the step changes alone.
-    view->turn_3d_vertical = nullptr;
-    view->rotation_step_3d = 5.0;
-    QTest::keyClick(view, 'q');
-    EXPECT_DOUBLE_EQ(view->rotation_step_3d, 10.0);
 }
 
 TEST_F(ViewSnapTest, TypedEntriesAreOfferedWhereARoutineTakesThem) {
