@@ -2,9 +2,11 @@
 // out brings the drawing back as it was.
 #include "view_support.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -133,7 +135,15 @@ TEST_F(View3DTest, EveryWayOutBringsTheDrawingBack) {
         {"repaint request", [this] { view->record()->invalidate(); }},
         {"resize", [this] { view->Pane()->resize(700, 500); }},
         {"press", [this] { click(QPoint(20, 20)); }},
-        {"print", [this] { view->OnCmdMsg(res::ID_FILE_PRINT, nullptr); }},
+        {"print",
+         [this] {
+             // The plot dialog that printing opens is cancelled.
+             QTimer::singleShot(0, [] {
+                 if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                     dialog->reject();
+             });
+             view->OnCmdMsg(res::ID_FILE_PRINT, nullptr);
+         }},
         {"close question", [this] { EXPECT_TRUE(doc.CanCloseFrame(nullptr)); }},
         {"drop", [this] { view->OnDropFiles({start.q("view3d/Waende3D.VLM")}); }},
         {"save",
