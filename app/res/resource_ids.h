@@ -251,6 +251,7 @@ enum ShellId : int {
     ID_AKTUELLE_ARBEITSFOLIE = 32837, // in no menu: the layer settings dialog
     ID_IMPORT_DXF = 32839,
     ID_IMPORT_CADDY_PIC = 32840,
+    ID_IMPORT_SICAD = 32995, // "&SICAD"
     ID_VERSCHIEBEN_CURSOR = 32843,
     ID_KOPIEREN_CURSOR = 32844,
     ID_DREHEN_DYNAMISCH = 32845,
@@ -519,6 +520,37 @@ enum LayerDisplayId : int {
     IDC_LAYER_RENAME = 1017,     // "&Folienname ändern"
     IDC_LAYER_FIND = 1018,       // "&Folienname suchen"
     IDC_LAYER_WORK_LAYER = 1028, // "Arbeitsfolie :"
+};
+
+// The SICAD import dialog 222 "SICAD-Import" and the list of what the file needed but the
+// program lacks, 232 "Liste der fehlenden Flächenobjekte und Symbole".
+enum SicadImportId : int {
+    IDD_SICAD_IMPORT = 222,
+    IDD_FEHLENDE_OBJEKTE = 232,
+    IDC_SICAD_FILE = 1028,
+    IDC_SICAD_COLOUR_FILE = 1029,
+    IDC_SICAD_CIRCLES = 1031,
+    IDC_SICAD_TEXTS = 1032,
+    IDC_SICAD_SYMBOLS = 1033,
+    IDC_SICAD_ANNOTATIONS = 1035,
+    IDC_SICAD_SURVEY_POINTS = 1036,
+    IDC_SICAD_AREAS = 1037,
+    IDC_MISSING_AREA_OBJECTS = 1074, // "Fehlende Flächenobjekte:"
+    IDC_MISSING_SYMBOLS = 1131,      // "Fehlende Symbole:"
+    IDC_SICAD_BROWSE_FILE = 1191,
+    IDC_SICAD_POINT_COUNT = 1192,
+    IDC_SICAD_LOWER_LEFT = 1193,
+    IDC_SICAD_LINE_COUNT = 1194,
+    IDC_SICAD_CIRCLE_COUNT = 1195,
+    IDC_SICAD_TEXT_COUNT = 1196,
+    IDC_SICAD_SYMBOL_COUNT = 1197,
+    IDC_SICAD_ANNOTATION_COUNT = 1198,
+    IDC_SICAD_SURVEY_COUNT = 1199,
+    IDC_SICAD_AREA_COUNT = 1200,
+    IDC_SICAD_UPPER_RIGHT = 1201,
+    IDC_SICAD_STATUS = 1202,
+    IDC_SICAD_START = 1203,
+    IDC_SICAD_BROWSE_COLOURS = 1204,
 };
 
 } // namespace velmar::res
