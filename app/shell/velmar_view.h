@@ -327,6 +327,10 @@ public:
     // ---- Imports and exports of other programs' files (view_import.cpp and beside it).
     // The rows of the import and export commands, which OnCmdMsg consults after the others.
     static std::span<const platform::appkit::CommandEntry<CVelmarView>> ImportCommands();
+    // 32995: the SICAD import dialog over the workspace.
+    void OnSicadSqdFileLesen();
+    // Enabled while the engine runs and no loop does.
+    void OnUpdateSicadSqdFileLesen(platform::appkit::CmdUI& ui);
 
     // ---- Hooks of later commands; empty until those commands fill them.
     std::function<void()> show_element_properties; // the double click in state 0

@@ -6,9 +6,18 @@
 namespace velmar {
 
 using platform::appkit::CommandEntry;
+using V = CVelmarView;
+
+namespace {
+
+constexpr CommandEntry<CVelmarView> kImportCommands[] = {
+    {res::ID_IMPORT_SICAD, &V::OnSicadSqdFileLesen, &V::OnUpdateSicadSqdFileLesen},
+};
+
+} // namespace
 
 std::span<const CommandEntry<CVelmarView>> CVelmarView::ImportCommands() {
-    return {};
+    return kImportCommands;
 }
 
 } // namespace velmar

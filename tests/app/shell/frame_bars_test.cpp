@@ -123,7 +123,7 @@ TEST_F(FrameTest, MenusBarsAndPanes) {
 }
 
 TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
-    std::set<int> ids{res::ID_TIP_DES_TAGES, 32877};
+    std::set<int> ids{res::ID_TIP_DES_TAGES, 32877, 32995};
     for (const auto& e : res::main_menu())
         if (e.id != 0)
             ids.insert(e.id);
@@ -152,6 +152,7 @@ TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
         32989,                                    // view: the palette editor
         32963, // view: the line colour, through the colour choice the program fills
         32967, // view: colours by layer, the dialog at start
+        32995, // view: the SICAD import
     };
     // The loops asking a value while the program's value prompt is installed.
     if (velmar::HasValuePrompt())
