@@ -513,7 +513,8 @@ int CSicadReader::CreateArcRecord() {
 // ---- Areas ----
 
 int CSicadReader::ReadAreas() {
-    return Pass::Run(
+    target_.BeginAreas();
+    const int answer = Pass::Run(
         *this, "FL",
         [&] {
             boundary_.clear();
@@ -546,6 +547,8 @@ int CSicadReader::ReadAreas() {
             return true;
         },
         kNothingOutside);
+    target_.EndAreas();
+    return answer;
 }
 
 int CSicadReader::FindLineEnds(const std::string& name) {

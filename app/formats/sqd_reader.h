@@ -65,9 +65,12 @@ public:
                       const std::string& name) = 0;
     // Whether an area object definition of that name exists.
     virtual bool AreaObjectDefined(const std::string& name) = 0;
-    // An area with the points of its boundary, taking the named area object definition.
+    // An area with the points of its boundary, taking the named area object definition. The
+    // areas of one pass come between BeginAreas and EndAreas.
+    virtual void BeginAreas() = 0;
     virtual bool Area(const std::vector<SicadPoint>& boundary, const std::string& object_name,
                       int layer) = 0;
+    virtual void EndAreas() = 0;
     // Whether the symbol folder holds the symbol's file (the name is a plain file name).
     virtual bool SymbolExists(const std::string& name) = 0;
     virtual bool Symbol(SicadPoint at, double angle, double factor, const std::string& name,

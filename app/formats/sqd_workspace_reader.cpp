@@ -82,12 +82,36 @@ bool CWorkspaceSicadTarget::Area(const std::vector<SicadPoint>& boundary,
     workspace_->SetLineWidth(0);
     workspace_->SetLineColor(1);
     workspace_->SetLayer(layer);
+    // Made and left selected, the area joins the element buffer, which collects the pass's
+    // areas for their restacking.
     const int made = workspace_->CreateArea(points.data(), static_cast<int>(points.size()), 0);
     workspace_->no_definition = 1;
-    if (made != 0)
-        Kelvo_pick_bottom(&status);
     Kelvo_pick_clear(&status);
+    areas_ += made != 0 ? 1 : 0;
     return made != 0;
+}
+
+void CWorkspaceSicadTarget::BeginAreas() {
+    int32_t status = 0;
+    Kelvo_buffer_clear(&status);
+    areas_ = 0;
+}
+
+void CWorkspaceSicadTarget::EndAreas() {
+    if (areas_ == 0)
+        return;
+    // Sending each area to the bottom as it is made walks the whole drawing each time; a few
+    // walks for all of them give the same order, the latest area lowest. The buffer holds the
+    // areas latest first, and sending them to the bottom in that order leaves the earliest
+    // lowest; selected again in drawing order and sent to the bottom once more, they turn.
+    int32_t status = 0;
+    Kelvo_buffer_swap(&status);
+    Kelvo_pick_bottom(&status);
+    Kelvo_pick_sort_view(&status);
+    Kelvo_pick_bottom(&status);
+    Kelvo_pick_clear(&status);
+    Kelvo_buffer_clear(&status);
+    areas_ = 0;
 }
 
 bool CWorkspaceSicadTarget::SymbolExists(const std::string& name) {

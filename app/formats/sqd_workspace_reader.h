@@ -23,8 +23,11 @@ public:
     bool Line(SicadPoint start, SicadPoint end, const SicadLineStyle& style,
               const std::string& name) override;
     bool AreaObjectDefined(const std::string& name) override;
+    // The areas go beneath every other element, the latest lowest.
+    void BeginAreas() override;
     bool Area(const std::vector<SicadPoint>& boundary, const std::string& object_name,
               int layer) override;
+    void EndAreas() override;
     bool SymbolExists(const std::string& name) override;
     bool Symbol(SicadPoint at, double angle, double factor, const std::string& name,
                 int layer) override;
@@ -42,6 +45,7 @@ private:
     void ApplyLineStyle(const SicadLineStyle& style);
 
     CDrawingWorkspace* workspace_;
+    int areas_ = 0; // made since BeginAreas
 };
 
 namespace detail {

@@ -196,13 +196,16 @@ TEST_F(SicadDialogTest, SwitchedOffKindsAreNotRead) {
 TEST_F(SicadDialogTest, AreaTakesItsDefinitionAndNoLineChangesLayer) {
     ASSERT_EQ(ws->area_objects.AddDefinition(0), 1);
     ASSERT_EQ(ws->area_objects.RenameCurrent("WALD"), 1);
-    const std::string area = "ETYP=FL EB=7\nNAM 'WALD'\nETYP=LI STU=2 ENUM=L2\n"
-                             "ETYP=LI STU=2 ENUM=L0\nETYP=LI STU=2 ENUM=L3\n"
-                             "ETYP=LI STU=2 ENUM=L1\n";
+    const auto area = [](const char* level) {
+        return std::string("ETYP=FL EB=") + level +
+               "\nNAM 'WALD'\nETYP=LI STU=2 ENUM=L2\nETYP=LI STU=2 ENUM=L0\n"
+               "ETYP=LI STU=2 ENUM=L3\nETYP=LI STU=2 ENUM=L1\n";
+    };
     CSicadImportDlg dlg;
-    dlg.m_fileName = QString::fromStdString(Write("a.sqd", Square(area + area)));
+    dlg.m_fileName =
+        QString::fromStdString(Write("a.sqd", Square(area("7") + area("8") + area("9"))));
     Start(dlg);
-    EXPECT_EQ(Text(dlg, IDC_SICAD_AREA_COUNT), "2");
+    EXPECT_EQ(Text(dlg, IDC_SICAD_AREA_COUNT), "3");
     std::vector<std::string> layers;
     std::vector<std::string> names;
     model_test::for_each_element([&] {
@@ -211,13 +214,14 @@ TEST_F(SicadDialogTest, AreaTakesItsDefinitionAndNoLineChangesLayer) {
                          std::to_string(ws->element.layer));
         names.push_back(assoz(3) + " " + assoz(9));
     });
-    // The areas beneath the lines, with their definition's name; each line keeps its layer and
-    // its record name.
-    const std::vector<std::string> expected_layers = {"7 l7", "7 l7", "2 l5",
+    // The areas beneath the lines, each later one lower, with their definition's name; each
+    // line keeps its layer and its record name.
+    const std::vector<std::string> expected_layers = {"7 l9", "7 l8", "7 l7", "2 l5",
                                                       "2 l5", "2 l5", "2 l5"};
     EXPECT_EQ(layers, expected_layers);
-    EXPECT_EQ(names, (std::vector<std::string>{"WALD <none>", "WALD <none>", "<none> L0<",
-                                               "<none> L1<", "<none> L2<", "<none> L3<"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"WALD <none>", "WALD <none>", "WALD <none>", "<none> L0<",
+                                        "<none> L1<", "<none> L2<", "<none> L3<"}));
 }
 
 TEST_F(SicadDialogTest, MissingNamesAreListed) {

@@ -36,6 +36,8 @@ public:
         calls.push_back("line " + P(a.x, a.y) + " " + P(b.x, b.y) + S(style) + " " + name);
         return true;
     }
+    void BeginAreas() override {}
+    void EndAreas() override {}
     bool AreaObjectDefined(const std::string& name) override {
         return defined_areas.count(name) != 0;
     }
