@@ -288,16 +288,19 @@ void CSicadImportDlg::OnStart() {
         appkit::message_box(QStringLiteral("Konvertierung abgebrochen !"));
     } else {
         SetStatus(QStringLiteral("Fertig !"));
-        // Without a point there is nothing to fit the sheet to.
-        if (reader.points > 0) {
+        // A margin of a tenth on each side; a side without extent takes the other's margin.
+        // Without a point, or with all points in one place, there is nothing to fit to.
+        double dx = (reader.x_max - reader.x_min) * 0.1;
+        double dy = (reader.y_max - reader.y_min) * 0.1;
+        dx = dx == 0.0 ? dy : dx;
+        dy = dy == 0.0 ? dx : dy;
+        if (reader.points > 0 && dx > 0.0 && dy > 0.0) {
             const QString question = QString::fromStdString(platform::format(
                 "Ermittelte Blattkoordinaten:\nX-Min: %.2lf Y-Min: %.2lf\nX-Max: %.2lf Y-Max: "
                 "%.2lf\n\nSollen die Blattmaße angepaßt werden ?",
                 reader.x_min, reader.y_min, reader.x_max, reader.y_max));
             if (appkit::message_box(question, appkit::MbButtons::yes_no,
                                     appkit::MbIcon::question) == appkit::IDYES) {
-                const double dx = (reader.x_max - reader.x_min) * 0.1;
-                const double dy = (reader.y_max - reader.y_min) * 0.1;
                 workspace_->SetDrawingBounds(reader.x_min - dx, reader.y_min - dy,
                                              reader.x_max + dx, reader.y_max + dy);
                 workspace_->ZoomAll(1);

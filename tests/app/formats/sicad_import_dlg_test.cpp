@@ -139,14 +139,33 @@ TEST_F(SicadDialogTest, SheetFitsThePointsOnYes) {
     EXPECT_TRUE(listed.empty());
 }
 
-TEST_F(SicadDialogTest, WithoutPointsNoQuestion) {
-    CSicadImportDlg dlg;
-    dlg.m_fileName = QString::fromStdString(Write("a.sqd", "XLU=1 YLU=2 XRO=3 YRO=4\n"));
-    Start(dlg);
-    EXPECT_TRUE(messages.texts.empty());
-    EXPECT_EQ(
-        (std::vector<double>{ws->sheet_x_min, ws->sheet_y_min, ws->sheet_x_max, ws->sheet_y_max}),
-        (std::vector<double>{1, 2, 3, 4}));
+TEST_F(SicadDialogTest, SheetQuestionOnlyWithExtents) {
+    const std::string window = "XLU=1 YLU=2 XRO=3 YRO=4\n";
+    const struct {
+        const char* what;
+        std::string points;
+        bool asked;
+        std::vector<double> sheet; // after Yes
+    } cases[] = {
+        {"no point", "", false, {1, 2, 3, 4}},
+        {"one place", "ETYP=PG\nX 5\nY 5\nETYP=PG\nX 5\nY 5\n", false, {1, 2, 3, 4}},
+        {"in a row: the height takes the width's margin",
+         "ETYP=PG\nX 0\nY 5\nETYP=PG\nX 100\nY 5\n",
+         true,
+         {-10, -5, 110, 15}},
+    };
+    for (const auto& c : cases) {
+        messages.texts.clear();
+        messages.answers = {platform::appkit::IDYES};
+        CSicadImportDlg dlg;
+        dlg.m_fileName = QString::fromStdString(Write("a.sqd", window + c.points + "ETYP=EN\n"));
+        Start(dlg);
+        EXPECT_EQ(messages.texts.size(), c.asked ? 1u : 0u) << c.what;
+        EXPECT_EQ((std::vector<double>{ws->sheet_x_min, ws->sheet_y_min, ws->sheet_x_max,
+                                       ws->sheet_y_max}),
+                  c.sheet)
+            << c.what;
+    }
 }
 
 TEST_F(SicadDialogTest, ColourFileGivesTheLevelsTheirColours) {
