@@ -1,6 +1,7 @@
 #include "app/formats/sqd_reader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -53,18 +54,30 @@ std::string_view WordAfter(std::string_view line, int skipped) {
     return Word(line);
 }
 
-// A finite number at the start of text (after white space).
+// The start of a number after white space; a plus sign goes, as the C scanner takes it.
+std::string_view NumberText(std::string_view text) {
+    text = SkipSpace(text);
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+')
+        text.remove_prefix(1);
+    return text;
+}
+
+// A finite number at the start of text (after white space), read as the C locale does.
 bool Number(std::string_view text, double& value) {
+    text = NumberText(text);
     double v = 0.0;
-    if (platform::scan(text, "%lf", &v) != 1 || !std::isfinite(v))
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (error != std::errc() || !std::isfinite(v))
         return false;
     value = v;
     return true;
 }
 
 bool Number(std::string_view text, int& value) {
+    text = NumberText(text);
     int v = 0;
-    if (platform::scan(text, "%d", &v) != 1)
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (error != std::errc())
         return false;
     value = v;
     return true;
