@@ -47,7 +47,7 @@ CFehlendeObjekteDlg::CFehlendeObjekteDlg(CNameList* area_objects, CNameList* sym
     layout->addWidget(new QLabel(QStringLiteral("Fehlende Flächenobjekte:")));
     layout->addWidget(area_list_);
     layout->addWidget(buttons);
-    resize(400, 320);
+    resize(480, 320);
 }
 
 void CFehlendeObjekteDlg::DoDataExchange(appkit::DataExchange& dx) {

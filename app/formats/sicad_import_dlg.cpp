@@ -79,7 +79,9 @@ CSicadImportDlg::CSicadImportDlg(QWidget* parent) : CDialog(parent) {
     const auto file_row = [this](const QString& title, int edit_id, int button_id) {
         auto* box = new QGroupBox(title);
         auto* row = new QHBoxLayout(box);
-        row->addWidget(MakeControl<QLineEdit>(edit_id));
+        auto* edit = MakeControl<QLineEdit>(edit_id);
+        edit->setMinimumWidth(260);
+        row->addWidget(edit);
         auto* browse = MakeControl<QPushButton>(button_id, QStringLiteral("&Browse"));
         browse->setAutoDefault(false);
         row->addWidget(browse);
@@ -129,6 +131,7 @@ CSicadImportDlg::CSicadImportDlg(QWidget* parent) : CDialog(parent) {
             kind_rows->addWidget(MakeControl<QCheckBox>(row.check_id), i, 2);
     }
     kind_rows->setColumnStretch(1, 1);
+    kind_rows->setRowStretch(static_cast<int>(std::size(kKindRows)), 1);
 
     start_ = MakeControl<QPushButton>(IDC_SICAD_START, QStringLiteral("&Start"));
     auto* cancel = MakeControl<QPushButton>(2, QStringLiteral("Abbruch"));
