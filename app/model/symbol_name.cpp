@@ -1,15 +1,8 @@
 #include "app/model/symbol_name.h"
 
-#include "platform/base/plain_name.h"
-
 #include <algorithm>
 
 namespace velmar {
-
-bool IsPlainSymbolName(std::string_view name) {
-    return name.size() <= kMaxSymbolNameLength && name.find(':') == std::string_view::npos &&
-           platform::plain_file_name(name);
-}
 
 std::string SymbolFileNameFor(std::string_view entered) {
     std::string upper(entered);

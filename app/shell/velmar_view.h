@@ -384,6 +384,10 @@ public:
     // bar hidden. Nothing when the picture is not shown.
     void LeaveView3D();
     static std::span<const platform::appkit::CommandEntry<CVelmarView>> View3DCommands();
+    // 32995: the SICAD import dialog over the workspace.
+    void OnSicadSqdFileLesen();
+    // Enabled while the engine runs and no loop does.
+    void OnUpdateSicadSqdFileLesen(platform::appkit::CmdUI& ui);
 
     // ---- Hooks of later commands; empty until those commands fill them.
     // The colour choices: a colour number (-1 for none), and a colour for each layer 0..999.

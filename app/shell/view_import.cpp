@@ -28,6 +28,7 @@ using V = CVelmarView;
 constexpr CommandEntry<CVelmarView> kImportCommands[] = {
     {res::ID_IMPORT_DXF, &V::OnDateiImportDxf, &V::OnUpdateImportCommand},
     {res::ID_IMPORT_KOORDINATENDATEI, &V::OnDateiImportKoordinatendatei, &V::OnUpdateLoopCommand},
+    {res::ID_IMPORT_SICAD, &V::OnSicadSqdFileLesen, &V::OnUpdateSicadSqdFileLesen},
 };
 
 } // namespace

@@ -128,7 +128,7 @@ TEST_F(FrameTest, MenusBarsAndPanes) {
 }
 
 TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
-    std::set<int> ids{res::ID_TIP_DES_TAGES, 32877, res::IDC_AKT_FOLIE};
+    std::set<int> ids{res::ID_TIP_DES_TAGES, 32877, res::IDC_AKT_FOLIE, 32995};
     for (const auto& e : res::main_menu())
         if (e.id != 0)
             ids.insert(e.id);
@@ -162,6 +162,7 @@ TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
         32839, // view: the DXF import
         57607, // view: printing
         32926, // view: the 3-D dialog; its picture's commands wait for the picture
+        32995, // view: the SICAD import
     };
     // The loops asking a value while the program's value prompt is installed.
     if (velmar::HasValuePrompt())

@@ -1,0 +1,232 @@
+// The SICAD import: SQD files written by one generator (numbered points, lines between them,
+// circles and texts), read with every pass into the drawing through the workspace, on a
+// full-HD headless view.
+//
+// - BM_SqdImport/<MB>: the whole import (header and the eight passes) of a 10 and a 100 MB file
+//   into an empty drawing: counter MB_per_s (goal at least 10; the 100 MB file at most 11 times
+//   the 10 MB file).
+// - BM_SqdIntoLines: the 10 MB import into a drawing of 1,000,000 lines against the same into an
+//   empty drawing, in turn in every iteration: counter ratio (goal at most 1.2).
+// - BM_SqdPass/<pass>: one pass over the 100 MB file on a target that makes nothing (the
+//   reading alone): counter MB_per_s (goal at least 200).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/formats/sqd_reader.h"
+#include "app/formats/sqd_workspace_reader.h"
+#include "app/model/drawing_workspace.h"
+#include "app/res/resource_ids.h"
+#include "bench_session.h"
+#include "platform/appkit/application.h"
+#include "platform/window/window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::int64_t kMB = 1024 * 1024;
+
+// Writes an SQD file of at least the bytes: blocks of two numbered points and the line between
+// them, every tenth block with a circle and a text.
+void WriteSqd(const fs::path& path, std::int64_t bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr)
+        std::abort();
+    std::int64_t written = std::fprintf(f, "ETYP=GV\r\nX1 0\r\nY1 0\r\nX2 100000\r\nY2 100000\r\n");
+    for (std::int64_t i = 0; written < bytes; ++i) {
+        const double x = static_cast<double>(i % 1000) * 100.0;
+        const double y = static_cast<double>(i / 1000) * 10.0;
+        written += std::fprintf(f,
+                                "ETYP=PG ENUM=%lld EB=3\r\nX %.3f\r\nY %.3f\r\nZ 12.500\r\n"
+                                "ETYP=PG ENUM=%lldb EB=3\r\nX %.3f\r\nY %.3f\r\n"
+                                "ETYP=LI ENUM=L%lld EB=5 SM=1\r\nETYP=PG ENUM=%lld\r\n"
+                                "ETYP=PG ENUM=%lldb\r\n",
+                                static_cast<long long>(i), x, y, static_cast<long long>(i),
+                                x + 70.0, y + 5.0, static_cast<long long>(i),
+                                static_cast<long long>(i), static_cast<long long>(i));
+        if (i % 10 == 0)
+            written += std::fprintf(f,
+                                    "ETYP=KR ENUM=K%lld EB=6\r\nX %.3f\r\nY %.3f\r\nR 2.500\r\n"
+                                    "ETYP=TX ENUM=T%lld EB=8\r\nX %.3f\r\nY %.3f\r\nH 2.0\r\n"
+                                    "TXT 'Haus %lld'\r\n",
+                                    static_cast<long long>(i), x, y, static_cast<long long>(i), x,
+                                    y + 3.0, static_cast<long long>(i));
+    }
+    std::fprintf(f, "ETYP=EN\r\n");
+    if (std::fclose(f) != 0)
+        std::abort();
+}
+
+// A target that makes nothing: the passes' reading alone.
+class NullTarget : public velmar::SicadTarget {
+public:
+    void Message(const std::string&) override {}
+    void SetSheet(double, double, double, double) override {}
+    bool SurveyPoint(const velmar::CSurveyPoint&) override { return true; }
+    bool Line(velmar::SicadPoint, velmar::SicadPoint, const velmar::SicadLineStyle&,
+              const std::string&) override {
+        return true;
+    }
+    bool AreaObjectDefined(const std::string&) override { return false; }
+    void BeginAreas() override {}
+    bool Area(const std::vector<velmar::SicadPoint>&, const std::string&, int) override {
+        return true;
+    }
+    void EndAreas() override {}
+    bool SymbolExists(const std::string&) override { return false; }
+    bool Symbol(velmar::SicadPoint, double, double, const std::string&, int) override {
+        return true;
+    }
+    bool ContinueSymbols(const std::string&) override { return true; }
+    bool Text(const velmar::SicadText&) override { return true; }
+    bool Circle(velmar::SicadPoint, double, const velmar::SicadLineStyle&) override { return true; }
+    bool Arc(velmar::SicadPoint, velmar::SicadPoint, velmar::SicadPoint,
+             const velmar::SicadLineStyle&) override {
+        return true;
+    }
+    bool Cancelled(std::int64_t, std::int64_t) override { return false; }
+};
+
+using Pass = int (velmar::CSicadReader::*)();
+constexpr Pass kPasses[] = {&velmar::CSicadReader::ReadPoints,
+                            &velmar::CSicadReader::ReadLines,
+                            &velmar::CSicadReader::ReadAreas,
+                            &velmar::CSicadReader::ReadSymbols,
+                            &velmar::CSicadReader::ReadTextAnnotations,
+                            &velmar::CSicadReader::ReadCircles,
+                            &velmar::CSicadReader::ReadArcs,
+                            &velmar::CSicadReader::ReadTexts};
+
+class Session {
+public:
+    Session() {
+        app_ = velmar_bench::offscreen_app<QApplication>();
+        velmar::res::install_resources();
+        dir_ = velmar_bench::make_temp_folder("velmar-sqd-bench");
+        fs::copy(fs::path(VELMAR_FIXTURES) / "model" / "workspace", dir_,
+                 fs::copy_options::recursive);
+        platform::appkit::set_start_directory(dir_);
+        window_ = platform::wnd::HeadlessWindow::create({1920, 1080});
+        ws_ = std::make_unique<velmar::CDrawingWorkspace>();
+        if (ws_->InitEngine(reinterpret_cast<kelvo_window>(window_), nullptr) != 1)
+            std::abort();
+    }
+    ~Session() {
+        ws_->ExitEngine();
+        ws_.reset();
+        platform::appkit::set_start_directory({});
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    // The generator's file of that many MB, written once per run.
+    std::string File(std::int64_t mb) {
+        const fs::path path = dir_ / ("plan" + std::to_string(mb) + ".sqd");
+        if (!fs::exists(path))
+            WriteSqd(path, mb * kMB);
+        return path.string();
+    }
+
+    // The whole import into the current drawing; seconds.
+    double Import(const std::string& file) {
+        const auto begin = Clock::now();
+        velmar::CWorkspaceSicadReader reader(ws_.get(), file);
+        if (reader.Open() != 0 || reader.ReadHeader() != 1)
+            std::abort();
+        reader.ApplyWindow();
+        for (const Pass pass : kPasses)
+            if ((reader.*pass)() != velmar::CSicadReader::kPassDone)
+                std::abort();
+        ws_->no_definition = 0;
+        return std::chrono::duration<double>(Clock::now() - begin).count();
+    }
+
+private:
+    std::unique_ptr<QApplication> app_;
+    fs::path dir_;
+    platform::wnd::Window* window_ = nullptr;
+    std::unique_ptr<velmar::CDrawingWorkspace> ws_;
+};
+
+Session& session() {
+    static Session s;
+    return s;
+}
+
+void BM_SqdImport(benchmark::State& state) {
+    const std::string file = session().File(state.range(0));
+    const double bytes = static_cast<double>(fs::file_size(file));
+    double seconds = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        velmar_bench::fill_with_lines(0);
+        state.ResumeTiming();
+        const double s = session().Import(file);
+        seconds += s;
+        state.SetIterationTime(s);
+    }
+    state.counters["MB_per_s"] = bytes / kMB / (seconds / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_SqdImport)
+    ->Arg(10)
+    ->Arg(100)
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SqdIntoLines(benchmark::State& state) {
+    const std::string file = session().File(10);
+    double empty = 0.0;
+    double full = 0.0;
+    for (auto _ : state) {
+        velmar_bench::fill_with_lines(0);
+        empty += session().Import(file);
+        velmar_bench::fill_with_lines(1'000'000);
+        const double s = session().Import(file);
+        full += s;
+        state.SetIterationTime(s);
+    }
+    state.counters["empty_ms"] = empty * 1000.0 / static_cast<double>(state.iterations());
+    state.counters["ratio"] = full / empty;
+}
+BENCHMARK(BM_SqdIntoLines)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_SqdPass(benchmark::State& state) {
+    const std::string file = session().File(100);
+    const double bytes = static_cast<double>(fs::file_size(file));
+    NullTarget target;
+    velmar::CSicadReader reader(target, file);
+    if (reader.Open() != 0)
+        std::abort();
+    // The points pass fills the point table that the lines and arcs passes look up.
+    reader.ReadPoints();
+    const Pass pass = kPasses[state.range(0)];
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const auto begin = Clock::now();
+        if ((reader.*pass)() != velmar::CSicadReader::kPassDone)
+            std::abort();
+        const double s = std::chrono::duration<double>(Clock::now() - begin).count();
+        seconds += s;
+        state.SetIterationTime(s);
+    }
+    state.counters["MB_per_s"] = bytes / kMB / (seconds / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_SqdPass)
+    ->DenseRange(0, 7)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
