@@ -27,7 +27,7 @@ constexpr std::size_t kArcValues = 3;
 constexpr std::size_t kTextPlacing = 1;
 
 void WriteFailed() {
-    platform::appkit::message_box(QStringLiteral("Fehler beim Schreiben des CADdy-Bildes !"));
+    platform::appkit::message_box(CaddyWriteFailedText());
 }
 
 CPoint2D PointOf(const CElementInfo& e, std::size_t i) {
@@ -99,6 +99,10 @@ int WriteElement(CCaddyFile& file, const CElementInfo& e) {
 }
 
 } // namespace
+
+QString CaddyWriteFailedText() {
+    return QStringLiteral("Fehler beim Schreiben des CADdy-Bildes !");
+}
 
 int CaddyWriteDrawing(CCaddyFile& file, CDrawingWorkspace& workspace) {
     int32_t status = 0;

@@ -2,6 +2,8 @@
 // chains, texts and symbol references; other kinds have no counterpart and are left out.
 #pragma once
 
+class QString;
+
 namespace velmar {
 
 class CCaddyFile;
@@ -14,5 +16,7 @@ int CaddyExportPic(const CFilePath& path, CDrawingWorkspace& workspace);
 // The records of every element: 0, or 1 after a failed write (with the message). Leaves the
 // element buffer empty and nothing selected.
 int CaddyWriteDrawing(CCaddyFile& file, CDrawingWorkspace& workspace);
+// The message of an export that could not be written.
+QString CaddyWriteFailedText();
 
 } // namespace velmar

@@ -327,6 +327,9 @@ public:
     // ---- Imports and exports of other programs' files (view_import.cpp and beside it).
     // The rows of the import and export commands, which OnCmdMsg consults after the others.
     static std::span<const platform::appkit::CommandEntry<CVelmarView>> ImportCommands();
+    void OnDateiImportCaddyPic(); // 32840
+    void OnDateiImportCaddySyb(); // 32970
+    void OnDateiExportCaddy();    // 32842
 
     // ---- Hooks of later commands; empty until those commands fill them.
     std::function<void()> show_element_properties; // the double click in state 0

@@ -6,9 +6,20 @@
 namespace velmar {
 
 using platform::appkit::CommandEntry;
+using V = CVelmarView;
+
+namespace {
+
+constexpr CommandEntry<CVelmarView> kImportCommands[] = {
+    {res::ID_IMPORT_CADDY_PIC, &V::OnDateiImportCaddyPic, &V::OnUpdateInformation},
+    {res::ID_IMPORT_CADDY_SYB, &V::OnDateiImportCaddySyb, &V::OnUpdateInformation},
+    {res::ID_EXPORT_CADDY, &V::OnDateiExportCaddy, &V::OnUpdateInformation},
+};
+
+} // namespace
 
 std::span<const CommandEntry<CVelmarView>> CVelmarView::ImportCommands() {
-    return {};
+    return kImportCommands;
 }
 
 } // namespace velmar

@@ -47,15 +47,7 @@ protected:
                               start / "SYMBOLE", std::filesystem::copy_options::recursive);
     }
     std::string path(const std::string& name) const { return (start / name).string(); }
-    // The elements of the drawing: kind, colour (line, fill or text), layer.
-    std::vector<CElementInfo> elements() {
-        std::vector<CElementInfo> out;
-        model_test::for_each_element([&] {
-            ws->InquirePicked(1);
-            out.push_back(ws->element);
-        });
-        return out;
-    }
+    std::vector<CElementInfo> elements() { return caddy_test::drawing_elements(*ws); }
 };
 
 TEST_F(CaddyImportTest, AreaMarkersMakeOutlinesOnlyWhenClosed) {

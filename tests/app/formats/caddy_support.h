@@ -170,4 +170,14 @@ public:
     int color = 0, layer = 0, type = 0, id = 0;
 };
 
+// The top-level elements of the current drawing, read into the workspace's record in turn.
+inline std::vector<velmar::CElementInfo> drawing_elements(velmar::CDrawingWorkspace& ws) {
+    std::vector<velmar::CElementInfo> out;
+    model_test::for_each_element([&] {
+        ws.InquirePicked(1);
+        out.push_back(ws.element);
+    });
+    return out;
+}
+
 } // namespace caddy_test

@@ -152,6 +152,7 @@ TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
         32989,                                    // view: the palette editor
         32963, // view: the line colour, through the colour choice the program fills
         32967, // view: colours by layer, the dialog at start
+        32840, 32970, // view: the CADdy imports
     };
     // The loops asking a value while the program's value prompt is installed.
     if (velmar::HasValuePrompt())
