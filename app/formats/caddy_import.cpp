@@ -354,7 +354,8 @@ QString CaddyOpenFailedText() {
     return QStringLiteral("Datei kann nicht geöffnet werden !");
 }
 
-int CaddyReadDrawing(CCaddyFile& file, CDrawingWorkspace& workspace, const CCaddyInfMap& map) {
+int CaddyReadDrawing(CCaddyFile& file, CDrawingWorkspace& workspace, const CCaddyInfMap& map,
+                     CaddyCounts* counts_out) {
     CaddyCounts counts;
     {
         SettingsKept kept(workspace);
@@ -366,7 +367,10 @@ int CaddyReadDrawing(CCaddyFile& file, CDrawingWorkspace& workspace, const CCadd
         counts = CaddyReadRecords(file, target, map);
     }
     workspace.UpdateView();
-    platform::appkit::message_box(CaddySummary(counts));
+    if (counts_out != nullptr)
+        *counts_out = counts;
+    else
+        platform::appkit::message_box(CaddySummary(counts));
     return 0;
 }
 
@@ -384,22 +388,23 @@ std::unique_ptr<CCaddyFile> OpenForImport(const CFilePath& path) {
 
 } // namespace
 
-int CaddyImportPic(const CFilePath& path, CDrawingWorkspace& workspace, const CCaddyInfMap& map) {
+int CaddyImportPic(const CFilePath& path, CDrawingWorkspace& workspace, const CCaddyInfMap& map,
+                   CaddyCounts* counts) {
     const std::unique_ptr<CCaddyFile> file = OpenForImport(path);
     if (!file || file->GetFileKind() != CCaddyFile::kindDrawing)
         return 1;
-    return CaddyReadDrawing(*file, workspace, map);
+    return CaddyReadDrawing(*file, workspace, map, counts);
 }
 
 int CaddyImportSyb(const CFilePath& path, CDrawingWorkspace& workspace,
-                   const std::function<bool()>& before_reading) {
+                   const std::function<bool()>& before_reading, CaddyCounts* counts) {
     const std::unique_ptr<CCaddyFile> file = OpenForImport(path);
     if (!file || file->GetFileKind() != CCaddyFile::kindSymbol)
         return 1;
     if (before_reading && !before_reading())
         return 1;
     const CCaddyInfMap none;
-    return CaddyReadDrawing(*file, workspace, none);
+    return CaddyReadDrawing(*file, workspace, none, counts);
 }
 
 } // namespace velmar

@@ -67,16 +67,19 @@ QString CaddySummary(const CaddyCounts& counts);
 
 // Reads the opened file into the workspace: drawing unit 0, no object definitions, one redraw
 // at the end, each distinct message once; the workspace's settings as they were afterwards.
-// Shows the summary; 0.
-int CaddyReadDrawing(CCaddyFile& file, CDrawingWorkspace& workspace, const CCaddyInfMap& map);
+// Shows the summary, or leaves the counters in counts for the caller to show it once its engine
+// call is over; 0.
+int CaddyReadDrawing(CCaddyFile& file, CDrawingWorkspace& workspace, const CCaddyInfMap& map,
+                     CaddyCounts* counts = nullptr);
 
 // 1 without reading (and a message) when the file cannot be opened or is no record file, 1
 // silently for a symbol file; else CaddyReadDrawing's answer.
-int CaddyImportPic(const CFilePath& path, CDrawingWorkspace& workspace, const CCaddyInfMap& map);
+int CaddyImportPic(const CFilePath& path, CDrawingWorkspace& workspace, const CCaddyInfMap& map,
+                   CaddyCounts* counts = nullptr);
 // As CaddyImportPic for symbol files, without mapping. before_reading runs once the header is
 // accepted, before the first element record; false reads nothing and answers 1.
 int CaddyImportSyb(const CFilePath& path, CDrawingWorkspace& workspace,
-                   const std::function<bool()>& before_reading);
+                   const std::function<bool()>& before_reading, CaddyCounts* counts = nullptr);
 
 // The message of a file that cannot be read as a record file.
 QString CaddyOpenFailedText();

@@ -50,9 +50,16 @@ void CVelmarView::OnDateiImportCaddyPic() {
         return;
     CCaddyInfMap map;
     map.SelectAndLoad();
-    EngineCall call(*this);
-    const appkit::WaitCursor wait;
-    CaddyImportPic(CFilePath(path->c_str()), *workspace_, map);
+    CaddyCounts counts;
+    int read = 1;
+    {
+        EngineCall call(*this);
+        const appkit::WaitCursor wait;
+        read = CaddyImportPic(CFilePath(path->c_str()), *workspace_, map, &counts);
+    }
+    // The summary over the drawing as it is now.
+    if (read == 0)
+        appkit::message_box(CaddySummary(counts));
 }
 
 void CVelmarView::OnDateiImportCaddySyb() {
@@ -63,21 +70,28 @@ void CVelmarView::OnDateiImportCaddySyb() {
     if (!path)
         return;
     bool has_elements = false;
+    CaddyCounts counts;
+    int read = 1;
     {
         EngineCall call(*this);
         const appkit::WaitCursor wait;
         CDrawingWorkspace& ws = *workspace_;
         // The drawing is emptied only once the file has shown itself a symbol file.
-        const int read = CaddyImportSyb(CFilePath(path->c_str()), ws, [&ws] {
-            int32_t status = 0;
-            if (Kelvo_pick_all(1, &status) == 0)
-                ws.DeletePicked();
-            return true;
-        });
+        read = CaddyImportSyb(
+            CFilePath(path->c_str()), ws,
+            [&ws] {
+                int32_t status = 0;
+                if (Kelvo_pick_all(1, &status) == 0)
+                    ws.DeletePicked();
+                return true;
+            },
+            &counts);
         int32_t status = 0;
         has_elements = read == 0 && Kelvo_pick_all(1, &status) == 0;
         Kelvo_pick_clear(&status);
     }
+    if (read == 0)
+        appkit::message_box(CaddySummary(counts));
     // An empty drawing has nothing to save as a symbol.
     if (has_elements)
         SavePickedAsPart();
