@@ -306,9 +306,20 @@ public:
                appkit::IDYES;
     }
     void Message(const QString& text) override { ws_.ShowMessage(text); }
+    // The workspace's progress display follows the share of the file read, one step per per
+    // cent, through the engine's progress function (which also lets the bar be painted).
+    void Progress(long done, long total) override {
+        if (total <= 0)
+            return;
+        const long percent = std::min(done * kPercent / total, kPercent);
+        for (; percent_ < percent; ++percent_)
+            EngineProgress::Call(0, 0, reinterpret_cast<uintptr_t>(&ws_.progress));
+    }
+    static constexpr long kPercent = 100;
 
 private:
     CDrawingWorkspace& ws_;
+    long percent_ = 0;
 };
 
 // The workspace settings an import changes, put back on every way out.
@@ -364,7 +375,11 @@ int CaddyReadDrawing(CCaddyFile& file, CDrawingWorkspace& workspace, const CCadd
         workspace.no_definition = 1;
         workspace.draw_after_create = 0;
         WorkspaceTarget target(workspace);
+        workspace.progress.Begin(ProgressPhase::drawing,
+                                 static_cast<int>(WorkspaceTarget::kPercent) *
+                                     EngineProgress::kInterval);
         counts = CaddyReadRecords(file, target, map);
+        workspace.progress.End();
     }
     workspace.UpdateView();
     if (counts_out != nullptr)

@@ -353,5 +353,28 @@ TEST_F(CaddyImportTest, LongOutlinesGiveOneMessage) {
                                         "Anzahl Linien:412 Texte:0 Kreise:0 Symbole:0"}));
 }
 
+// The progress display follows the share of the file read.
+TEST_F(CaddyImportTest, ProgressFollowsTheFile) {
+    struct Sink : ProgressSink {
+        void Begin(ProgressPhase, int t) override { total = t; }
+        void Advance(int d) override { done.push_back(d); }
+        void End() override { ++ends; }
+        int total = 0, ends = 0;
+        std::vector<int> done;
+    } sink;
+    Bytes body;
+    for (int i = 0; i < 20000; ++i)
+        body.line(i, 0, i, 1);
+    write_bytes(start / "many.pic", Pic(body));
+    ws->progress.SetSink(&sink);
+    ASSERT_EQ(CaddyImportPic(CFilePath(path("many.pic").c_str()), *ws, CCaddyInfMap()), 0);
+    ws->progress.SetSink(nullptr);
+    ASSERT_GE(sink.done.size(), 4u);
+    EXPECT_TRUE(std::is_sorted(sink.done.begin(), sink.done.end()));
+    EXPECT_LE(sink.done.back(), sink.total);
+    EXPECT_GT(sink.done.back(), sink.total * 3 / 4);
+    EXPECT_GE(sink.ends, 1);
+}
+
 } // namespace
 } // namespace velmar
