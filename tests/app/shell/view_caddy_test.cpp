@@ -98,6 +98,11 @@ TEST_F(ViewCaddyTest, DialogsOfTheThreeCommandsAndAnExportReadAgain) {
     ws().SetDrawingBounds(0.0, 0.0, 420.0, 297.0);
     ASSERT_EQ(ws().CreateLine(0.0, 0.0, 100.0, 50.0, 1), 1);
     ASSERT_EQ(ws().CreateCircle(200.0, 100.0, 230.0, 100.0, 1), 1);
+    // The text in its own height, not its definition's.
+    ws().no_definition = 1;
+    ws().SetTextHeight(5.5);
+    ASSERT_EQ(ws().CreateText(20.0, 30.0, "Achse A", 1), 1);
+    ws().no_definition = 0;
     dialogs.answers = {start.q("Bilder/Figuren.PIC")};
     view->OnDateiExportCaddy();
     ASSERT_EQ(dialogs.requests.size(), 1u);
@@ -116,8 +121,24 @@ TEST_F(ViewCaddyTest, DialogsOfTheThreeCommandsAndAnExportReadAgain) {
     EXPECT_EQ(dialogs.requests[0].filters.join(";"), "CADdy Files (*.PIC)");
     EXPECT_EQ(dialogs.requests[1].default_suffix, "INF");
     EXPECT_EQ(messages.texts,
-              std::vector<std::string>{"Anzahl Linien:1 Texte:0 Kreise:1 Symbole:0"});
-    EXPECT_EQ(element_count(), 2);
+              std::vector<std::string>{"Anzahl Linien:1 Texte:1 Kreise:1 Symbole:0"});
+    EXPECT_EQ(element_count(), 3);
+    // Saved as a drawing and read again: the text at its point, its height divided by 1.1.
+    save_plan("Figuren.VLM");
+    clear_drawing();
+    ASSERT_EQ(ws().LoadDrawing((start / "Bilder").string() + "/", "Figuren.VLM"), 1);
+    EXPECT_EQ(element_count(), 3);
+    std::vector<velmar::CElementInfo> texts;
+    model_test::for_each_element([&] {
+        ws().InquirePicked(1);
+        if (ws().element.kind == KELVO_TEXT)
+            texts.push_back(ws().element);
+    });
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "Achse A");
+    EXPECT_NEAR(texts[0].points[0].x, 20.0, 1e-9);
+    EXPECT_NEAR(texts[0].points[0].y, 30.0, 1e-9);
+    EXPECT_NEAR(texts[0].text_size * texts[0].points[1].y, 5.0, 1e-9);
 
     dialogs.requests.clear();
     dialogs.answers = {std::nullopt};
