@@ -388,6 +388,9 @@ public:
     void OnSicadSqdFileLesen();
     // Enabled while the engine runs and no loop does.
     void OnUpdateSicadSqdFileLesen(platform::appkit::CmdUI& ui);
+    void OnDateiImportCaddyPic(); // 32840
+    void OnDateiImportCaddySyb(); // 32970
+    void OnDateiExportCaddy();    // 32842
 
     // ---- Hooks of later commands; empty until those commands fill them.
     // The colour choices: a colour number (-1 for none), and a colour for each layer 0..999.

@@ -29,6 +29,9 @@ constexpr CommandEntry<CVelmarView> kImportCommands[] = {
     {res::ID_IMPORT_DXF, &V::OnDateiImportDxf, &V::OnUpdateImportCommand},
     {res::ID_IMPORT_KOORDINATENDATEI, &V::OnDateiImportKoordinatendatei, &V::OnUpdateLoopCommand},
     {res::ID_IMPORT_SICAD, &V::OnSicadSqdFileLesen, &V::OnUpdateSicadSqdFileLesen},
+    {res::ID_IMPORT_CADDY_PIC, &V::OnDateiImportCaddyPic, &V::OnUpdateInformation},
+    {res::ID_IMPORT_CADDY_SYB, &V::OnDateiImportCaddySyb, &V::OnUpdateInformation},
+    {res::ID_EXPORT_CADDY, &V::OnDateiExportCaddy, &V::OnUpdateInformation},
 };
 
 } // namespace

@@ -157,12 +157,13 @@ TEST_F(FrameTest, ExactlyTheBuiltCommandsAreEnabled) {
         32804, 32782,                             // view: settings, element properties
         32996,                                    // view: the font assignment
         32989,                                    // view: the palette editor
-        32963, // view: the line colour, through the colour choice the program fills
-        32967, // view: colours by layer, the dialog at start
-        32839, // view: the DXF import
-        57607, // view: printing
-        32926, // view: the 3-D dialog; its picture's commands wait for the picture
-        32995, // view: the SICAD import
+        32963,        // view: the line colour, through the colour choice the program fills
+        32967,        // view: colours by layer, the dialog at start
+        32839,        // view: the DXF import
+        57607,        // view: printing
+        32926,        // view: the 3-D dialog; its picture's commands wait for the picture
+        32995,        // view: the SICAD import
+        32840, 32970, // view: the CADdy imports
     };
     // The loops asking a value while the program's value prompt is installed.
     if (velmar::HasValuePrompt())
