@@ -480,14 +480,14 @@ TEST_P(MenuBarTest, ItemsIdsAndTheEnabledSurveyCommands) {
                                "&Koordinatendatei schreiben=32983", "-", "Daten anzeigen=32984"}));
     }
 
-    // The survey commands the bar reaches: those with a handler enabled, the prompts' commands
-    // only with their prompts, none while a loop runs; those without stay disabled.
+    // The survey and export commands the bar reaches: those with a handler enabled, the prompts'
+    // commands only with their prompts, none while a loop runs; those without stay disabled.
     std::set<int> reached;
     for (const auto& e : res::main_menu_bar(bar))
         reached.insert(e.id);
     velmar::CVelmarView* view = frame().view();
     ASSERT_NE(view, nullptr);
-    const std::set<int> handled{32932, 32983, 32984, 33001, 32977, 32979};
+    const std::set<int> handled{32932, 32983, 32984, 33001, 32977, 32979, 32842};
     const std::set<int> unhandled{32960, 33002, 32846, 32841, 32978, 32980, 32981};
     const auto enabled_among = [&](const std::set<int>& ids) {
         std::set<int> on;
