@@ -140,6 +140,11 @@ DxfImportResult ConvertDxf(const QString& dxf_path, const DxfImportFolders& fold
     }
     mtlDxfSetBlockConversion(3);
     mtlDxfSetMaxErrors(9999, 9999);
+    // Each missing font, line type or style is reported once, not once per element: at the
+    // converter's first level a plan of ten thousand texts in a font the configuration does not
+    // list passed the warning limit on that one warning and loaded nothing. That level also wrote
+    // a report line per element, which nobody reads for a drawing of a million.
+    mtlDxfSetProtoLevel(3);
     mtlDxfSetPictureDir(folders.picture_folder.c_str());
     mtlDxfSetConfigFileName(names->config.c_str());
     mtlDxfSetColorFileName(names->colors.c_str());

@@ -151,6 +151,7 @@ TEST_F(DxfImportTest, TheConverterGetsFullPathsAndTheDrawingIsTheDirectConversio
         "mtlDxfInit()",
         "mtlDxfSetBlockConversion(3)",
         "mtlDxfSetMaxErrors(9999,9999)",
+        "mtlDxfSetProtoLevel(3)",
         "mtlDxfSetPictureDir(\"" + ws().GetSymbolDirectory() + "\")",
         "mtlDxfSetConfigFileName(\"" + s + "INIT/CONFIG\")",
         "mtlDxfSetColorFileName(\"" + s + "dxfcol.txt\")",
@@ -184,6 +185,25 @@ TEST_F(DxfImportTest, TheConverterGetsFullPathsAndTheDrawingIsTheDirectConversio
     EXPECT_GT(imported, 0);
     EXPECT_NE(imported, 7);
     EXPECT_EQ(imported, direct_conversion_count(dxf));
+}
+
+// More texts in a font the configuration does not list than the converter takes warnings: the
+// missing font is one warning, and the plan loads whole.
+TEST_F(DxfImportTest, ManyTextsInAnUnlistedFontLoadWhole) {
+    std::string s = "0\nSECTION\n2\nENTITIES\n";
+    constexpr int kTexts = 10050;
+    for (int i = 0; i < kTexts; ++i)
+        s += "0\nTEXT\n8\n0\n10\n0.0\n20\n" + std::to_string(i) +
+             "\n30\n0.0\n40\n2.5\n1\nT\n7\nSTANDARD\n";
+    s += "0\nENDSEC\n0\nEOF\n";
+    const fs::path dxf = start / "Bilder" / "texte.dxf";
+    write_bytes(dxf, s);
+
+    import(dxf);
+
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_EQ(element_count(), kTexts);
+    EXPECT_EQ(title(), "Ohne Namen");
 }
 
 TEST_F(DxfImportTest, EachAnswerDecidesTheBoxTheDrawingAndTheTitle) {
