@@ -8,7 +8,9 @@
 #include "app/formats/caddy_inf_map.h"
 #include "app/formats/dos_text.h"
 #include "app/model/drawing_workspace.h"
+#include "app/res/resource_ids.h"
 #include "platform/appkit/message_box.h"
+#include "platform/appkit/resources.h"
 #include "platform/base/cp1252.h"
 
 namespace velmar {
@@ -362,7 +364,7 @@ QString CaddySummary(const CaddyCounts& counts) {
 }
 
 QString CaddyOpenFailedText() {
-    return QStringLiteral("Datei kann nicht geöffnet werden !");
+    return platform::appkit::load_string(res::IDS_FILE_NOT_OPENED);
 }
 
 int CaddyReadDrawing(CCaddyFile& file, CDrawingWorkspace& workspace, const CCaddyInfMap& map,

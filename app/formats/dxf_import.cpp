@@ -2,8 +2,10 @@
 #include "app/formats/dxf_import.h"
 
 #include "app/model/table_file.h"
+#include "app/res/resource_ids.h"
 #include "app/res/shell_resources.h"
 #include "include/mtl10.h"
+#include "platform/appkit/resources.h"
 #include "platform/base/cp1252.h"
 #include "platform/base/path_resolver.h"
 
@@ -125,7 +127,7 @@ DxfImportResult ConvertDxf(const QString& dxf_path, const DxfImportFolders& fold
     DxfImportResult result;
     const std::optional<DxfNames> names = names_of(dxf_path, folders);
     if (!names) {
-        result.message = QString::fromUtf8(res::kFileCannotOpen);
+        result.message = platform::appkit::load_string(res::IDS_FILE_NOT_OPENED);
         return result;
     }
     // A drawing left from an earlier conversion is never taken for this one's.

@@ -80,7 +80,6 @@ inline constexpr const char* kDxfInitFailed = "Fehler Init";
 inline constexpr const char* kDxfFatal = "Fehler beim übersetzen !";
 inline constexpr const char* kDxfCancelled = "Konvertierung abgebrochen !";
 inline constexpr const char* kDxfNoReport = "Protokolldatei kann nicht angelegt werden !";
-inline constexpr const char* kFileCannotOpen = "Datei kann nicht geöffnet werden !";
 
 // Register the cursor and the picture tables with the application kit (install_resources calls
 // them).
