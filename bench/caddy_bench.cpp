@@ -36,6 +36,7 @@
 #include "platform/appkit/message_box.h"
 #include "platform/base/binary_file.h"
 #include "platform/window/window.h"
+#include "workspace_session.h"
 
 namespace {
 
@@ -144,38 +145,25 @@ std::string realistic_pic(std::int64_t size) {
     return w.bytes;
 }
 
-class Session {
+// The fixtures' symbol folders, for the drawing's "BAUM".
+void add_symbols(const fs::path& dir) {
+    fs::copy(fs::path(VELMAR_FIXTURES) / "app" / "SYMBOLE", dir / "SYMBOLE",
+             fs::copy_options::recursive);
+}
+
+class Session : public velmar_bench::WorkspaceSession {
 public:
-    Session() {
-        app_ = velmar_bench::offscreen_app<QApplication>();
-        velmar::res::install_resources();
-        dir_ = velmar_bench::make_temp_folder("velmar-caddy-bench");
-        const fs::path fixtures(VELMAR_FIXTURES);
-        fs::copy(fixtures / "model" / "workspace", dir_, fs::copy_options::recursive);
-        fs::copy(fixtures / "app" / "SYMBOLE", dir_ / "SYMBOLE", fs::copy_options::recursive);
-        platform::appkit::set_start_directory(dir_);
+    Session() : WorkspaceSession("velmar-caddy-bench", add_symbols) {
         platform::appkit::set_message_box_hook(
             [](const platform::appkit::MessageBoxRequest&) { return int(platform::appkit::IDOK); });
-        window_ = platform::wnd::HeadlessWindow::create({1920, 1080});
-        ws_ = std::make_unique<velmar::CDrawingWorkspace>();
-        if (ws_->InitEngine(reinterpret_cast<kelvo_window>(window_), nullptr) != 1)
-            std::abort();
     }
-    ~Session() {
-        ws_->ExitEngine();
-        ws_.reset();
-        platform::appkit::set_message_box_hook({});
-        platform::appkit::set_start_directory({});
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    velmar::CDrawingWorkspace& ws() { return *ws_; }
-    std::string folder() const { return dir_.string() + "/"; }
+    ~Session() { platform::appkit::set_message_box_hook({}); }
+    std::string folder() const { return dir().string() + "/"; }
     // The PIC of the size in megabytes, made once; its path.
     std::string pic(std::int64_t mb) {
         std::string& path = pics_[mb];
         if (path.empty()) {
-            path = (dir_ / ("plan" + std::to_string(mb) + ".pic")).string();
+            path = (dir() / ("plan" + std::to_string(mb) + ".pic")).string();
             std::ofstream(path, std::ios::binary) << realistic_pic(mb * 1024 * 1024);
         }
         return path;
@@ -187,15 +175,11 @@ public:
         velmar::CCaddyFile file(velmar::CFilePath(path.c_str()), velmar::CCaddyFile::modeRead);
         const velmar::CCaddyInfMap none;
         const auto start = Clock::now();
-        velmar::CaddyReadDrawing(file, *ws_, none);
+        velmar::CaddyReadDrawing(file, ws(), none);
         return seconds_since(start);
     }
 
 private:
-    std::unique_ptr<QApplication> app_;
-    fs::path dir_;
-    platform::wnd::Window* window_ = nullptr;
-    std::unique_ptr<velmar::CDrawingWorkspace> ws_;
     std::map<std::int64_t, std::string> pics_;
 };
 

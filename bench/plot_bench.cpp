@@ -37,6 +37,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
 #include "realistic_dxf.h"
+#include "workspace_session.h"
 
 namespace {
 
@@ -59,36 +60,16 @@ double resident_bytes() {
 
 // The run's Qt application, a start directory copied from the workspace fixture and a
 // workspace started on a 1920 x 1080 headless window.
-class Session {
+class Session : public velmar_bench::WorkspaceSession {
 public:
-    Session() {
-        app_ = velmar_bench::offscreen_app<QApplication>();
-        velmar::res::install_resources();
-        dir_ = velmar_bench::make_temp_folder("velmar-plot-bench");
-        fs::copy(fs::path(VELMAR_FIXTURES) / "model" / "workspace", dir_,
-                 fs::copy_options::recursive);
-        platform::appkit::set_start_directory(dir_);
-        window_ = platform::wnd::HeadlessWindow::create({1920, 1080});
-        ws_ = std::make_unique<velmar::CDrawingWorkspace>();
-        if (ws_->InitEngine(reinterpret_cast<kelvo_window>(window_), nullptr) != 1)
-            std::abort();
-    }
-    ~Session() {
-        ws_->ExitEngine();
-        ws_.reset();
-        platform::appkit::set_start_directory({});
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    velmar::CDrawingWorkspace& ws() { return *ws_; }
+    Session() : WorkspaceSession("velmar-plot-bench") {}
 
     // Drawing 1 with n lines, made when n changes.
     void lines(std::int64_t n) {
         if (n == lines_)
             return;
         velmar_bench::fill_with_lines(n);
-        ws_->FitDrawingBounds();
+        ws().FitDrawingBounds();
         lines_ = n;
     }
 
@@ -97,29 +78,29 @@ public:
     std::int64_t open_realistic(std::int64_t entities) {
         const fs::path fixtures(VELMAR_FIXTURES);
         for (const char* file : {"dxfcol.txt", "dxfline.txt", "dxffonts.txt", "dxfascii.txt"})
-            fs::copy_file(fixtures / "converter" / file, dir_ / file,
+            fs::copy_file(fixtures / "converter" / file, dir() / file,
                           fs::copy_options::overwrite_existing);
-        if (!velmar_bench::write_realistic_dxf(dir_ / "plan.dxf", entities,
+        if (!velmar_bench::write_realistic_dxf(dir() / "plan.dxf", entities,
                                                velmar_bench::DxfRelease::r12))
             std::abort();
         const fs::path previous = fs::current_path();
-        fs::current_path(dir_);
+        fs::current_path(dir());
         mtlDxfInit();
         // The converter reads its font keys from the engine configuration of the start directory.
-        mtlDxfSetConfigFileName((dir_ / "INIT" / "CONFIG").c_str());
+        mtlDxfSetConfigFileName((dir() / "INIT" / "CONFIG").c_str());
         mtlDxfSetProtoLevel(3);
         std::string name = "plan";
         const mtlDxfResult converted = mtlDxfToKlv(name.data(), "plan.klv");
         fs::current_path(previous);
-        const std::string folder = dir_.string() + "/";
-        if (converted > MTL_DXF_ERRORS || ws_->LoadDrawing(folder, "plan.klv") != 1 ||
-            ws_->SaveDrawingTo(folder, "plan.vlm") != 1)
+        const std::string folder = dir().string() + "/";
+        if (converted > MTL_DXF_ERRORS || ws().LoadDrawing(folder, "plan.klv") != 1 ||
+            ws().SaveDrawingTo(folder, "plan.vlm") != 1)
             std::abort();
         lines_ = -1;
-        return static_cast<std::int64_t>(fs::file_size(dir_ / "plan.vlm"));
+        return static_cast<std::int64_t>(fs::file_size(dir() / "plan.vlm"));
     }
 
-    QString pdf() const { return QString::fromStdString((dir_ / "plot.pdf").string()); }
+    QString pdf() const { return QString::fromStdString((dir() / "plot.pdf").string()); }
 
     // One plot onto a fresh A4 PDF writer at 1200 dpi; milliseconds.
     double plot() {
@@ -128,7 +109,7 @@ public:
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setResolution(kDpi);
         platform::gdi::Dc* dc = platform::gdi::dc_create_printer(&writer);
-        if (dc == nullptr || ws_->PlotDrawing(reinterpret_cast<kelvo_dc>(dc)) != 1)
+        if (dc == nullptr || ws().PlotDrawing(reinterpret_cast<kelvo_dc>(dc)) != 1)
             std::abort();
         platform::gdi::dc_delete(dc);
         return ms_since(t);
@@ -137,7 +118,7 @@ public:
     // The screen redraw of drawing 1; milliseconds.
     double redraw() {
         const auto t = Clock::now();
-        ws_->UpdateView();
+        ws().UpdateView();
         return ms_since(t);
     }
 
@@ -145,7 +126,7 @@ public:
     // as the fit print fits them; milliseconds.
     double painter_lines(std::int64_t n) {
         const auto t = Clock::now();
-        QPdfWriter writer(QString::fromStdString((dir_ / "painter.pdf").string()));
+        QPdfWriter writer(QString::fromStdString((dir() / "painter.pdf").string()));
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setResolution(kDpi);
         QPainter p(&writer);
@@ -162,10 +143,6 @@ public:
     }
 
 private:
-    std::unique_ptr<QApplication> app_;
-    fs::path dir_;
-    platform::wnd::Window* window_ = nullptr;
-    std::unique_ptr<velmar::CDrawingWorkspace> ws_;
     std::int64_t lines_ = -1;
 };
 

@@ -21,6 +21,7 @@
 #include "bench_session.h"
 #include "platform/appkit/application.h"
 #include "platform/window/window.h"
+#include "workspace_session.h"
 
 namespace {
 
@@ -32,20 +33,10 @@ constexpr int kLineKind = 2;
 
 // A workspace started on a 1920 x 1080 headless window in a copy of the fixture start directory,
 // its line table holding the 20 definitions.
-class Session {
+class Session : public velmar_bench::WorkspaceSession {
 public:
-    Session() {
-        app_ = velmar_bench::offscreen_app<QApplication>();
-        velmar::res::install_resources();
-        dir_ = velmar_bench::make_temp_folder("velmar-totals-bench");
-        fs::copy(fs::path(VELMAR_FIXTURES) / "model" / "workspace", dir_,
-                 fs::copy_options::recursive);
-        platform::appkit::set_start_directory(dir_);
-        window_ = platform::wnd::HeadlessWindow::create({1920, 1080});
-        ws_ = std::make_unique<velmar::CDrawingWorkspace>();
-        if (ws_->InitEngine(reinterpret_cast<kelvo_window>(window_), nullptr) != 1)
-            std::abort();
-        velmar::CObjDefTable& table = ws_->line_objects;
+    Session() : WorkspaceSession("velmar-totals-bench") {
+        velmar::CObjDefTable& table = ws().line_objects;
         table.Clear();
         for (int d = 0; d < kDefinitions; ++d) {
             names_.push_back("Wand " + std::to_string(d));
@@ -53,14 +44,6 @@ public:
                 std::abort();
         }
     }
-    ~Session() {
-        ws_->ExitEngine();
-        ws_.reset();
-        platform::appkit::set_start_directory({});
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    velmar::CDrawingWorkspace& ws() { return *ws_; }
     const std::vector<std::string>& names() const { return names_; }
 
     // Drawing 1 with n lines, line i bound to definition i % 20 as new elements are bound.
@@ -84,10 +67,6 @@ public:
     }
 
 private:
-    std::unique_ptr<QApplication> app_;
-    fs::path dir_;
-    platform::wnd::Window* window_ = nullptr;
-    std::unique_ptr<velmar::CDrawingWorkspace> ws_;
     std::vector<std::string> names_;
     std::int64_t lines_ = -1;
 };

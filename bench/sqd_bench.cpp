@@ -29,6 +29,7 @@
 #include "bench_session.h"
 #include "platform/appkit/application.h"
 #include "platform/window/window.h"
+#include "workspace_session.h"
 
 namespace {
 
@@ -108,31 +109,13 @@ constexpr Pass kPasses[] = {&velmar::CSicadReader::ReadPoints,
                             &velmar::CSicadReader::ReadArcs,
                             &velmar::CSicadReader::ReadTexts};
 
-class Session {
+class Session : public velmar_bench::WorkspaceSession {
 public:
-    Session() {
-        app_ = velmar_bench::offscreen_app<QApplication>();
-        velmar::res::install_resources();
-        dir_ = velmar_bench::make_temp_folder("velmar-sqd-bench");
-        fs::copy(fs::path(VELMAR_FIXTURES) / "model" / "workspace", dir_,
-                 fs::copy_options::recursive);
-        platform::appkit::set_start_directory(dir_);
-        window_ = platform::wnd::HeadlessWindow::create({1920, 1080});
-        ws_ = std::make_unique<velmar::CDrawingWorkspace>();
-        if (ws_->InitEngine(reinterpret_cast<kelvo_window>(window_), nullptr) != 1)
-            std::abort();
-    }
-    ~Session() {
-        ws_->ExitEngine();
-        ws_.reset();
-        platform::appkit::set_start_directory({});
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    Session() : WorkspaceSession("velmar-sqd-bench") {}
 
     // The generator's file of that many MB, written once per run.
     std::string File(std::int64_t mb) {
-        const fs::path path = dir_ / ("plan" + std::to_string(mb) + ".sqd");
+        const fs::path path = dir() / ("plan" + std::to_string(mb) + ".sqd");
         if (!fs::exists(path))
             WriteSqd(path, mb * kMB);
         return path.string();
@@ -141,22 +124,16 @@ public:
     // The whole import into the current drawing; seconds.
     double Import(const std::string& file) {
         const auto begin = Clock::now();
-        velmar::CWorkspaceSicadReader reader(ws_.get(), file);
+        velmar::CWorkspaceSicadReader reader(&ws(), file);
         if (reader.Open() != 0 || reader.ReadHeader() != 1)
             std::abort();
         reader.ApplyWindow();
         for (const Pass pass : kPasses)
             if ((reader.*pass)() != velmar::CSicadReader::kPassDone)
                 std::abort();
-        ws_->no_definition = 0;
+        ws().no_definition = 0;
         return std::chrono::duration<double>(Clock::now() - begin).count();
     }
-
-private:
-    std::unique_ptr<QApplication> app_;
-    fs::path dir_;
-    platform::wnd::Window* window_ = nullptr;
-    std::unique_ptr<velmar::CDrawingWorkspace> ws_;
 };
 
 Session& session() {

@@ -32,6 +32,7 @@
 #include "platform/appkit/application.h"
 #include "platform/appkit/message_box.h"
 #include "platform/window/window.h"
+#include "workspace_session.h"
 
 namespace {
 
@@ -43,26 +44,20 @@ constexpr std::int64_t kLines = 1'000'000;
 
 // The run's application, a start directory with the shipped point symbol and a workspace on a
 // 1920 x 1080 headless window; message boxes are answered at once.
-class Session {
+// The point definition's symbol of the shipped data.
+void add_point_symbol(const fs::path& dir) {
+    fs::create_directories(dir / "SYMBOLE" / "ALLGEM");
+    fs::copy_file(fs::path(VELMAR_FIXTURES) / ".." / ".." / "app" / "data" / "SYMBOLE" / "ALLGEM" /
+                      "KREIS.VLM",
+                  dir / "SYMBOLE" / "ALLGEM" / "KREIS.VLM");
+}
+
+class Session : public velmar_bench::WorkspaceSession {
 public:
-    Session() {
-        app_ = velmar_bench::offscreen_app<QApplication>();
-        velmar::res::install_resources();
+    Session() : WorkspaceSession("velmar-survey-bench", add_point_symbol) {
         platform::appkit::set_message_box_hook(
             [](const platform::appkit::MessageBoxRequest&) { return int(platform::appkit::IDOK); });
-        dir_ = velmar_bench::make_temp_folder("velmar-survey-bench");
-        fs::copy(fs::path(VELMAR_FIXTURES) / "model" / "workspace", dir_,
-                 fs::copy_options::recursive);
-        fs::create_directories(dir_ / "SYMBOLE" / "ALLGEM");
-        fs::copy_file(fs::path(VELMAR_FIXTURES) / ".." / ".." / "app" / "data" / "SYMBOLE" /
-                          "ALLGEM" / "KREIS.VLM",
-                      dir_ / "SYMBOLE" / "ALLGEM" / "KREIS.VLM");
-        platform::appkit::set_start_directory(dir_);
-        window_ = platform::wnd::HeadlessWindow::create({1920, 1080});
-        ws_ = std::make_unique<velmar::CDrawingWorkspace>();
-        if (ws_->InitEngine(reinterpret_cast<kelvo_window>(window_), nullptr) != 1)
-            std::abort();
-        ws_->draw_after_create = 0;
+        ws().draw_after_create = 0;
         // The points on a grid of 1,000 columns, numbered P0, P1, ...
         std::ofstream out(kor_file(), std::ios::binary);
         for (int i = 0; i < kPoints; ++i) {
@@ -72,23 +67,10 @@ public:
             records_.push_back(r);
         }
     }
-    ~Session() {
-        ws_->ExitEngine();
-        ws_.reset();
-        platform::appkit::set_start_directory({});
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    velmar::CDrawingWorkspace& ws() { return *ws_; }
-    fs::path kor_file() const { return dir_ / "Punkte.KOR"; }
+    fs::path kor_file() const { return dir() / "Punkte.KOR"; }
     const std::vector<velmar::KorRecord>& records() const { return records_; }
 
 private:
-    std::unique_ptr<QApplication> app_;
-    fs::path dir_;
-    platform::wnd::Window* window_ = nullptr;
-    std::unique_ptr<velmar::CDrawingWorkspace> ws_;
     std::vector<velmar::KorRecord> records_;
 };
 

@@ -25,6 +25,7 @@
 #include "platform/appkit/application.h"
 #include "platform/appkit/sound.h"
 #include "platform/window/window.h"
+#include "workspace_session.h"
 
 namespace {
 
@@ -33,43 +34,25 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kSide = 1000.0;
 
-class Session {
+class Session : public velmar_bench::WorkspaceSession {
 public:
-    Session() {
-        app_ = velmar_bench::offscreen_app<QApplication>();
-        velmar::res::install_resources();
+    Session() : WorkspaceSession("velmar-view3d-bench") {
         platform::appkit::set_beep_hook([] {});
-        dir_ = velmar_bench::make_temp_folder("velmar-view3d-bench");
-        fs::copy(fs::path(VELMAR_FIXTURES) / "model" / "workspace", dir_,
-                 fs::copy_options::recursive);
-        platform::appkit::set_start_directory(dir_);
-        window_ = platform::wnd::HeadlessWindow::create({1920, 1080});
         canvas_ = platform::wnd::HeadlessWindow::create({480, 360});
-        ws_ = std::make_unique<velmar::CDrawingWorkspace>();
-        if (ws_->InitEngine(reinterpret_cast<kelvo_window>(window_), nullptr) != 1)
-            std::abort();
-        const std::string start = dir_.string() + "/";
+        const std::string start = dir().string() + "/";
         int32_t s = 0;
         Kelvo_drawing_load(start.c_str(), "dummy", 4, &s);
-        ws_->SelectDrawing(4);
+        ws().SelectDrawing(4);
         Kelvo_view_form(reinterpret_cast<kelvo_window>(canvas_), &s);
         Kelvo_view_assign(reinterpret_cast<kelvo_window>(canvas_), &s);
-        ws_->SelectDrawing(1);
+        ws().SelectDrawing(1);
     }
-    ~Session() {
-        ws_->ExitEngine();
-        ws_.reset();
-        platform::appkit::set_start_directory({});
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    velmar::CDrawingWorkspace& ws() { return *ws_; }
 
     // Drawing 1 as n elements: walls 2.5 high with their heights, every tenth an area.
     void Fill(std::int64_t n) {
         if (filled_ == n)
             return;
-        velmar::CDrawingWorkspace& ws = *ws_;
+        velmar::CDrawingWorkspace& ws = WorkspaceSession::ws();
         ws.SelectDrawing(1);
         Kelvo_drawing_clear(&ws.last_status);
         ws.SetDrawingBounds(0.0, 0.0, kSide, kSide);
@@ -98,11 +81,7 @@ public:
     }
 
 private:
-    std::unique_ptr<QApplication> app_;
-    fs::path dir_;
-    platform::wnd::Window* window_ = nullptr;
     platform::wnd::Window* canvas_ = nullptr;
-    std::unique_ptr<velmar::CDrawingWorkspace> ws_;
     std::int64_t filled_ = -1;
 };
 
