@@ -137,9 +137,12 @@ int CSettings::Show(const QString& title, const std::vector<appkit::CPropertyPag
     SetTitle(title);
     for (appkit::CPropertyPage* page : pages)
         AddPage(page);
-    // Every showing starts on its first page.
-    if (auto* tabs = findChild<QTabWidget*>())
+    if (auto* tabs = findChild<QTabWidget*>()) {
+        // Every tab stays readable: the sheet grows to its tab bar instead of scrolling it.
+        tabs->setUsesScrollButtons(false);
+        // Every showing starts on its first page.
         tabs->setCurrentIndex(0);
+    }
     const int result = DoModal();
     for (appkit::CPropertyPage* page : pages)
         RemovePage(page);
