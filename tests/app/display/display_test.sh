@@ -783,3 +783,120 @@ PRINT
 else
     echo "pdftoppm not installed: the print step needs poppler-utils"
 fi
+
+# The CADdy import in the window: the fixture's lines of CADdy colour 16 become palette entry 17,
+# given a colour nothing else shows. Datei > Import > "&CADdy" > "&PIC" by keys (Alt+D, I, C, P),
+# the path typed into the file dialog, Return; Escape at the INF file's dialog, Return at the
+# summary: the screenshot holds the colour. Strg+S saves it as "Figuren.VLM", which, loaded
+# without a window, holds the fixture's two lines; Alt+D, B ends the program with status 0.
+caddy_colour=8b3de1
+sed -i 's/^ 17 xxx .*$/ 17 xxx 139  61 225\r/' "$start/INIT/colors.txt"
+grep -q '^ 17 xxx 139  61 225' "$start/INIT/colors.txt"
+cp "$fixtures/../formats/caddy/figuren.pic" "$start/Bilder/Figuren.PIC"
+rm -f "$start/Bilder/Figuren.VLM"
+cat >"$work/caddy.sh" <<'CADDY'
+#!/usr/bin/env bash
+set -euo pipefail
+velmar=$1 check=$2 start=$3 work=$4 colour=$5 supp=$6
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$supp"
+export XDG_CONFIG_HOME="$work/config"
+cd "$start"
+"$velmar" >"$work/caddy.log" 2>&1 &
+pid=$!
+finish() {
+    import -window root "${TMPDIR:-/tmp}/velmar-display-caddy-failed.png" || true
+    kill "$pid" 2>/dev/null || true
+    cat "$work/caddy.log"
+}
+# The id of the visible window of the title, once it shows.
+shown() {
+    local id
+    if ! id=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n 1) ||
+        [ -z "$id" ]; then
+        echo "no window titled '$1' $2" >&2
+        return 1
+    fi
+    printf '%s\n' "$id"
+}
+# Waits until the window has gone.
+gone() {
+    for _ in $(seq 300); do
+        xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
+        xdotool search --onlyvisible --name "$2" 2>/dev/null | grep -qx "$1" || return 0
+        sleep 0.1
+    done
+    echo "the window '$2' stayed" >&2
+    return 1
+}
+window=$(shown ' - Quendal-CAD$' "for the CADdy import") || { finish; exit 1; }
+sleep 2
+xdotool windowfocus --sync "$window"
+for key in alt+d i c p; do
+    xdotool key "$key"
+    sleep 0.5
+done
+dialog=$(shown '^Öffnen$' "after Alt+D, I, C, P") || { finish; exit 1; }
+xdotool windowfocus --sync "$dialog"
+sleep 0.5
+xdotool type --delay 20 "$start/Bilder/Figuren.PIC"
+xdotool key Return
+gone "$dialog" '^Öffnen$' || { finish; exit 1; }
+# The INF file's dialog: Escape reads the drawing without one.
+inf=$(shown '^Öffnen$' "for the INF file") || { finish; exit 1; }
+xdotool windowfocus --sync "$inf"
+sleep 0.5
+xdotool key Escape
+gone "$inf" '^Öffnen$' || { finish; exit 1; }
+# The summary's box takes the keyboard: Return closes it.
+sleep 1
+xdotool key Return
+sleep 2
+import -window root "$work/caddy.png"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+if ! seen=$("$check" "$work/caddy.png" "$X" "$Y" "$WIDTH" "$HEIGHT" "$colour"); then
+    echo "the imported drawing does not show palette entry 17: $seen"
+    cp "$work/caddy.png" "${TMPDIR:-/tmp}/velmar-display-caddy-failed.png" || true
+    kill "$pid" 2>/dev/null || true
+    cat "$work/caddy.log"
+    exit 1
+fi
+echo "CADdy import: $seen"
+xdotool windowfocus --sync "$window"
+xdotool key ctrl+s
+sleep 1
+xdotool type --delay 50 "Figuren.VLM"
+xdotool key Return
+for _ in $(seq 100); do
+    [ -f "$start/Bilder/Figuren.VLM" ] && break
+    sleep 0.1
+done
+if [ ! -f "$start/Bilder/Figuren.VLM" ]; then
+    echo "Strg+S saved no Bilder/Figuren.VLM"
+    finish
+    exit 1
+fi
+sleep 0.5
+xdotool windowfocus --sync "$window"
+xdotool key alt+d
+sleep 0.5
+xdotool key b
+status=0
+timeout 60 tail --pid="$pid" -f /dev/null || status=$?
+wait "$pid" || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "the program ended with status $status after the CADdy import"
+    cat "$work/caddy.log"
+    exit 1
+fi
+CADDY
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/caddy.sh" "$velmar" "$check" "$start" "$work" \
+    "$caddy_colour" "$(cd "$(dirname "$0")" && pwd)/display_lsan.supp"
+"$elements" "$start/INIT/CONFIG" "$start/Bilder/" Figuren.VLM list >"$work/figuren.txt"
+figures=$(awk '$1 == 2 && NF == 10 && $7 == 10 && $8 == 10 &&
+    (($9 == 200 && $10 == 10) || ($9 == 10 && $10 == 150))' "$work/figuren.txt" | wc -l)
+if [ "$figures" -ne 2 ]; then
+    echo "Figuren.VLM holds $figures of the fixture's two lines"
+    cat "$work/figuren.txt"
+    exit 1
+fi

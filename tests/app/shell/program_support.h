@@ -25,6 +25,7 @@
 #include "kelvo.h"
 #include "platform/appkit/dialog.h"
 #include "platform/appkit/modal_loop.h"
+#include "platform/appkit/profile.h"
 #include "shell_support.h"
 #include "widget_input.h"
 
@@ -203,6 +204,20 @@ protected:
     QStringList prompts;
     // The settings sheets ("&Neu" ends in one): answered, "Abbrechen" unless queued.
     shell_test::SheetAnswers sheets;
+};
+
+// The program started with "Menu=149" under "[Global]": the bar with "&Export" and "&V2-Punkt".
+class Menu149ProgramTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        platform::appkit::WriteProfileString(QStringLiteral("Global"), QStringLiteral("Menu"),
+                                             QStringLiteral("149"));
+        ASSERT_TRUE(start_app({"-Automation"}));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+        view = frame().view();
+        settle();
+    }
 };
 
 } // namespace app_test

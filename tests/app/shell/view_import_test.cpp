@@ -24,17 +24,8 @@ namespace {
 namespace res = velmar::res;
 
 // The program started with "Menu=149" under "[Global]": the bar with "&V2-Punkt".
-class SurveyWalkTest : public app_test::ProgramTest {
+class SurveyWalkTest : public app_test::Menu149ProgramTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        platform::appkit::WriteProfileString(QStringLiteral("Global"), QStringLiteral("Menu"),
-                                             QStringLiteral("149"));
-        ASSERT_TRUE(start_app({"-Automation"}));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
-        view = frame().view();
-        settle();
-    }
     // "&Absolut" in the running point input, the point typed into its dialog.
     std::vector<std::function<bool()>> typed_point(const char* x, const char* y) {
         return {
