@@ -57,7 +57,11 @@ const KindSheet* sheet_of(int kind) {
 
 } // namespace
 
-CSettings::CSettings() : CPropertySheet(QString()) {}
+CSettings::CSettings() : CPropertySheet(QString()) {
+    // Every tab stays in sight: the sheet is as wide as its tab titles.
+    if (auto* tabs = findChild<QTabWidget*>())
+        tabs->setUsesScrollButtons(false);
+}
 
 CSettings::~CSettings() {
     // The pages are members: none stays on a tab the base would delete.
