@@ -74,6 +74,9 @@ void CVelmarView::ShowElementProperties() {
     settings_->StoreRecord();
     EngineCall call(*this);
     workspace_->ChangePicked();
+    // Writing the element back redraws only its box, which left it shown as selected or erased
+    // until the next redraw: the whole picture is drawn again.
+    workspace_->UpdateView();
 }
 
 void CVelmarView::OnInformationElementAntippen() {

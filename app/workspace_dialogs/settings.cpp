@@ -57,7 +57,11 @@ const KindSheet* sheet_of(int kind) {
 
 } // namespace
 
-CSettings::CSettings() : CPropertySheet(QString()) {}
+CSettings::CSettings() : CPropertySheet(QString()) {
+    // Every tab stays in sight: the sheet is as wide as its tab titles.
+    if (auto* tabs = findChild<QTabWidget*>())
+        tabs->setUsesScrollButtons(false);
+}
 
 CSettings::~CSettings() {
     // The pages are members: none stays on a tab the base would delete.
@@ -137,12 +141,9 @@ int CSettings::Show(const QString& title, const std::vector<appkit::CPropertyPag
     SetTitle(title);
     for (appkit::CPropertyPage* page : pages)
         AddPage(page);
-    if (auto* tabs = findChild<QTabWidget*>()) {
-        // Every tab stays readable: the sheet grows to its tab bar instead of scrolling it.
-        tabs->setUsesScrollButtons(false);
-        // Every showing starts on its first page.
+    // Every showing starts on its first page.
+    if (auto* tabs = findChild<QTabWidget*>())
         tabs->setCurrentIndex(0);
-    }
     const int result = DoModal();
     for (appkit::CPropertyPage* page : pages)
         RemovePage(page);

@@ -430,6 +430,33 @@ if ! "$check" "$work/relined.png" "$X" "$Y" "$WIDTH" "$HEIGHT" "$colour"; then
 fi
 # ---- end of the element-kind filter
 
+# ---- Element properties: a double click on the left side of the plan's square opens
+# "Parameter: Strecke"; Escape closes it, and the plan keeps its colour ("Abbrechen" changes
+# nothing, so the end below asks no save question either).
+read -r left top right bottom <"$work/box.txt"
+xdotool mousemove $((left + 1)) $(((top + bottom) / 2))
+sleep 0.3
+xdotool click --repeat 2 --delay 80 1
+if ! shown=$(timeout 30 xdotool search --sync --onlyvisible --name '^Parameter: Strecke$' |
+    head -n 1) || [ -z "$shown" ]; then
+    echo "no window titled 'Parameter: Strecke' after the double click"
+    import -window root "${TMPDIR:-/tmp}/velmar-display-properties-failed.png" || true
+    finish
+    exit 1
+fi
+sleep 1
+xdotool windowfocus --sync "$shown"
+xdotool key Escape
+gone '^Parameter: Strecke$'
+xdotool windowfocus --sync "$window"
+sleep 0.5
+import -window root "$work/properties.png"
+if ! seen=$("$check" "$work/properties.png" "$X" "$Y" "$WIDTH" "$HEIGHT" "$colour"); then
+    echo "$seen"
+    cp "$work/properties.png" "${TMPDIR:-/tmp}/velmar-display-properties-failed.png" || true
+    finish
+    exit 1
+fi
 xdotool key alt+d
 sleep 1
 xdotool key b

@@ -137,6 +137,7 @@ TEST_F(ViewSettingsSheetTest, OkWritesTheLineAndTheDoubleClickOpensItsSheet) {
     const kelvo_device_point on_line = device(50.0, 0.0);
     view->OnLButtonDblClk(0, QPoint(on_line.x, on_line.y));
     settle();
+    const std::uint32_t after_ok = line_pixel(0);
     EXPECT_EQ(title, "Parameter: Strecke");
     EXPECT_EQ(pages, (std::vector<std::string>{"Allgemein", "Linienparameter", "Geometrie",
                                                "3D-Information"}));
@@ -149,8 +150,11 @@ TEST_F(ViewSettingsSheetTest, OkWritesTheLineAndTheDoubleClickOpensItsSheet) {
     Kelvo_pick_clear(&s);
     view->OnBildNeuZeichnen();
     settle();
+    // The picture after OK is the one a full redraw gives: the line in its new colour.
     const std::uint32_t recoloured = line_pixel(0);
     EXPECT_NE(recoloured, drawn);
+    EXPECT_EQ(recoloured, 0xff0000u);
+    EXPECT_EQ(after_ok, recoloured);
 
     // Every showing starts on its first page; "Abbrechen" leaves the picture.
     int first_page = -1;

@@ -4,6 +4,7 @@
 #include "palette_support.h"
 #include "workspace_support.h"
 
+#include "app/dialogs/fill_pattern_slot.h"
 #include "app/model/element_info.h"
 #include "app/workspace_dialogs/settings.h"
 #include "platform/appkit/message_box.h"
@@ -19,6 +20,7 @@
 #include <map>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace model_test {
@@ -358,6 +360,32 @@ TEST_F(SettingsSheetTest, PagesKeepWhatTheyCannotShow) {
     EXPECT_EQ(messages.texts,
               std::vector<std::string>{"Bitte nicht mehr als 100 Zeichen eingeben."});
     EXPECT_EQ(text.text, std::string(100, 'x'));
+}
+
+TEST_F(SettingsSheetTest, PatternButtonAsksTheChooserWithTheChosenColourPosition) {
+    std::vector<std::pair<int, int>> asked; // pattern, colour position
+    const velmar::FillPatternChooser previous =
+        velmar::SetFillPatternChooser([&](QWidget*, int pattern, int colour_position) {
+            asked.emplace_back(pattern, colour_position);
+            return 11;
+        });
+    CElementInfo rect = record_of(6);
+    sheet.LoadRecord(&rect);
+    std::vector<std::string> captions;
+    show(6, [&] {
+        ASSERT_TRUE(sheet.SetActivePage(2));
+        captions.push_back(value(1035));
+        list(1036)->setCurrentIndex(3);
+        qobject_cast<QAbstractButton*>(appkit::find_control(sheet.GetActivePage(), 1035))->click();
+        captions.push_back(value(1035));
+        sheet.accept();
+    });
+    sheet.StoreRecord();
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{6, 3}}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"(6)", "(11)"}));
+    EXPECT_EQ(rect.fill_pattern, 11);
+    EXPECT_EQ(rect.fill_color, 3);
+    velmar::SetFillPatternChooser(previous);
 }
 
 TEST_F(SettingsSheetTest, RangeChecksKeepThePageAndFocusTheField) {
