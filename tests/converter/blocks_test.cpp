@@ -2,6 +2,7 @@
 // conversion mode 2, BYBLOCK values, and the bounds on nesting and on the output's size.
 #include "conversion_fixture.h"
 
+#include "converter/blocks.h"
 #include "converter/state.h"
 #include "platform/base/path_resolver.h"
 
@@ -462,9 +463,11 @@ TEST(Blocks, ManyBlocksOfOnePrefixAreNamedInLinearTimeAndCanBeCancelled) {
     EXPECT_EQ(mtl::g_mtl.picture_listing->folders_read(), 1u);
 }
 
-// What blocks are kept for replay must never show in the output: a drawing of many blocks each
-// expanded once (dimension blocks and single inserts) and one of a few blocks inserted many times
-// convert to the bytes and the report they always converted to (their FNV-1a digests).
+// What blocks are kept for replay, and whether the BLOCKS section is copied into memory or read
+// through windows on the file, must never show in the output: a drawing of many blocks each
+// expanded once (dimension blocks and single inserts), one of a few blocks inserted many times
+// and one of long blocks convert to the bytes and the report they always converted to (their
+// FNV-1a digests).
 std::uint64_t fnv1a(std::string_view bytes, std::uint64_t h = 14695981039346656037ull) {
     for (const char ch : bytes)
         h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
@@ -549,15 +552,20 @@ TEST(Blocks, BlocksExpandedOnceOrManyTimesConvertAsEver) {
         {"many", drawing(many_blocks, many_entities), 0xa729682e4ae0b9b4ull},
         {"long", drawing(long_blocks, long_entities), 0x6b02638515e3c134ull},
     };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        Conversion c;
-        mtlDxfSetMaxErrors(10000, 10000);
-        EXPECT_EQ(c.run(k.dxf), MTL_DXF_ERRORS);
-        EXPECT_TRUE(c.drawing().well_formed);
-        const std::string klv = c.klv();
-        const std::string report = c.report();
-        EXPECT_EQ(fnv1a(report, fnv1a(klv)), k.digest);
+    // The BLOCKS section copied into memory, and read through windows on the file.
+    for (const std::size_t copy_max : {mtl::kBlockCopyMaxBytes, std::size_t{0}}) {
+        const std::size_t before = mtl::convSetBlockCopyMaxBytes(copy_max);
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.name) + (copy_max == 0 ? ", windows" : ", copy"));
+            Conversion c;
+            mtlDxfSetMaxErrors(10000, 10000);
+            EXPECT_EQ(c.run(k.dxf), MTL_DXF_ERRORS);
+            EXPECT_TRUE(c.drawing().well_formed);
+            const std::string klv = c.klv();
+            const std::string report = c.report();
+            EXPECT_EQ(fnv1a(report, fnv1a(klv)), k.digest);
+        }
+        mtl::convSetBlockCopyMaxBytes(before);
     }
 }
 
