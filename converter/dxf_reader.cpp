@@ -87,6 +87,10 @@ std::size_t here(const DxfInput& d) {
 
 // Moves the reading to an offset in the data; bytes not held are read when asked for.
 void moveTo(DxfInput& d, std::size_t offset) {
+    if (d.memory != nullptr) {
+        d.pos = offset;
+        return;
+    }
     const auto at = static_cast<std::int64_t>(offset);
     if (at >= d.buffer_offset && at <= d.buffer_offset + static_cast<std::int64_t>(d.end)) {
         d.pos = static_cast<std::size_t>(at - d.buffer_offset);
