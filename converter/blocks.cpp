@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -32,8 +33,11 @@ bool isAnonymous(std::string_view name) {
     return !name.empty() && name[0] == '*';
 }
 
-// Copies the BLOCKS section (from its start to the ENTITIES section) into memory, or takes it
-// from the input when the input is in memory already.
+std::size_t block_copy_max = kBlockCopyMaxBytes;
+
+// Copies the BLOCKS section (from its start to the ENTITIES section) into memory, takes it from
+// the input when the input is in memory already, or, when it is longer than a copy may be,
+// leaves it in the file for windows on it.
 void loadBlockCache() {
     ConversionRun& run = g_mtl.run;
     run.block_cache_ready = true;
@@ -42,6 +46,8 @@ void loadBlockCache() {
     run.block_bytes.clear();
     run.block_view = {};
     run.block_start = 0;
+    run.block_size = 0;
+    run.block_fd = -1;
     const DxfInput& in = g_mtl.input;
     if (!g_mtl.blocks_exist)
         return;
@@ -53,13 +59,19 @@ void loadBlockCache() {
     run.block_start = start;
     if (in.memory != nullptr) {
         run.block_view = std::string_view(in.memory + start, static_cast<std::size_t>(end - start));
+        run.block_size = end - start;
         return;
     }
     if (in.file == nullptr)
         return;
     // Read past the stream's own position, which the reading of the file keeps.
-    run.block_bytes.resize(static_cast<std::size_t>(end - start));
     const int fd = ::fileno(in.file);
+    if (static_cast<std::uint64_t>(end - start) > block_copy_max) {
+        run.block_fd = fd;
+        run.block_size = end - start;
+        return;
+    }
+    run.block_bytes.resize(static_cast<std::size_t>(end - start));
     std::size_t done = 0;
     while (done < run.block_bytes.size()) {
         const ssize_t n = ::pread(fd, run.block_bytes.data() + done, run.block_bytes.size() - done,
@@ -70,10 +82,11 @@ void loadBlockCache() {
     }
     run.block_bytes.resize(done);
     run.block_view = run.block_bytes;
+    run.block_size = static_cast<std::int64_t>(done);
 }
 
-// Reads a block from the copy of the BLOCKS section; the reading of the file, its line counter
-// and the message context come back when the block is done.
+// Reads a block from the copy of the BLOCKS section or a window on it; the reading of the file,
+// its line counter and the message context come back when the block is done.
 class BlockReading {
 public:
     BlockReading() = default;
@@ -86,7 +99,7 @@ public:
         if (!run.block_cache_ready)
             loadBlockCache();
         const std::int64_t offset = position - run.block_start;
-        if (position < 0 || offset < 0 || offset > static_cast<std::int64_t>(run.block_view.size()))
+        if (position < 0 || offset < 0 || offset > run.block_size)
             return false;
         if (run.expansion_reads == 0)
             run.outer_position = dxfTellInput();
@@ -96,11 +109,19 @@ public:
         saved_type_.swap(g_mtl.type_name);
         saved_reference_.swap(g_mtl.reference);
         DxfInput block;
-        const std::string_view rest = run.block_view.substr(static_cast<std::size_t>(offset));
-        block.memory = rest.empty() ? "" : rest.data();
-        block.end = rest.size();
-        block.size = static_cast<std::int64_t>(rest.size());
-        block.file_end = true;
+        if (run.block_fd >= 0) {
+            block.window_fd = run.block_fd;
+            block.window_start = position;
+            block.size = run.block_size - offset;
+            block.capacity = kBlockWindowBytes;
+            block.buffer = std::make_unique_for_overwrite<char[]>(block.capacity);
+        } else {
+            const std::string_view rest = run.block_view.substr(static_cast<std::size_t>(offset));
+            block.memory = rest.empty() ? "" : rest.data();
+            block.end = rest.size();
+            block.size = static_cast<std::int64_t>(rest.size());
+            block.file_end = true;
+        }
         block.line = line;
         g_mtl.input = std::move(block);
         offset_ = static_cast<std::size_t>(offset);
@@ -108,8 +129,8 @@ public:
         return true;
     }
 
-    // The offset in the copy of the BLOCKS section where the reading stands.
-    std::size_t offset() const { return offset_ + g_mtl.input.pos; }
+    // The offset in the BLOCKS section where the reading stands.
+    std::size_t offset() const { return offset_ + static_cast<std::size_t>(dxfTellInput()); }
 
     ~BlockReading() {
         if (!active_)
@@ -403,6 +424,10 @@ void convBlockToPictureFile(dxfBlockHeader& block, dxfEntityHeader& header, dxfG
     klvPopOutput();
     run.open_containers = run.main_open_containers;
     run.main_open_containers = 0;
+}
+
+std::size_t convSetBlockCopyMaxBytes(std::size_t bytes) {
+    return std::exchange(block_copy_max, bytes);
 }
 
 void convPrepareBlocks() {

@@ -6,6 +6,8 @@
 #include "converter/geometry.h"
 #include "converter/records.h"
 
+#include <cstddef>
+
 namespace mtl {
 
 void convInsert(const dxfInsertRecord& insert, const dxfEntityHeader& header,
@@ -23,8 +25,12 @@ void convBlockToPictureFile(dxfBlockHeader& block, dxfEntityHeader& header, dxfG
 void convDimension(const dxfDimensionRecord& dimension, const dxfEntityHeader& header,
                    const dxfMatrix& matrix);
 
-// Start of the block pass: keeps the BLOCKS section in memory for expansions and, in mode 2,
-// gives every named block its picture file.
+// Start of the block pass: keeps the BLOCKS section in memory for expansions (or a window on
+// the file for one longer than kBlockCopyMaxBytes) and, in mode 2, gives every named block its
+// picture file.
 void convPrepareBlocks();
+// The longest BLOCKS section copied into memory from now on (tests set 0 to read every block
+// through a window); answers the length before.
+std::size_t convSetBlockCopyMaxBytes(std::size_t bytes);
 
 } // namespace mtl

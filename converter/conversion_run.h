@@ -1,6 +1,6 @@
 // The state of one conversion run beyond reading: the interface's flags and progress, the
 // nesting of block expansions, the element budget, the picture files of the blocks and the
-// in-memory copy of the BLOCKS section that expansions read from.
+// BLOCKS section that expansions read from (a copy in memory or a window on the file).
 #pragma once
 
 #include "converter/records.h"
@@ -48,6 +48,12 @@ struct KeptBlock {
 // stays bounded however large its BLOCKS section is.
 inline constexpr std::size_t kMaxKeptBytes = std::size_t{24} << 20;
 
+// A BLOCKS section of at most this many bytes is copied into memory for the expansions; a longer
+// one is read by each expansion through a window of kBlockWindowBytes, so that the memory of a
+// conversion does not grow with the section.
+inline constexpr std::size_t kBlockCopyMaxBytes = std::size_t{4} << 20;
+inline constexpr std::size_t kBlockWindowBytes = std::size_t{8} << 10;
+
 struct ConversionRun {
     bool initialised = false;
     bool cancelled = false;
@@ -80,11 +86,15 @@ struct ConversionRun {
     std::unordered_map<std::string, std::string> picture_files;
     std::unordered_set<std::string> pictures_written;
 
-    // The BLOCKS section as bytes, from its start (file offset blocks_start) to the ENTITIES
-    // section. Expansions read their blocks from here instead of seeking in the file.
+    // The BLOCKS section, from its start (file offset block_start) to the ENTITIES section, of
+    // block_size bytes. Expansions read their blocks from its bytes in block_view (the copy in
+    // block_bytes, or the memory input) or, when it was too long to copy, through a window on
+    // the input file's descriptor block_fd, without seeking the file's own reading.
     std::string block_bytes;
     std::string_view block_view;
     std::int64_t block_start = 0;
+    std::int64_t block_size = 0;
+    int block_fd = -1;
     bool block_cache_ready = false;
     // While an expansion reads from the copy: how deep, and where the file reading stands,
     // which drives the progress.

@@ -104,6 +104,8 @@ void freeLists() {
     run.block_bytes.clear();
     run.block_bytes.shrink_to_fit();
     run.block_view = {};
+    run.block_size = 0;
+    run.block_fd = -1;
     run.block_cache_ready = false;
     run.kept_blocks.clear();
     run.kept_bytes = 0;

@@ -37,9 +37,20 @@ const char* bytes(const DxfInput& d) {
     return d.memory != nullptr ? d.memory : d.buffer.get();
 }
 
-// Reads more of the file behind the unread bytes; false when nothing more comes.
+// Reads up to n bytes of the window at offset at into to; 0 at its end or on an error.
+std::size_t readWindow(const DxfInput& d, char* to, std::size_t n, std::int64_t at) {
+    for (;;) {
+        const ssize_t got = ::pread(d.window_fd, to, n, static_cast<off_t>(d.window_start + at));
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            return 0;
+    }
+}
+
+// Reads more of the file or window behind the unread bytes; false when nothing more comes.
 bool refill(DxfInput& d) {
-    if (d.memory != nullptr || d.file == nullptr || d.file_end) {
+    if (d.memory != nullptr || (d.file == nullptr && d.window_fd < 0) || d.file_end) {
         d.file_end = true;
         return false;
     }
@@ -56,13 +67,38 @@ bool refill(DxfInput& d) {
         left <= 0
             ? 0
             : (static_cast<std::uint64_t>(left) < room ? static_cast<std::size_t>(left) : room);
-    const std::size_t n = want == 0 ? 0 : std::fread(d.buffer.get() + keep, 1, want, d.file);
+    std::size_t n = 0;
+    if (want > 0)
+        n = d.window_fd >= 0 ? readWindow(d, d.buffer.get() + keep, want,
+                                          d.buffer_offset + static_cast<std::int64_t>(keep))
+                             : std::fread(d.buffer.get() + keep, 1, want, d.file);
     if (n == 0) {
         d.file_end = true;
         return false;
     }
     d.end += n;
     return true;
+}
+
+// The offset in the data where the reading stands.
+std::size_t here(const DxfInput& d) {
+    return static_cast<std::size_t>(d.buffer_offset) + d.pos;
+}
+
+// Moves the reading to an offset in the data; bytes not held are read when asked for.
+void moveTo(DxfInput& d, std::size_t offset) {
+    if (d.memory != nullptr) {
+        d.pos = offset;
+        return;
+    }
+    const auto at = static_cast<std::int64_t>(offset);
+    if (at >= d.buffer_offset && at <= d.buffer_offset + static_cast<std::int64_t>(d.end)) {
+        d.pos = static_cast<std::size_t>(at - d.buffer_offset);
+        return;
+    }
+    d.buffer_offset = at;
+    d.pos = d.end = 0;
+    d.file_end = false;
 }
 
 struct Line {
@@ -499,7 +535,7 @@ void takeText(std::string& out, std::string_view text) {
 void readTextValue(dxfGroup& group, bool checked) {
     DxfInput& d = input();
     if (group.code == 0) {
-        d.value_pos = d.pos;
+        d.value_pos = here(d);
         d.value_line = d.line;
         dxfTrackGroupPosition();
     }
@@ -562,7 +598,7 @@ bool giveKept(DxfInput& d, dxfGroup& group) {
     if (d.kept_next >= d.kept->groups.size())
         return false;
     const KeptGroup& k = d.kept->groups[d.kept_next];
-    if (k.pos_before != d.pos || k.tracked != g_mtl.tracker.on)
+    if (k.pos_before != here(d) || k.tracked != g_mtl.tracker.on)
         return false;
     ++d.kept_next;
     group.code = k.group.code;
@@ -570,7 +606,7 @@ bool giveKept(DxfInput& d, dxfGroup& group) {
     group.rvalue = k.group.rvalue;
     group.text.assign(k.group.text);
     if (group.code == 0) {
-        d.pos = k.pos_value;
+        moveTo(d, k.pos_value);
         d.line = k.line_value;
         d.value_pos = k.pos_value;
         d.value_line = k.line_value;
@@ -578,7 +614,7 @@ bool giveKept(DxfInput& d, dxfGroup& group) {
         g_mtl.type_name = group.text;
         g_mtl.reference = "---";
     }
-    d.pos = k.pos_after;
+    moveTo(d, k.pos_after);
     d.line = k.line_after;
     return true;
 }
@@ -598,7 +634,7 @@ void readAndKeep(DxfInput& d, dxfGroup& group) {
     const long messages = g_mtl.error_count + g_mtl.warning_count;
     const int state = g_mtl.dxfState;
     KeptGroup k;
-    k.pos_before = d.pos;
+    k.pos_before = here(d);
     k.tracked = g_mtl.tracker.on;
     readGroup(group);
     // A text longer than the string's own room takes its bytes from the heap.
@@ -612,7 +648,7 @@ void readAndKeep(DxfInput& d, dxfGroup& group) {
     k.group = group;
     k.pos_value = d.value_pos;
     k.line_value = d.value_line;
-    k.pos_after = d.pos;
+    k.pos_after = here(d);
     k.line_after = d.line;
     d.kept->groups.push_back(std::move(k));
     d.kept->bytes += bytes;
@@ -625,7 +661,7 @@ void dxfKeepGroups(KeptBlock* block) {
     DxfInput& d = input();
     d.kept = nullptr;
     d.kept_next = 0;
-    if (block == nullptr || d.memory == nullptr)
+    if (block == nullptr || (d.memory == nullptr && d.window_fd < 0))
         return;
     switch (block->state) {
     case KeptBlock::State::empty:

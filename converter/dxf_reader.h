@@ -30,8 +30,8 @@ void dxfReadGroupRaw(dxfGroup& group);
 
 // Groups read from now on by dxfReadGroup are kept in the block's record when the block was
 // expanded once before and its record holds none, and given from it without reading the text
-// again once it holds those of a whole clean reading. Only for memory input (the copy of the
-// BLOCKS section); null ends either.
+// again once it holds those of a whole clean reading. Only for the readings of blocks (from the
+// copy of the BLOCKS section or a window on it); null ends either.
 void dxfKeepGroups(KeptBlock* block);
 // Ends keeping: the kept groups are given later only when the reading was complete (it reached
 // the block's end without a message).

@@ -81,11 +81,15 @@ struct ConverterHooks {
 // The DXF input: large buffered reads, exact byte offsets.
 struct DxfInput {
     std::FILE* file = nullptr;
+    // A window on part of a file read elsewhere: its bytes from file offset window_start on,
+    // read with pread from window_fd, which the other reading owns and whose position stays.
+    int window_fd = -1;
+    std::int64_t window_start = 0;
     std::unique_ptr<char[]> buffer; // capacity bytes, read into without clearing
     std::size_t capacity = 0;
     std::size_t pos = 0;            // next byte in the buffer
     std::size_t end = 0;            // bytes held in the buffer
-    std::int64_t buffer_offset = 0; // file offset of buffer[0]
+    std::int64_t buffer_offset = 0; // offset of buffer[0] in the data (the file or the window)
     bool file_end = false;          // nothing more to read from the file
     std::int64_t size = 0;          // measured at opening
     long line = 1;                  // number of the line being read
@@ -95,7 +99,7 @@ struct DxfInput {
     // A block expansion's groups being kept or given again, and the next one to give.
     KeptBlock* kept = nullptr;
     std::size_t kept_next = 0;
-    // Where the last group 0 value line started.
+    // Where the last group 0 value line started, as an offset in the data.
     std::size_t value_pos = 0;
     long value_line = 0;
 };

@@ -2,6 +2,7 @@
 // conversion mode 2, BYBLOCK values, and the bounds on nesting and on the output's size.
 #include "conversion_fixture.h"
 
+#include "converter/blocks.h"
 #include "converter/state.h"
 #include "platform/base/path_resolver.h"
 
@@ -462,9 +463,11 @@ TEST(Blocks, ManyBlocksOfOnePrefixAreNamedInLinearTimeAndCanBeCancelled) {
     EXPECT_EQ(mtl::g_mtl.picture_listing->folders_read(), 1u);
 }
 
-// What blocks are kept for replay must never show in the output: a drawing of many blocks each
-// expanded once (dimension blocks and single inserts) and one of a few blocks inserted many times
-// convert to the bytes and the report they always converted to (their FNV-1a digests).
+// What blocks are kept for replay, and whether the BLOCKS section is copied into memory or read
+// through windows on the file, must never show in the output: a drawing of many blocks each
+// expanded once (dimension blocks and single inserts), one of a few blocks inserted many times
+// and one of long blocks convert to the bytes and the report they always converted to (their
+// FNV-1a digests).
 std::uint64_t fnv1a(std::string_view bytes, std::uint64_t h = 14695981039346656037ull) {
     for (const char ch : bytes)
         h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
@@ -513,6 +516,32 @@ TEST(Blocks, BlocksExpandedOnceOrManyTimesConvertAsEver) {
                 insert("TUER", 0, i, g(70, "3") + g(71, "2") + g(44, "5") + g(45, "7"));
     }
 
+    // Blocks of many kilobytes, nested and inserted many times: one with messages deep inside
+    // (a text line over the limit among them), and the last one without its ENDBLK.
+    std::string long_body;
+    std::string long_body_with_messages;
+    for (int i = 1; i <= 45; ++i) {
+        if (i % 11 != 0)
+            long_body += blockBody(i);
+        long_body_with_messages += blockBody(i);
+        if (i == 30)
+            long_body_with_messages += g(0, "TEXT") + g(8, "0") + g(10, "1") + g(20, "1") +
+                                       g(40, "0.5") + g(1, std::string(900, 'x'));
+    }
+    const std::string long_blocks =
+        block("LANG", 0.25, 0, long_body) + block("LANGFEHLER", 0, 0, long_body_with_messages) +
+        block("HAUS", 0, 0, insert("LANG", 0, 0) + line(0, 0, 9, 9) + insert("LANG", 9, 0)) +
+        g(0, "BLOCK") + g(8, "0") + g(2, "OHNEENDE") + g(70, "0") + g(10, "0") + g(20, "0") +
+        long_body;
+    std::string long_entities;
+    for (int i = 0; i < 40; ++i) {
+        long_entities += insert("LANG", i, 2 * i, g(41, num(1 + i % 3)) + g(50, num(i * 7 % 360)));
+        if (i % 4 == 0)
+            long_entities += insert("HAUS", -i, i) + insert("LANGFEHLER", i, -i);
+        if (i % 10 == 0)
+            long_entities += insert("OHNEENDE", i, i);
+    }
+
     struct Case {
         const char* name;
         std::string dxf;
@@ -521,16 +550,22 @@ TEST(Blocks, BlocksExpandedOnceOrManyTimesConvertAsEver) {
     const Case cases[] = {
         {"once", drawing(once_blocks, once_entities), 0x5cca0b94e8275deeull},
         {"many", drawing(many_blocks, many_entities), 0xa729682e4ae0b9b4ull},
+        {"long", drawing(long_blocks, long_entities), 0x6b02638515e3c134ull},
     };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        Conversion c;
-        mtlDxfSetMaxErrors(10000, 10000);
-        EXPECT_EQ(c.run(k.dxf), MTL_DXF_ERRORS);
-        EXPECT_TRUE(c.drawing().well_formed);
-        const std::string klv = c.klv();
-        const std::string report = c.report();
-        EXPECT_EQ(fnv1a(report, fnv1a(klv)), k.digest);
+    // The BLOCKS section copied into memory, and read through windows on the file.
+    for (const std::size_t copy_max : {mtl::kBlockCopyMaxBytes, std::size_t{0}}) {
+        const std::size_t before = mtl::convSetBlockCopyMaxBytes(copy_max);
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.name) + (copy_max == 0 ? ", windows" : ", copy"));
+            Conversion c;
+            mtlDxfSetMaxErrors(10000, 10000);
+            EXPECT_EQ(c.run(k.dxf), MTL_DXF_ERRORS);
+            EXPECT_TRUE(c.drawing().well_formed);
+            const std::string klv = c.klv();
+            const std::string report = c.report();
+            EXPECT_EQ(fnv1a(report, fnv1a(klv)), k.digest);
+        }
+        mtl::convSetBlockCopyMaxBytes(before);
     }
 }
 
