@@ -2,9 +2,12 @@
 // dialogs for the tests that drive commands as a user gives them.
 #pragma once
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
@@ -69,6 +72,23 @@ inline void click_button(platform::appkit::CDialog& dialog, int id) {
     static_cast<QPushButton*>(dialog.GetDlgItem(id))->click();
 }
 
+// The item at the end of the path of menu titles (the shortcut after a tab ignored), from the
+// actions of a menu bar; null when a title is missing.
+inline QAction* menu_item(QList<QAction*> actions, const QStringList& path) {
+    QAction* found = nullptr;
+    for (const QString& title : path) {
+        found = nullptr;
+        for (QAction* a : actions)
+            if (a->text().section(QLatin1Char('\t'), 0, 0) == title)
+                found = a;
+        if (found == nullptr)
+            return nullptr;
+        if (found->menu() != nullptr)
+            actions = found->menu()->actions();
+    }
+    return found;
+}
+
 // The reached element's association, empty when it has none.
 inline std::string assoz(int number) {
     int32_t flags = 0, length = 0, s = -1;
@@ -125,6 +145,19 @@ protected:
         frame().actions().action(id)->trigger();
         settle();
         EXPECT_TRUE(run.done()) << "command " << id << " ended before its steps";
+    }
+    // The main window's menu item at the end of the path of titles.
+    QAction* menu_item(const QStringList& path) const {
+        return app_test::menu_item(frame().menuBar()->actions(), path);
+    }
+    // Chooses the menu item while the steps run, one after the other.
+    void choose(const QStringList& path, std::vector<std::function<bool()>> steps = {}) {
+        QAction* item = menu_item(path);
+        ASSERT_NE(item, nullptr) << path.join(" > ").toStdString();
+        const Steps run(std::move(steps));
+        item->trigger();
+        settle();
+        EXPECT_TRUE(run.done()) << path.join(" > ").toStdString() << " ended before its steps";
     }
     // A click once a loop waits for a point or a selection (no dialog is open).
     std::function<bool()> click(QPoint p, Qt::MouseButton button = Qt::LeftButton) {

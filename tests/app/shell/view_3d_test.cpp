@@ -45,16 +45,6 @@ protected:
         view->OnAnsicht3dDarstellung();
         settle();
     }
-    int elements_in(int id) {
-        int32_t current = 0;
-        int32_t s = 0;
-        Kelvo_drawing_id_get(&current, &s);
-        Kelvo_drawing_select(id, &s);
-        int32_t count = -1;
-        Kelvo_drawing_get_element_count(&count, &s);
-        Kelvo_drawing_select(current, &s);
-        return count;
-    }
     int differing_pixels(const QImage& a, const QImage& b) {
         int n = 0;
         for (int y = 0; y < a.height(); ++y)

@@ -1,11 +1,8 @@
 // The CADdy commands as a user gives them in the program started with "Menu=149": a drawing
 // exported through "&Export" > "&CADdy", a new one begun, the PIC imported again without an INF
 // file, saved and opened again; then a symbol file imported and kept as a symbol.
-#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 
 #include <cmath>
@@ -27,31 +24,6 @@ protected:
     // A window point at the fractions of the view's width and height.
     QPoint at(double fx, double fy) const {
         return {static_cast<int>(fx * view->width()), static_cast<int>(fy * view->height())};
-    }
-    // The menu bar's item at the end of the path of titles (the shortcut after a tab ignored).
-    QAction* menu_item(const QStringList& path) const {
-        QList<QAction*> actions = frame().menuBar()->actions();
-        QAction* found = nullptr;
-        for (const QString& title : path) {
-            found = nullptr;
-            for (QAction* a : actions)
-                if (a->text().section(QLatin1Char('\t'), 0, 0) == title)
-                    found = a;
-            if (found == nullptr)
-                return nullptr;
-            if (found->menu() != nullptr)
-                actions = found->menu()->actions();
-        }
-        return found;
-    }
-    // Chooses the menu item while the steps run, one after the other.
-    void choose(const QStringList& path, std::vector<std::function<bool()>> steps = {}) {
-        QAction* item = menu_item(path);
-        ASSERT_NE(item, nullptr) << path.join(" > ").toStdString();
-        const app_test::Steps run(std::move(steps));
-        item->trigger();
-        settle();
-        EXPECT_TRUE(run.done()) << path.join(" > ").toStdString() << " ended before its steps";
     }
     std::vector<Element> of_kind(int kind) {
         std::vector<Element> found;

@@ -1,6 +1,7 @@
 // Printing end to end: the plot of a window or of the whole drawing written as a PDF page and
 // read back with the poppler tools (page size, inked and white places at 10 pixels per
 // millimetre, text, images, file size), and the print command around it.
+#include "pdf_support.h"
 #include "view_support.h"
 
 #include "app/dialogs/plotten_dlg.h"
@@ -9,15 +10,10 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QMarginsF>
 #include <QMouseEvent>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <filesystem>
@@ -28,10 +24,11 @@ namespace shell_test {
 namespace {
 
 namespace appkit = platform::appkit;
-
-// The page is read back at 254 dots per inch: ten pixels per millimetre.
-constexpr int kPixelsPerMm = 10;
-constexpr double kA4HeightMm = 297.0;
+using pdf_test::expect_horizontal_line;
+using pdf_test::inked;
+using pdf_test::page;
+using pdf_test::run_tool;
+using pdf_test::set_pdf;
 
 // The drawing in metres of the window tests: a line inside the window, one crossing its right
 // edge at x = 20, a slanted filled area and a text.
@@ -40,19 +37,12 @@ constexpr const char* kFixture = "plot/Plotfenster.VLM";
 const std::filesystem::path kShippedData =
     std::filesystem::path(VELMAR_FIXTURES) / "../../app/data";
 
-std::string run_tool(const QString& tool, const QStringList& args) {
-    QProcess p;
-    p.start(tool, args);
-    p.waitForFinished(60000);
-    return p.readAllStandardOutput().toStdString();
-}
-
 class PrintTest : public ViewTest {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-            GTEST_SKIP() << "pdftoppm not found: the PDF checks need poppler-utils";
+        if (!pdf_test::have_tools())
+            GTEST_SKIP() << pdf_test::kMissingTools;
         // The program's own palette, and a drawing on its white: white paper, black lines.
         std::filesystem::copy_file(kShippedData / "INIT" / "colors.txt",
                                    start / "init" / "colors.txt",
@@ -75,14 +65,6 @@ protected:
             set_pdf(printer, path, margins);
             return true;
         });
-    }
-    static void set_pdf(QPrinter& printer, const QString& path, double margins) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setPageOrientation(QPageLayout::Portrait);
-        printer.setPageMargins(QMarginsF(margins, margins, margins, margins),
-                               QPageLayout::Millimeter);
     }
     QString pdf(const std::string& name) const {
         return QString::fromStdString((start.dir / name).string());
@@ -108,37 +90,6 @@ protected:
         ws().plot_origin_x = 5.0;
         ws().plot_origin_y = 10.0;
         ws().plot_frame = 1;
-    }
-
-    // The first page at ten pixels per millimetre, in grey without smoothing.
-    static QImage page(const QString& file) {
-        const QString stem = file + QStringLiteral("-page");
-        run_tool(QStringLiteral("pdftoppm"),
-                 {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-gray"),
-                  QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"),
-                  QStringLiteral("no"), QStringLiteral("-singlefile"), file, stem});
-        return QImage(stem + QStringLiteral(".pgm"));
-    }
-    // Inked (not paper white) somewhere within a pixel of the point given in millimetres from
-    // the lower-left corner of the page.
-    static bool inked(const QImage& image, double x_mm, double y_mm) {
-        const int x = static_cast<int>(x_mm * kPixelsPerMm);
-        const int y = static_cast<int>((kA4HeightMm - y_mm) * kPixelsPerMm);
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (image.valid(x + dx, y + dy) && qGray(image.pixel(x + dx, y + dy)) < 224)
-                    return true;
-        return false;
-    }
-    // The line from (x1, y) to (x2, y) mm is inked along its length and white 2 mm beyond its
-    // ends and 1 mm above and below.
-    static void expect_horizontal_line(const QImage& image, double x1, double x2, double y) {
-        for (double x = x1 + 0.5; x < x2; x += 1.0)
-            EXPECT_TRUE(inked(image, x, y)) << x << ", " << y;
-        EXPECT_FALSE(inked(image, x1 - 2.0, y)) << "before " << x1;
-        EXPECT_FALSE(inked(image, x2 + 2.0, y)) << "after " << x2;
-        EXPECT_FALSE(inked(image, (x1 + x2) / 2, y + 1.0));
-        EXPECT_FALSE(inked(image, (x1 + x2) / 2, y - 1.0));
     }
 
     int print_dialogs = 0;
