@@ -572,7 +572,8 @@ void text_prim_draw(void* dp, kv_view* view) {
     gdi::Dc* dc = dev_dc_get(view, window);
     if (dc == nullptr)
         return;
-    gdi::Object* pen = dev_pen_create(view, d->color, 0, 1);
+    // The view keeps the pen for the texts and lines of its colour that follow.
+    gdi::Object* pen = dev_pen_get(view, d->color, 0, 1);
     gdi::Object* old_pen = gdi::select_object(dc, pen);
 
     if ((d->text_type & (TEXT_BOX | TEXT_FRAME)) != 0) {
@@ -621,7 +622,6 @@ void text_prim_draw(void* dp, kv_view* view) {
     gdi::set_text_color(dc, old_color);
     gdi::set_bk_mode(dc, old_mode);
     gdi::select_object(dc, old_pen);
-    gdi::object_delete(pen);
 }
 
 } // namespace
