@@ -90,6 +90,9 @@ double geo_vector_angle_between(kv_vector u, kv_vector v) {
 }
 
 kv_vector geo_vector_from_angle(double angle) {
+    // Most directions are unturned: cos and sin of +-0 are 1 and the zero itself.
+    if (angle == 0.0)
+        return {1.0, angle};
     return {std::cos(angle), std::sin(angle)};
 }
 

@@ -490,6 +490,7 @@ struct kv_text_disp : kv_pooled {
     kv_text_placement place; // offsets applied to the position
     gdi::Color background = 0;
     gdi::Color color = 0;
+    gdi::TextMark mark; // where the device font keeps the text's width and stamps
 };
 
 kv_text_disp* disp(void* d) {
@@ -517,14 +518,19 @@ int text_prim_drawable_update(void* dp, const void* p, const void* a, kv_view* v
     kv_text_disp* d = disp(dp);
     const kv_text_prim* t = part(p);
     const kv_text_attr* ta = tattr(a);
-    kv_rect bounds;
+    const std::string_view bytes = counted_text_view(t->text);
+    // The bounds as text_prim_bounds makes them, measured through the display part's mark.
+    kv_point outline[4];
+    const int corners =
+        text_outline(ta->b[TA_FONT], view, bytes, placement(*t, *ta), outline, &d->mark);
+    const kv_rect bounds = geo_points_bounds(outline, corners);
     kv_point world[2];
-    text_prim_bounds(p, a, view, &bounds);
     if (dev_view_world_bounds(view, world[0], world[1]) != 0 ||
         geo_box_relation(bounds, geo_points_bounds(world, 2)) == 0)
         return 0;
-    const std::string_view bytes = counted_text_view(t->text);
-    if (!counted_text_assign(d->text, bytes.data(), static_cast<std::int32_t>(bytes.size())))
+    // The copy is made afresh only when the text changed.
+    if (counted_text_view(d->text) != bytes &&
+        !counted_text_assign(d->text, bytes.data(), static_cast<std::int32_t>(bytes.size())))
         return 0;
     d->text_type = ta->b[TA_TYPE];
     d->alignment = t->alignment;
@@ -566,13 +572,14 @@ void text_prim_draw(void* dp, kv_view* view) {
     gdi::Dc* dc = dev_dc_get(view, window);
     if (dc == nullptr)
         return;
-    gdi::Object* pen = dev_pen_create(view, d->color, 0, 1);
+    // The view keeps the pen for the texts and lines of its colour that follow.
+    gdi::Object* pen = dev_pen_get(view, d->color, 0, 1);
     gdi::Object* old_pen = gdi::select_object(dc, pen);
 
     if ((d->text_type & (TEXT_BOX | TEXT_FRAME)) != 0) {
         kv_point outline[4];
         // Only the anchor: nothing to put a box or frame around.
-        if (text_outline(d->font, view, bytes, d->place, outline) == 4) {
+        if (text_outline(d->font, view, bytes, d->place, outline, &d->mark) == 4) {
             kv_device_point dev[4];
             dev_world_to_device(view, outline, 4, dev);
             const gdi::Point closed[5] = {{dev[0].x, dev[0].y},
@@ -607,7 +614,7 @@ void text_prim_draw(void* dp, kv_view* view) {
         fill = gdi::brush_create_solid(d->color);
         old_fill = gdi::select_object(dc, fill);
     }
-    text_draw(d->font, view, bytes, d->place, dc);
+    text_draw(d->font, view, bytes, d->place, dc, &d->mark);
     if (fill != nullptr) {
         gdi::select_object(dc, old_fill);
         gdi::object_delete(fill);
@@ -615,7 +622,6 @@ void text_prim_draw(void* dp, kv_view* view) {
     gdi::set_text_color(dc, old_color);
     gdi::set_bk_mode(dc, old_mode);
     gdi::select_object(dc, old_pen);
-    gdi::object_delete(pen);
 }
 
 } // namespace

@@ -139,10 +139,10 @@ void device_font_release(gdi::Dc* dc, gdi::Object* previous) {
 }
 
 // Extent of one line; an empty line takes the font's line height.
-gdi::Size line_extent(gdi::Dc* dc, std::string_view line) {
+gdi::Size line_extent(gdi::Dc* dc, std::string_view line, gdi::TextMark* mark) {
     gdi::Size size;
     if (!line.empty()) {
-        gdi::text_extent(dc, line, &size);
+        gdi::text_extent(dc, line, &size, mark);
         return size;
     }
     gdi::TextMetrics metrics;
@@ -180,7 +180,7 @@ void text_vfont_outline(const kv_vfont& font, std::string_view text, const kv_te
 }
 
 void text_dfont_outline(kv_view* view, gdi::Dc* dc, std::string_view text,
-                        const kv_text_placement& place, kv_point out[4]) {
+                        const kv_text_placement& place, kv_point out[4], gdi::TextMark* mark) {
     kv_device_point p;
     dev_world_to_device(view, &place.position, 1, &p);
     int widest = 0;
@@ -191,7 +191,9 @@ void text_dfont_outline(kv_view* view, gdi::Dc* dc, std::string_view text,
     std::size_t from = 0;
     while (true) {
         const auto n = static_cast<std::size_t>(line_length(text, from));
-        const gdi::Size size = line_extent(dc, text.substr(from, n));
+        // The mark stands for the whole text: only a text of one line takes it.
+        const gdi::Size size =
+            line_extent(dc, text.substr(from, n), n == text.size() ? mark : nullptr);
         if (size.cx > widest)
             widest = size.cx;
         if (first)
@@ -230,9 +232,9 @@ void text_dfont_outline(kv_view* view, gdi::Dc* dc, std::string_view text,
     }
     const int bottom = top + height;
     const int right = left + widest;
-    const double a = place.angle;
-    const double c = std::cos(a);
-    const double s = std::sin(a);
+    const kv_vector turn = geo_vector_from_angle(place.angle);
+    const double c = turn.dx;
+    const double s = turn.dy;
     const int corners[4][2] = {{left, top}, {left, bottom}, {right, bottom}, {right, top}};
     kv_device_point turned[4];
     for (int i = 0; i < 4; ++i) {
@@ -245,7 +247,7 @@ void text_dfont_outline(kv_view* view, gdi::Dc* dc, std::string_view text,
 }
 
 int text_outline(int font, kv_view* view, std::string_view text, const kv_text_placement& place,
-                 kv_point out[4]) {
+                 kv_point out[4], gdi::TextMark* mark) {
     kv_text_placement moved = place;
     text_offset_apply(moved.position, place.position.x, place.position.y, place.offset_x,
                       place.offset_y, place.angle, place.alignment);
@@ -258,7 +260,7 @@ int text_outline(int font, kv_view* view, std::string_view text, const kv_text_p
         gdi::Object* previous =
             device_font_select(view, font, place.size, place.angle, place.slant);
         if (dc != nullptr && previous != nullptr) {
-            text_dfont_outline(view, dc, text, moved, out);
+            text_dfont_outline(view, dc, text, moved, out, mark);
             device_font_release(dc, previous);
             return 4;
         }
@@ -309,24 +311,26 @@ kv_device_point text_dfont_line_origin(kv_device_point p, int m, int cx, int cy,
     default:
         break;
     }
-    const double s = std::sin(static_cast<double>(angle));
-    const double c = std::cos(static_cast<double>(angle));
+    const kv_vector turn = geo_vector_from_angle(static_cast<double>(angle));
+    const double s = turn.dy;
+    const double c = turn.dx;
     return {p.x + platform::trunc_sat<std::int32_t>(dy * s + dx * c),
             p.y + platform::trunc_sat<std::int32_t>(dy * c - dx * s)};
 }
 
 void text_dfont_draw(gdi::Dc* dc, std::string_view text, kv_device_point anchor, float angle,
-                     float line_feed, int alignment) {
+                     float line_feed, int alignment, gdi::TextMark* mark) {
     std::size_t from = 0;
     for (int m = 1;; ++m) {
         const auto n = static_cast<std::size_t>(line_length(text, from));
         const std::string_view line = text.substr(from, n);
         if (!line.empty()) {
+            gdi::TextMark* line_mark = n == text.size() ? mark : nullptr;
             gdi::Size size;
-            gdi::text_extent(dc, line, &size);
+            gdi::text_extent(dc, line, &size, line_mark);
             const kv_device_point at =
                 text_dfont_line_origin(anchor, m, size.cx, size.cy, angle, line_feed, alignment);
-            gdi::text_out(dc, at.x, at.y, line);
+            gdi::text_out(dc, at.x, at.y, line, line_mark);
         }
         from += n;
         if (from >= text.size())
@@ -336,7 +340,7 @@ void text_dfont_draw(gdi::Dc* dc, std::string_view text, kv_device_point anchor,
 }
 
 int text_draw(int font, kv_view* view, std::string_view text, const kv_text_placement& place,
-              gdi::Dc* dc) {
+              gdi::Dc* dc, gdi::TextMark* mark) {
     if (const kv_vfont* vfont = vfont_of(view, font)) {
         const kv_matrix* to_device = dev_matrix_get(view);
         if (to_device != nullptr)
@@ -348,7 +352,7 @@ int text_draw(int font, kv_view* view, std::string_view text, const kv_text_plac
         return 0;
     kv_device_point p;
     dev_world_to_device(view, &place.position, 1, &p);
-    text_dfont_draw(dc, text, p, place.angle, place.line_feed, place.alignment);
+    text_dfont_draw(dc, text, p, place.angle, place.line_feed, place.alignment, mark);
     device_font_release(target_of(view), previous);
     return 1;
 }

@@ -20,7 +20,8 @@
 
 namespace platform::gdi {
 struct Dc;
-}
+struct TextMark;
+} // namespace platform::gdi
 
 namespace kelvo {
 
@@ -46,9 +47,10 @@ struct kv_text_placement {
 
 // The outline of the text: applies the text offset to the position; for an empty text, or when
 // neither a vector nor a device font is there, puts the moved position into out[0] and answers
-// 1; otherwise fills out[0..3] and answers 4.
+// 1; otherwise fills out[0..3] and answers 4. A mark (gdi::TextMark) kept with the text spares
+// looking its width up again in the device font.
 int text_outline(int font, kv_view* view, std::string_view text, const kv_text_placement& place,
-                 kv_point out[4]);
+                 kv_point out[4], platform::gdi::TextMark* mark = nullptr);
 
 // Vector outline around the lines (each line feed and carriage return ends one): corners
 // top-left, top-right, bottom-right, bottom-left. The position already carries the offset.
@@ -58,7 +60,8 @@ void text_vfont_outline(const kv_vfont& font, std::string_view text, const kv_te
 // Device outline with the device font selected in dc: corners top-left, bottom-left,
 // bottom-right, top-right. The position already carries the offset.
 void text_dfont_outline(kv_view* view, platform::gdi::Dc* dc, std::string_view text,
-                        const kv_text_placement& place, kv_point out[4]);
+                        const kv_text_placement& place, kv_point out[4],
+                        platform::gdi::TextMark* mark = nullptr);
 
 // ---- Drawing -----------------------------------------------------------------------------------
 
@@ -66,7 +69,7 @@ void text_dfont_outline(kv_view* view, platform::gdi::Dc* dc, std::string_view t
 // vector glyphs with the pen and brush selected in dc, or the device font's text. Answers 1, or
 // 0 when no device font can be made.
 int text_draw(int font, kv_view* view, std::string_view text, const kv_text_placement& place,
-              platform::gdi::Dc* dc);
+              platform::gdi::Dc* dc, platform::gdi::TextMark* mark = nullptr);
 
 // Draws the glyphs mapped by the glyph matrix followed by `to_device`.
 void text_vfont_draw(const kv_vfont& font, std::string_view text, const kv_text_placement& place,
@@ -74,7 +77,8 @@ void text_vfont_draw(const kv_vfont& font, std::string_view text, const kv_text_
 
 // Writes the lines with the device font selected in dc, anchored at the device point.
 void text_dfont_draw(platform::gdi::Dc* dc, std::string_view text, kv_device_point anchor,
-                     float angle, float line_feed, int alignment);
+                     float angle, float line_feed, int alignment,
+                     platform::gdi::TextMark* mark = nullptr);
 
 // The TextOut origin of line m (from 1) of extent (cx, cy) for an anchor at device point p.
 kv_device_point text_dfont_line_origin(kv_device_point p, int m, int cx, int cy, float angle,

@@ -80,11 +80,31 @@ struct DeviceFont {
                     return &t.stamp;
             return nullptr;
         }
+        // The same, first at the place the mark holds (a text drawn again in its turn); the
+        // place found is marked.
+        const TextStamp* stamp(int escapement, bool bottom, TextMark* mark) const {
+            if (mark == nullptr)
+                return stamp(escapement, bottom);
+            if (mark->stamp >= 0 && static_cast<std::size_t>(mark->stamp) < stamps.size()) {
+                const Turned& t = stamps[static_cast<std::size_t>(mark->stamp)];
+                if (t.escapement == escapement && t.bottom == bottom)
+                    return &t.stamp;
+            }
+            for (std::size_t i = 0; i < stamps.size(); ++i)
+                if (stamps[i].escapement == escapement && stamps[i].bottom == bottom) {
+                    mark->stamp = static_cast<std::int32_t>(i);
+                    return &stamps[i].stamp;
+                }
+            return nullptr;
+        }
     };
 
     // The entry of the text, made with its width measured when first asked for; null where
     // fonts are not kept, for the empty text, and when the bound of texts kept is reached.
     const TextEntry* text(std::string_view text) const;
+    // The same through a caller's mark: the entry the mark holds when it is this font's, from
+    // before its texts were last forgotten, and of the same bytes; else looked up and marked.
+    const TextEntry* text(std::string_view text, TextMark* mark) const;
     // The advance width of the text, from its entry where there is one.
     int width(std::string_view text) const;
     // Keeps the stamp of the text for the escapement and alignment and answers it; null where
@@ -101,6 +121,9 @@ struct DeviceFont {
     };
     mutable std::unordered_map<std::string, TextEntry, Hash, std::equal_to<>> texts;
     mutable std::pair<const std::string, TextEntry>* last_text = nullptr;
+    // Names this font with the texts it keeps now: unique among all fonts made, and new
+    // whenever its texts are forgotten, so that marks of entries that went are not taken.
+    mutable std::uint64_t serial = 0;
 };
 
 // Whether the stamps kept leave room for more.

@@ -100,6 +100,8 @@ constexpr std::size_t max_texts = std::size_t{1} << 17;
 constexpr std::size_t max_stamp_runs = std::size_t{1} << 21;
 std::size_t texts_kept = 0;
 std::size_t stamp_runs_kept = 0;
+// The last serial given to a font's texts.
+std::uint64_t last_font_serial = 0;
 
 // The device fonts made so far, most recently used first, at most `capacity` of them. A context
 // holds its selected font by a shared pointer, so a font that leaves the cache stays usable there.
@@ -166,6 +168,7 @@ DeviceFont::DeviceFont(const QFont& made, const QPaintDevice* device)
     leading = metrics.leading();
     ave_char_width = metrics.averageCharWidth();
     max_char_width = metrics.maxWidth();
+    serial = ++last_font_serial;
 }
 
 DeviceFont::~DeviceFont() {
@@ -179,6 +182,7 @@ void DeviceFont::forget_texts() const {
     texts_kept -= texts.size();
     texts.clear();
     last_text = nullptr;
+    serial = ++last_font_serial;
 }
 
 const DeviceFont::TextEntry* DeviceFont::text(std::string_view text) const {
@@ -199,6 +203,21 @@ const DeviceFont::TextEntry* DeviceFont::text(std::string_view text) const {
     ++texts_kept;
     last_text = &*texts.emplace(text, std::move(entry)).first;
     return &last_text->second;
+}
+
+const DeviceFont::TextEntry* DeviceFont::text(std::string_view text, TextMark* mark) const {
+    if (mark == nullptr)
+        return this->text(text);
+    if (mark->font_serial == serial && mark->entry != nullptr && font_cache().capacity() != 0) {
+        const auto* kept = static_cast<const std::pair<const std::string, TextEntry>*>(mark->entry);
+        if (kept->first == text)
+            return &kept->second;
+    }
+    const TextEntry* entry = this->text(text);
+    mark->entry = entry != nullptr ? last_text : nullptr;
+    mark->font_serial = serial;
+    mark->stamp = -1;
+    return entry;
 }
 
 int DeviceFont::width(std::string_view text) const {

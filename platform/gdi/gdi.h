@@ -390,6 +390,19 @@ bool stretch_dib(Dc* dc, int dx, int dy, int dw, int dh, int sx, int sy, int sw,
 bool text_out(Dc* dc, int x, int y, std::string_view text);
 // Advance width and cell height of the text.
 bool text_extent(Dc* dc, std::string_view text, Size* size);
+
+// Where a text was last found among those its device font keeps: a caller that measures and
+// draws the same text again and again (an element redrawn) hands the same mark to each call and
+// is spared the look-up of the text. Only a hint: a mark of another font, of forgotten texts or
+// of other bytes is passed over and filled afresh.
+struct TextMark {
+    const void* entry = nullptr;
+    std::uint64_t font_serial = 0;
+    std::int32_t stamp = -1; // the stamp drawn last, by its place in the entry
+};
+// text_out and text_extent through the mark.
+bool text_out(Dc* dc, int x, int y, std::string_view text, TextMark* mark);
+bool text_extent(Dc* dc, std::string_view text, Size* size, TextMark* mark);
 bool text_metrics(Dc* dc, TextMetrics* metrics);
 // Fonts made for a device, with their metrics and measured widths, are kept for the next context
 // that selects a font of the same face, height, weight and style, the least recently used going

@@ -163,6 +163,10 @@ const DeviceFont* dc_font(Dc& dc) {
 }
 
 bool text_out(Dc* dc, int x, int y, std::string_view text) {
+    return text_out(dc, x, y, text, nullptr);
+}
+
+bool text_out(Dc* dc, int x, int y, std::string_view text, TextMark* mark) {
     if (dc == nullptr)
         return false;
     const DeviceFont* font = dc_font(*dc);
@@ -172,7 +176,7 @@ bool text_out(Dc* dc, int x, int y, std::string_view text) {
         return true;
     const int ascent = font->ascent;
     const int height = ascent + font->descent;
-    const DeviceFont::TextEntry* entry = font->text(text);
+    const DeviceFont::TextEntry* entry = font->text(text, mark);
     const int width = entry != nullptr ? entry->width : font->width(text);
     const int escapement = ((dc->font->logical.escapement % 3600) + 3600) % 3600;
     const double ox = static_cast<double>(x) + dc->origin.x;
@@ -182,7 +186,9 @@ bool text_out(Dc* dc, int x, int y, std::string_view text) {
     // The device box of the turned cell; nothing to do where it misses the drawable part.
     const IRect drawable = dc->drawable();
     const double a = escapement * std::numbers::pi / 1800;
-    const double ca = std::cos(a), sa = std::sin(a);
+    // Most texts are not turned: cos 0 and sin 0 are 1 and 0.
+    const double ca = escapement == 0 ? 1.0 : std::cos(a);
+    const double sa = escapement == 0 ? 0.0 : std::sin(a);
     double l = HUGE_VAL, t = HUGE_VAL, r = -HUGE_VAL, b = -HUGE_VAL;
     for (const auto& [cx, cy] :
          {std::pair{0.0, top}, std::pair{double(width), top}, std::pair{0.0, top + height},
@@ -218,10 +224,13 @@ bool text_out(Dc* dc, int x, int y, std::string_view text) {
     if (fill == nullptr && entry != nullptr && dc->surface->format() == QImage::Format_RGB32 &&
         font->font.pixelSize() <= max_stamp_pixel_size && stamp_fits(escapement, l, t, r, b)) {
         const bool bottom = top != 0;
-        const TextStamp* stamp = entry->stamp(escapement, bottom);
-        if (stamp == nullptr && stamp_room())
+        const TextStamp* stamp = entry->stamp(escapement, bottom, mark);
+        if (stamp == nullptr && stamp_room()) {
             stamp = font->keep_stamp(text, escapement, bottom,
                                      take_stamp(*font, at, l - ox, t - oy, r - ox, b - oy, text));
+            if (stamp != nullptr && mark != nullptr)
+                mark->stamp = static_cast<std::int32_t>(entry->stamps.size()) - 1;
+        }
         if (stamp != nullptr && stamp->usable) {
             stamp_draw(*dc->surface, *stamp, static_cast<std::int64_t>(ox),
                        static_cast<std::int64_t>(oy), drawable, ink.rgb());
@@ -241,12 +250,21 @@ bool text_out(Dc* dc, int x, int y, std::string_view text) {
 }
 
 bool text_extent(Dc* dc, std::string_view text, Size* size) {
+    return text_extent(dc, text, size, nullptr);
+}
+
+bool text_extent(Dc* dc, std::string_view text, Size* size, TextMark* mark) {
     if (dc == nullptr || size == nullptr)
         return false;
     const DeviceFont* font = dc_font(*dc);
     if (font == nullptr)
         return false;
-    size->cx = font->width(text);
+    if (mark != nullptr && !text.empty()) {
+        const DeviceFont::TextEntry* entry = font->text(text, mark);
+        size->cx = entry != nullptr ? entry->width : font->width(text);
+    } else {
+        size->cx = font->width(text);
+    }
     size->cy = font->ascent + font->descent;
     return true;
 }

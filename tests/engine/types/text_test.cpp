@@ -327,6 +327,58 @@ TEST_F(TextPaint, EmptyTextIsItsAnchorAndPaintsNothing) {
     EXPECT_EQ(inked(0, 0, width, height), 0);
 }
 
+// A device-font text redrawn keeps where its device font holds its width and stamp; after its
+// bytes, placement or look change between redraws it paints what a new element of the changed
+// values paints.
+TEST_F(TextPaint, ChangedDeviceTextsRedrawAsNewOnes) {
+    auto picture = [this](kv_element* e) {
+        paint(e);
+        return window->surface().copy();
+    };
+    auto attribs = [](int size, int type, int color) {
+        kv_attribs a{};
+        a.bytes[KV_TEXT_COLOR] = static_cast<std::uint8_t>(color);
+        a.bytes[KV_TEXT_BGCOL] = 2;
+        a.bytes[KV_TEXT_FONT] = DEVICE_FONT;
+        a.bytes[KV_TEXT_TYPE] = static_cast<std::uint8_t>(type);
+        a.bytes[KV_TEXT_SIZE] = static_cast<std::uint8_t>(size);
+        a.bytes[KV_TEXT_WIDTH] = static_cast<std::uint8_t>(size);
+        a.bytes[KV_TEXT_LFEED] = 10;
+        return a;
+    };
+    struct Step {
+        const char* what;
+        std::string text;
+        kv_point at;
+        double angle;
+        kv_attribs look;
+    } steps[] = {
+        {"first", "Raum 12", {-20.0, 0.0}, 0.0, attribs(40, 0, 1)},
+        {"same length, other bytes", "Raum 13", {-20.0, 0.0}, 0.0, attribs(40, 0, 1)},
+        {"moved", "Raum 13", {-5.0, 10.0}, 0.0, attribs(40, 0, 1)},
+        {"turned", "Raum 13", {-5.0, 10.0}, 0.5, attribs(40, 0, 1)},
+        {"larger, boxed", "Raum 13", {-5.0, 10.0}, 0.5, attribs(70, 12, 1)},
+        {"two lines", "Raum\n13", {-5.0, 10.0}, 0.0, attribs(40, 8, 3)},
+        {"one line again", "Flur", {-5.0, 10.0}, 0.0, attribs(40, 0, 3)},
+    };
+    element_ptr kept =
+        make_text(steps[0].text, steps[0].at, steps[0].angle, 1.0, 11, steps[0].look);
+    for (const Step& step : steps) {
+        const double values[5] = {step.at.x, step.at.y, step.angle, 1.0, 11.0};
+        ASSERT_EQ(elem_change(kept.get(), 0, 0, 0, static_cast<std::uint16_t>(step.text.size()),
+                              values, step.text.c_str()),
+                  1);
+        elem_attr_set(kept.get(), &step.look);
+        // Twice: the second redraw goes through what the first one kept.
+        picture(kept.get());
+        const QImage redrawn = picture(kept.get());
+        element_ptr fresh = make_text(step.text, step.at, step.angle, 1.0, 11, step.look);
+        const QImage afresh = picture(fresh.get());
+        EXPECT_GT(inked(0, 0, width, height), 0) << step.what;
+        EXPECT_TRUE(redrawn == afresh) << step.what;
+    }
+}
+
 TEST_F(TextPaint, HooksReachTheTextOnly) {
     element_ptr e = paint_text("AB", 0);
     kv_point out[8];

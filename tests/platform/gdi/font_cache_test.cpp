@@ -1,6 +1,6 @@
 // The cache of device fonts and of the widths and stamps of texts drawn in them: texts drawn
 // through it, and through a cache that keeps only two fonts, leave the pixels and extents that
-// fonts made afresh for every selection give.
+// fonts made afresh for every selection give; so do the marks callers keep with their texts.
 #include "canvas.h"
 
 #include <gtest/gtest.h>
@@ -77,9 +77,14 @@ struct Drawn {
     std::vector<gdi::Size> extents;
 };
 
+// How the texts are handed their marks: none; each text its own, kept over both passes (an
+// element redrawn); or the mark of another text, of other bytes or another font.
+enum class Marks { None, Own, Others };
+
 // Draws the texts twice over a random picture with the cache keeping `capacity` fonts; with
 // `reuse` each font object is made once and selected for every text in it, as a view keeps them.
-Drawn draw_with_cache(const std::vector<TextOp>& ops, std::size_t capacity, bool reuse = false) {
+Drawn draw_with_cache(const std::vector<TextOp>& ops, std::size_t capacity, bool reuse = false,
+                      Marks marks = Marks::None) {
     const std::size_t kept = gdi::font_cache_capacity();
     gdi::font_cache_set_capacity(capacity);
     Canvas canvas(360, 260);
@@ -87,8 +92,15 @@ Drawn draw_with_cache(const std::vector<TextOp>& ops, std::size_t capacity, bool
     gdi::select_clip_region(canvas.dc(), nullptr);
     Drawn drawn;
     std::vector<gdi::Font*> reused;
+    std::vector<gdi::TextMark> kept_marks(ops.size());
     for (int pass = 0; pass < 2; ++pass)
-        for (const TextOp& op : ops) {
+        for (std::size_t i = 0; i < ops.size(); ++i) {
+            const TextOp& op = ops[i];
+            gdi::TextMark* mark = nullptr;
+            if (marks == Marks::Own)
+                mark = &kept_marks[i];
+            else if (marks == Marks::Others)
+                mark = &kept_marks[(i * 7 + static_cast<std::size_t>(pass)) % ops.size()];
             if (reused.size() <= op.font_index)
                 reused.resize(op.font_index + 1, nullptr);
             gdi::Font*& kept_font = reused[op.font_index];
@@ -101,9 +113,9 @@ Drawn draw_with_cache(const std::vector<TextOp>& ops, std::size_t capacity, bool
             gdi::set_bk_color(canvas.dc(), gdi::rgb(255, 255, 0));
             gdi::set_text_color(canvas.dc(), op.color);
             gdi::Size size;
-            gdi::text_extent(canvas.dc(), op.text, &size);
+            gdi::text_extent(canvas.dc(), op.text, &size, mark);
             drawn.extents.push_back(size);
-            gdi::text_out(canvas.dc(), op.x, op.y, op.text);
+            gdi::text_out(canvas.dc(), op.x, op.y, op.text, mark);
             gdi::select_object(canvas.dc(), previous);
             if (!reuse)
                 gdi::object_delete(font);
@@ -125,10 +137,23 @@ TEST(GdiFontCache, CachedTextsDrawAsFontsMadeAfresh) {
     // it go meanwhile.
     const Drawn reused = draw_with_cache(ops, 64, true);
     const Drawn reused_bounded = draw_with_cache(ops, 2, true);
-    const std::pair<const char*, const Drawn*> runs[] = {{"cached", &cached},
-                                                         {"bounded", &bounded},
-                                                         {"reused", &reused},
-                                                         {"reused, bounded", &reused_bounded}};
+    // Marks kept with each text spare the look-ups; a mark of another text, or of a font that
+    // left the cache, is passed over.
+    const Drawn marked = draw_with_cache(ops, 64, true, Marks::Own);
+    const Drawn marked_bounded = draw_with_cache(ops, 2, true, Marks::Own);
+    const Drawn marked_afresh = draw_with_cache(ops, 0, false, Marks::Own);
+    const Drawn mismarked = draw_with_cache(ops, 64, true, Marks::Others);
+    const Drawn mismarked_bounded = draw_with_cache(ops, 2, false, Marks::Others);
+    const std::pair<const char*, const Drawn*> runs[] = {
+        {"cached", &cached},
+        {"bounded", &bounded},
+        {"reused", &reused},
+        {"reused, bounded", &reused_bounded},
+        {"marked", &marked},
+        {"marked, bounded", &marked_bounded},
+        {"marked, afresh", &marked_afresh},
+        {"other marks", &mismarked},
+        {"other marks, bounded", &mismarked_bounded}};
     for (const auto& [name, d] : runs) {
         EXPECT_EQ(d->extents, afresh.extents) << name;
         int differ = 0;
