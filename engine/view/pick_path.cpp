@@ -244,11 +244,19 @@ int drawing_insert_element(kv_drawing* drawing, kv_element* element) {
             if (pick_path_push(drawing, pushed, nullptr) == 0)
                 pick_path_clear(drawing);
         } else {
+            // Behind the last node of the element list, the insertion is an addition at its end
+            // (the place picked is most often the element added before); elsewhere the grid of
+            // element bounds is made again.
+            const bool at_end = head == drawing->elements_end && list_next(head) == nullptr;
             kv_list_node* added = list_insert_after(head, pick_value_of(element));
             if (added == nullptr)
                 return 0;
-            // Linked amid a list: the grid of element bounds is made again.
-            elem_note_edit();
+            if (at_end) {
+                drawing->elements_end = added;
+                elem_note(kv_edit_kind::added, element, drawing);
+            } else {
+                elem_note_edit();
+            }
             pick_path_replace_head(drawing, added, nullptr);
         }
         linked = true;
