@@ -289,9 +289,19 @@ void find_positions(const kv_spatial_index& index, const std::vector<const kv_el
     }
 }
 
-// Takes the element at the position out of the grid's answers.
+// Takes the element at the position out of the grid's answers, and out of the changed elements
+// kept apart.
 void index_drop(kv_spatial_index& index, std::uint32_t position) {
     index.elements[position] = nullptr;
+    if (const auto at = index.moved_at.find(position); at != index.moved_at.end()) {
+        const std::size_t i = at->second;
+        index.moved_at.erase(at);
+        if (i + 1 != index.moved.size()) {
+            index.moved[i] = index.moved.back();
+            index.moved_at[index.moved[i].first] = i;
+        }
+        index.moved.pop_back();
+    }
     while (index.first_live < index.elements.size() && index.elements[index.first_live] == nullptr)
         ++index.first_live;
 }
