@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <new>
 #include <unordered_map>
@@ -256,12 +257,14 @@ void index_build(kv_spatial_index& index, kv_drawing* drawing) {
     }
 }
 
-// The positions in the grid of the given elements, found in one pass over it: a small table of
-// the elements, asked once per position.
+// The positions in the grid of the given elements (in ascending order), found in one pass over
+// it: what lies outside their address range is passed over, the rest asked in a small table.
 void find_positions(const kv_spatial_index& index, const std::vector<const kv_element*>& named,
                     std::unordered_map<const kv_element*, std::uint32_t>& where) {
     if (named.empty())
         return;
+    const auto lo = reinterpret_cast<std::uintptr_t>(named.front());
+    const std::uintptr_t span = reinterpret_cast<std::uintptr_t>(named.back()) - lo;
     const auto bits = static_cast<unsigned>(std::bit_width(named.size() * 4 - 1));
     const std::size_t mask = (std::size_t{1} << bits) - 1;
     std::vector<const kv_element*> table(mask + 1, nullptr);
@@ -279,7 +282,8 @@ void find_positions(const kv_spatial_index& index, const std::vector<const kv_el
     const std::size_t n = index.elements.size();
     for (std::size_t p = index.first_live; p < n; ++p) {
         const kv_element* e = index.elements[p];
-        if (e == nullptr)
+        // Unsigned: below the range wraps beyond it; null lies below every element.
+        if (reinterpret_cast<std::uintptr_t>(e) - lo > span)
             continue;
         for (std::size_t s = slot(e); table[s] != nullptr; s = (s + 1) & mask)
             if (table[s] == e) {
@@ -373,7 +377,7 @@ bool index_follow(kv_spatial_index& index, kv_drawing* drawing) {
             break;
         }
     }
-    std::sort(named.begin(), named.end());
+    std::sort(named.begin(), named.end(), std::less<const kv_element*>{});
     named.erase(std::unique(named.begin(), named.end()), named.end());
     std::unordered_map<const kv_element*, std::uint32_t> where;
     find_positions(index, named, where);
