@@ -4,6 +4,7 @@
 //   on the million; with the grid of element bounds at most 5 ms, and the million within twice
 //   the hundred thousand), against NearestSearch, one bare search walk over the drawing, and
 //   NearestIndexed, the same search from the grid;
+// - PickAfterMove: the same snaps right after a line was moved (same goals);
 // - State3Move: a mouse move of the line state with its band, on the million and on an empty
 //   drawing (goal at most 1 ms, both within 10 % of each other);
 // - State14Move: a mouse move of the rotation with one element selected (goal at most 5 ms);
@@ -49,6 +50,38 @@ void BM_PickElementAt(benchmark::State& state) {
                    " lines");
 }
 BENCHMARK(BM_PickElementAt)
+    ->ArgsProduct({{1, 2, 3, 4, 6, 7, 8, 9}, {100000, 1000000}})
+    ->Unit(benchmark::kMillisecond);
+
+// The click after a move: a line three rows away is picked, moved (there and back by turns) and
+// let go, then one snap of the click per snap mode (with a selection, the program's restoring of
+// it walks the drawing); the grid of element bounds follows the move in place
+// (goal as for PickElementAt).
+void BM_PickAfterMove(benchmark::State& state) {
+    Session& s = session();
+    s.drawing(state.range(1));
+    velmar::CDrawingWorkspace& ws = s.view().Workspace();
+    const int mode = static_cast<int>(state.range(0));
+    const int row = static_cast<int>(state.range(1) / 2000);
+    const QPoint at = line_middle(row, 500);
+    const QPoint other = line_middle(row + 3, 200);
+    int32_t status = 0;
+    double dx = 0.5;
+    for (auto _ : state) {
+        Kelvo_pick_clear(&status);
+        Kelvo_pick_nearest(other.x(), other.y(), 1, &status);
+        Kelvo_pick_translate(dx, 0.0, &status);
+        Kelvo_pick_clear(&status);
+        dx = -dx;
+        kelvo_device_point point{at.x(), at.y()};
+        kelvo_point world{0.0, 0.0};
+        benchmark::DoNotOptimize(ws.PickElementAt(point, world, mode, 1));
+    }
+    Kelvo_pick_clear(&status);
+    state.SetLabel("mode " + std::to_string(mode) + ", " + std::to_string(state.range(1)) +
+                   " lines");
+}
+BENCHMARK(BM_PickAfterMove)
     ->ArgsProduct({{1, 2, 3, 4, 6, 7, 8, 9}, {100000, 1000000}})
     ->Unit(benchmark::kMillisecond);
 

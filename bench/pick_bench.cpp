@@ -81,8 +81,9 @@ void BM_FindNearest(benchmark::State& state) {
 }
 BENCHMARK(BM_FindNearest)->Range(1 << 14, 1 << 20)->Complexity(benchmark::oN);
 
-// The grid of element bounds made again after an edit: the first search after the edit walks the
-// list (the grid is not asked), the second one makes the grid and takes its candidates.
+// The grid of element bounds made again after an edit it cannot follow in place (a relinked list,
+// say): the first search after the edit walks the list (the grid is not asked), the second one
+// makes the grid and takes its candidates.
 void BM_GridAfterEdit(benchmark::State& state) {
     kv_drawing* d = make_drawing(state.range(0));
     const kv_rect area{499.0, 200.0, 502.0, 203.0};
@@ -96,6 +97,72 @@ void BM_GridAfterEdit(benchmark::State& state) {
 }
 BENCHMARK(BM_GridAfterEdit)
     ->Range(1 << 14, 1 << 20)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+// The click after moving one element: the move, and the grid brought up to date in place
+// for the candidates of the next search there.
+void BM_GridAfterMove(benchmark::State& state) {
+    kv_drawing* d = make_drawing(state.range(0));
+    const kv_rect area{499.0, 200.0, 502.0, 203.0};
+    benchmark::DoNotOptimize(drawing_candidates(d, area).candidates);
+    benchmark::DoNotOptimize(drawing_candidates(d, area).candidates);
+    kv_list_node* node = d->elements;
+    for (int i = 0; i < 200500 && list_next(node) != nullptr; ++i)
+        node = list_next(node);
+    auto* moving = reinterpret_cast<kv_element*>(list_value(node));
+    double dx = 0.75;
+    for (auto _ : state) {
+        elem_translate(moving, {dx, 0.0});
+        dx = -dx;
+        const kv_elem_source source = drawing_candidates(d, area);
+        if (source.candidates == nullptr)
+            state.SkipWithError("the grid was not brought up to date");
+        benchmark::DoNotOptimize(source.candidates);
+    }
+    drawing_free(d);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_GridAfterMove)
+    ->Range(1 << 14, 1 << 20)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+// The click after drawing a new line, the one drawn before having been killed: the grid follows
+// the unlinking and freeing (a pass over its elements) and the line added at the end.
+void BM_GridAfterAppend(benchmark::State& state) {
+    kv_drawing* d = make_drawing(state.range(0));
+    const kv_rect area{499.0, 200.0, 502.0, 203.0};
+    benchmark::DoNotOptimize(drawing_candidates(d, area).candidates);
+    benchmark::DoNotOptimize(drawing_candidates(d, area).candidates);
+    kv_list_node* last = drawing_elements_last(d);
+    kv_attribs a{};
+    a.bytes[KV_LINE_TYPE] = 1;
+    const kv_point points[2] = {{500.0, 201.0}, {501.5, 202.5}};
+    for (auto _ : state) {
+        kv_element* e = nullptr;
+        elem_new(&e, KV_LINE, 1, 0, 0, 2, 0, points, nullptr, &a);
+        drawing_elements_add(d, reinterpret_cast<std::uintptr_t>(e));
+        const kv_elem_source source = drawing_candidates(d, area);
+        if (source.candidates == nullptr)
+            state.SkipWithError("the grid was not brought up to date");
+        benchmark::DoNotOptimize(source.candidates);
+        drawing_elements_unlinking(d, reinterpret_cast<std::uintptr_t>(e));
+        list_drop_next(last);
+        d->elements_end = last;
+        elem_free(e);
+    }
+    drawing_free(d);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_GridAfterAppend)
+    ->Range(1 << 14, 1 << 20)
+    ->Arg(100000)
+    ->Arg(1000000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 

@@ -149,10 +149,10 @@ kv_list_node* drawing_elements_last(kv_drawing* drawing) {
 kv_list_node* drawing_elements_add(kv_drawing* drawing, std::uintptr_t value) {
     if (drawing == nullptr)
         return nullptr;
-    elem_note_edit();
     kv_list_node* added = list_insert_after(drawing_elements_last(drawing), value);
     if (added == nullptr)
         return nullptr;
+    elem_note(kv_edit_kind::added, reinterpret_cast<const kv_element*>(value), drawing);
     if (drawing->elements == nullptr)
         drawing->elements = added;
     drawing->elements_end = added;
@@ -162,7 +162,17 @@ kv_list_node* drawing_elements_add(kv_drawing* drawing, std::uintptr_t value) {
 void drawing_elements_append(kv_drawing* drawing, kv_list list) {
     if (drawing == nullptr || list == nullptr)
         return;
-    elem_note_edit();
+    // Each element added is told apart while the edit log holds them all.
+    std::size_t count = 0;
+    for (kv_list_node* node = list; node != nullptr && count <= KV_EDIT_LOG; node = list_next(node))
+        ++count;
+    if (count > KV_EDIT_LOG) {
+        elem_note_edit();
+    } else {
+        for (kv_list_node* node = list; node != nullptr; node = list_next(node))
+            elem_note(kv_edit_kind::added, reinterpret_cast<const kv_element*>(list_value(node)),
+                      drawing);
+    }
     kv_list_node* last = drawing_elements_last(drawing);
     if (last == nullptr)
         drawing->elements = list;
@@ -214,7 +224,10 @@ int drawing_pick_hold(kv_drawing* drawing, const kv_display_filter& f) {
 
 void drawing_elements_unlinking(kv_drawing* drawing, std::uintptr_t value) {
     elem_pick_settle();
-    elem_note_edit();
+    if (drawing != nullptr)
+        elem_note(kv_edit_kind::unlinking, reinterpret_cast<const kv_element*>(value), drawing);
+    else
+        elem_note_edit();
     if (drawing != nullptr && drawing->elements_end != nullptr &&
         list_value(drawing->elements_end) == value)
         drawing->elements_end = nullptr;

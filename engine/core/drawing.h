@@ -191,7 +191,7 @@ kv_list_node* drawing_elements_add(kv_drawing* drawing, std::uintptr_t value);
 void drawing_elements_append(kv_drawing* drawing, kv_list list);
 
 // Called before the node holding the value is unlinked from the element list or freed: the
-// remembered node is forgotten when it is that node.
+// remembered node is forgotten when it is that node, and the edit is counted for the element.
 void drawing_elements_unlinking(kv_drawing* drawing, std::uintptr_t value);
 
 // Replaces the element list as a whole (nothing is freed); the remembered node is forgotten.

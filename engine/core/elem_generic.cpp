@@ -82,7 +82,7 @@ int elem_change(kv_element* element, std::uint32_t id, std::uint32_t mask, std::
                 std::uint16_t second, const void* first_data, const void* second_data) {
     if (!valid(element))
         return 0;
-    elem_note_edit();
+    elem_note_shape(element);
     element->id = id;
     element->mask = mask;
     // A row that refuses the geometry answers its status; the caller learns of it.
@@ -191,21 +191,21 @@ int elem_contains(const kv_element* element, kv_view* view, const kv_point& poin
 void elem_translate_geometry(kv_element* element, double dx, double dy) {
     if (element == nullptr)
         return;
-    elem_note_edit();
+    elem_note_shape(element);
     prim_ops(element->type).prim_translate(element->prim, dx, dy);
 }
 
 void elem_transform_geometry(kv_element* element, const kv_matrix& m) {
     if (element == nullptr)
         return;
-    elem_note_edit();
+    elem_note_shape(element);
     prim_ops(element->type).prim_transform(element->prim, m);
 }
 
 void elem_translate(kv_element* element, const kv_vector& v) {
     if (element == nullptr)
         return;
-    elem_note_edit();
+    elem_note_shape(element);
     prim_ops(element->type).prim_translate(element->prim, v.dx, v.dy);
     if (element->dyna != nullptr)
         dyna_translate(element->dyna, v.dx, v.dy);
@@ -214,7 +214,7 @@ void elem_translate(kv_element* element, const kv_vector& v) {
 void elem_transform(kv_element* element, const kv_matrix& m) {
     if (element == nullptr)
         return;
-    elem_note_edit();
+    elem_note_shape(element);
     prim_ops(element->type).prim_transform(element->prim, m);
     if (element->dyna != nullptr)
         dyna_transform(element->dyna, m);
@@ -228,7 +228,7 @@ kv_list elem_points(kv_element* element, kv_list list) {
 
 int elem_points_set_ex(kv_element* element, kv_point* control, double x, double y, int selector,
                        int flags) {
-    elem_note_edit();
+    elem_note_shape(element);
     if (!valid(element))
         return 108;
     return prim_ops(element->type)
@@ -237,14 +237,14 @@ int elem_points_set_ex(kv_element* element, kv_point* control, double x, double 
 
 void elem_points_moved(kv_element* element, kv_list moved) {
     // The points were moved in place before this call, whatever the element's state.
-    elem_note_edit();
+    elem_note_shape(element);
     if (!valid(element))
         return;
     prim_ops(element->type).prim_points_moved(&element->prim, moved);
 }
 
 void elem_config(kv_element* element) {
-    elem_note_edit();
+    elem_note_shape(element);
     if (!valid(element))
         return;
     prim_ops(element->type).prim_config(element->prim, element->attr);
@@ -288,14 +288,14 @@ void elem_attr_get(const kv_element* element, kv_attribs* record) {
 }
 
 void elem_attr_set(kv_element* element, const kv_attribs* record) {
-    elem_note_edit();
+    elem_note_shape(element);
     if (!valid(element))
         return;
     attr_ops(element->type).attr_set(element->attr, record);
 }
 
 void elem_attr_change(kv_element* element, int selector, int value) {
-    elem_note_edit();
+    elem_note_shape(element);
     if (element == nullptr)
         return;
     attr_ops(element->type).attr_change(element->attr, selector, value);

@@ -47,7 +47,7 @@ void elem_undelete(kv_element* element) {
     if (element == nullptr)
         return;
     elem_pick_settle();
-    elem_note_edit();
+    elem_note_shape(element);
     set_bits(element, KV_FLAG_VALID);
     clear_bits(element, KV_FLAGS_NOT_SHOWN | KV_FLAGS_NOT_PICKABLE);
     // The contents of a container come back with the bits they had when it was deleted.

@@ -38,7 +38,6 @@ bool type_known(int type) {
 
 kv_element* elem_alloc(int type, int name_room) {
     elem_pick_settle();
-    elem_note_edit();
     if (!type_known(type)) {
         error_report(KV_ERR_CREATE_ELEMENT, "element create", KV_ELEMENT);
         return nullptr;
@@ -54,6 +53,7 @@ kv_element* elem_alloc(int type, int name_room) {
             return nullptr;
         }
         auto* e = ::new (block) kv_element{};
+        elem_note(kv_edit_kind::created, e);
         e->type = static_cast<std::int16_t>(type);
         e->block_bytes = static_cast<std::uint16_t>(bytes);
         e->attr = static_cast<char*>(block) + layout->attr_offset;
@@ -71,6 +71,7 @@ kv_element* elem_alloc(int type, int name_room) {
         error_report(KV_ERR_MEMORY, "element create", type);
         return nullptr;
     }
+    elem_note(kv_edit_kind::created, e);
     e->type = static_cast<std::int16_t>(type);
     prim_ops(type).prim_alloc(&e->prim);
     if (e->prim == nullptr) {
@@ -98,12 +99,12 @@ int elem_new(kv_element** out, int type, std::uint16_t layer, std::uint16_t grou
         return 0;
     }
     elem_pick_settle();
-    elem_note_edit();
     auto* e = new (std::nothrow) kv_element{};
     if (e == nullptr) {
         error_report(KV_ERR_MEMORY, "new element", type);
         return 0;
     }
+    elem_note(kv_edit_kind::created, e);
     e->type = static_cast<std::int16_t>(type);
     e->flags = KV_FLAG_VALID;
     e->layer = layer;
@@ -182,7 +183,7 @@ void elem_free(kv_element* element) {
     if (element == nullptr)
         return;
     elem_pick_settle();
-    elem_note_edit();
+    elem_note(kv_edit_kind::freed, element);
     elem_name_drop(element);
     const int type = element->type;
     const kv_prim_column& ops = prim_ops(type);

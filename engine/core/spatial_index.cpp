@@ -7,17 +7,24 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <new>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 namespace kelvo {
 
 std::uint64_t kv_edit_serial = 1;
+kv_edit_note kv_edit_log[KV_EDIT_LOG];
 
 namespace {
 
 bool index_enabled = true;
+kv_spatial_index_counts index_counts;
 constexpr std::size_t KV_INDEX_MIN_ELEMENTS = 512;
 std::size_t index_min_elements = KV_INDEX_MIN_ELEMENTS;
 
@@ -25,6 +32,9 @@ std::size_t index_min_elements = KV_INDEX_MIN_ELEMENTS;
 constexpr std::size_t KV_INDEX_MAX_SPREAD = 16;
 // Cells per side at most.
 constexpr double KV_INDEX_MAX_SIDE = 4096.0;
+// Elements whose bounds changed since the making that a grid keeps apart at most; each search
+// tests their bounds.
+constexpr std::size_t KV_INDEX_MAX_MOVED = 4096;
 
 // Types whose bounds come from their geometry alone. The bounds of the others depend on the view
 // (the device fonts of texts, the pixels of images, the texts of scales, the contents of levels
@@ -85,10 +95,18 @@ axis make_axis(double lo, double hi, int cells) {
 } // namespace
 
 struct kv_spatial_index {
-    std::uint64_t serial = 0;          // kv_edit_serial when made
-    kv_list head = nullptr;            // the element list it was made of
-    std::vector<kv_element*> elements; // by position in the list
+    std::uint64_t serial = 0;          // kv_edit_serial when made or last brought up to date
+    bool broken = false;               // an edit since could not be followed: made again
+    kv_list head = nullptr;            // the element list's head at that count
+    std::vector<kv_element*> elements; // by position in the list; null where one left it
+    std::size_t first_live = 0;        // no element before this position
     std::vector<std::uint32_t> always; // positions of the candidates of every search
+    // Elements whose bounds changed or that were added since the making: their positions and
+    // bounds now. Their cells still name them where they were, which costs a test, no error.
+    std::vector<std::pair<std::uint32_t, kv_rect>> moved;
+    std::unordered_map<std::uint32_t, std::size_t> moved_at; // position -> index in `moved`
+    // Positions added to `always` since the making, each once.
+    std::vector<std::uint32_t> always_added;
     axis x;
     axis y;
     std::vector<std::uint32_t> cell_start; // per cell, where its positions start in `entries`
@@ -119,6 +137,10 @@ void spatial_index_reset() {
     spatial_index_configure(true, KV_INDEX_MIN_ELEMENTS);
 }
 
+kv_spatial_index_counts spatial_index_counts() {
+    return index_counts;
+}
+
 bool kv_elem_source::covers(const kv_rect& box) const {
     if (candidates == nullptr)
         return true;
@@ -130,11 +152,17 @@ namespace {
 
 // Makes the grid of the drawing's element list: one walk, bounds asked once per element.
 void index_build(kv_spatial_index& index, kv_drawing* drawing) {
+    ++index_counts.made;
     index.serial = kv_edit_serial;
+    index.broken = false;
     index.head = drawing->elements;
     index.found_valid = false;
     index.elements.clear();
+    index.first_live = 0;
     index.always.clear();
+    index.moved.clear();
+    index.moved_at.clear();
+    index.always_added.clear();
     std::vector<kv_rect>& boxes = index.boxes;
     std::vector<std::uint32_t>& boxed = index.boxed;
     boxes.clear();
@@ -229,6 +257,197 @@ void index_build(kv_spatial_index& index, kv_drawing* drawing) {
     }
 }
 
+// The positions in the grid of the given elements (in ascending order), found in one pass over
+// it: what lies outside their address range is passed over, the rest asked in a small table.
+void find_positions(const kv_spatial_index& index, const std::vector<const kv_element*>& named,
+                    std::unordered_map<const kv_element*, std::uint32_t>& where) {
+    if (named.empty())
+        return;
+    const auto lo = reinterpret_cast<std::uintptr_t>(named.front());
+    const std::uintptr_t span = reinterpret_cast<std::uintptr_t>(named.back()) - lo;
+    const auto bits = static_cast<unsigned>(std::bit_width(named.size() * 4 - 1));
+    const std::size_t mask = (std::size_t{1} << bits) - 1;
+    std::vector<const kv_element*> table(mask + 1, nullptr);
+    const auto slot = [bits](const kv_element* e) {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(e) >> 4) *
+                                            std::uint64_t{0x9E3779B97F4A7C15} >>
+                                        (64 - bits));
+    };
+    for (const kv_element* e : named) {
+        std::size_t s = slot(e);
+        while (table[s] != nullptr)
+            s = (s + 1) & mask;
+        table[s] = e;
+    }
+    const std::size_t n = index.elements.size();
+    for (std::size_t p = index.first_live; p < n; ++p) {
+        const kv_element* e = index.elements[p];
+        // Unsigned: below the range wraps beyond it; null lies below every element.
+        if (reinterpret_cast<std::uintptr_t>(e) - lo > span)
+            continue;
+        for (std::size_t s = slot(e); table[s] != nullptr; s = (s + 1) & mask)
+            if (table[s] == e) {
+                where.emplace(e, static_cast<std::uint32_t>(p));
+                break;
+            }
+    }
+}
+
+// Takes the element at the position out of the grid's answers, and out of the changed elements
+// kept apart.
+void index_drop(kv_spatial_index& index, std::uint32_t position) {
+    index.elements[position] = nullptr;
+    if (const auto at = index.moved_at.find(position); at != index.moved_at.end()) {
+        const std::size_t i = at->second;
+        index.moved_at.erase(at);
+        if (i + 1 != index.moved.size()) {
+            index.moved[i] = index.moved.back();
+            index.moved_at[index.moved[i].first] = i;
+        }
+        index.moved.pop_back();
+    }
+    while (index.first_live < index.elements.size() && index.elements[index.first_live] == nullptr)
+        ++index.first_live;
+}
+
+// Asks the bounds of the element at the position again, as index_build asks them.
+void index_rebound(kv_spatial_index& index, kv_drawing* drawing, std::uint32_t position) {
+    const kv_element* e = index.elements[position];
+    if (e == nullptr)
+        return;
+    const auto always = [&index, position] {
+        if (std::find(index.always_added.begin(), index.always_added.end(), position) ==
+            index.always_added.end()) {
+            index.always_added.push_back(position);
+            index.always.push_back(position);
+        }
+    };
+    if (e->type < 0 || e->type >= KV_NTYPES ||
+        !kv_bounds_from_geometry[static_cast<std::size_t>(e->type)]) {
+        always();
+        return;
+    }
+    kv_rect b{};
+    if (elem_bounds(e, drawing->view, &b) == 0)
+        return;
+    b = elem_rect_ordered(b);
+    if (!finite(b)) {
+        always();
+        return;
+    }
+    const auto [at, fresh] = index.moved_at.emplace(position, index.moved.size());
+    if (fresh)
+        index.moved.emplace_back(position, b);
+    else
+        index.moved[at->second].second = b;
+}
+
+// Brings the grid up to the present count of edits by following the edits since its count in
+// place; false when one of them is of a kind it cannot follow, the log no longer holds them all,
+// or the grid kept too many changed elements apart. The grid must then be made again.
+bool index_follow(kv_spatial_index& index, kv_drawing* drawing) {
+    const std::uint64_t from = index.serial;
+    const std::uint64_t to = kv_edit_serial;
+    if (to - from >= KV_EDIT_LOG)
+        return false;
+    // The elements the edits name that may be in the grid: not those made since, which are not
+    // in it before they are added.
+    std::unordered_set<const kv_element*> made;
+    std::vector<const kv_element*> named;
+    for (std::uint64_t s = from + 1; s <= to; ++s) {
+        const kv_edit_note& note = kv_edit_log[s % KV_EDIT_LOG];
+        switch (note.kind) {
+        case kv_edit_kind::any:
+            return false;
+        case kv_edit_kind::created:
+            made.insert(note.element);
+            break;
+        case kv_edit_kind::unlinking:
+            if (note.drawing != drawing)
+                break;
+            [[fallthrough]];
+        case kv_edit_kind::shape:
+        case kv_edit_kind::freed:
+            if (note.element != nullptr && made.count(note.element) == 0)
+                named.push_back(note.element);
+            if (note.kind == kv_edit_kind::freed)
+                made.erase(note.element);
+            break;
+        case kv_edit_kind::added:
+            break;
+        }
+    }
+    std::sort(named.begin(), named.end(), std::less<const kv_element*>{});
+    named.erase(std::unique(named.begin(), named.end()), named.end());
+    std::unordered_map<const kv_element*, std::uint32_t> where;
+    find_positions(index, named, where);
+    // The edits in their order. An element made since must have been added to some drawing's
+    // list or freed by now; else it may sit in this list without the grid knowing.
+    made.clear();
+    std::vector<std::uint32_t> changed;
+    for (std::uint64_t s = from + 1; s <= to; ++s) {
+        const kv_edit_note& note = kv_edit_log[s % KV_EDIT_LOG];
+        const auto it = where.find(note.element);
+        switch (note.kind) {
+        case kv_edit_kind::any:
+            return false;
+        case kv_edit_kind::created:
+            made.insert(note.element);
+            break;
+        case kv_edit_kind::shape:
+            if (it != where.end())
+                changed.push_back(it->second);
+            break;
+        case kv_edit_kind::freed:
+            made.erase(note.element);
+            if (it != where.end()) {
+                index_drop(index, it->second);
+                where.erase(it);
+            }
+            break;
+        case kv_edit_kind::unlinking:
+            if (note.drawing != drawing)
+                break;
+            if (it == where.end())
+                return false;
+            index_drop(index, it->second);
+            where.erase(it);
+            break;
+        case kv_edit_kind::added:
+            made.erase(note.element);
+            if (note.drawing != drawing)
+                break;
+            if (it != where.end() || index.elements.size() >= UINT32_MAX)
+                return false;
+            {
+                const auto position = static_cast<std::uint32_t>(index.elements.size());
+                index.elements.push_back(const_cast<kv_element*>(note.element));
+                where.emplace(note.element, position);
+                changed.push_back(position);
+            }
+            break;
+        }
+    }
+    if (!made.empty())
+        return false;
+    for (const std::uint32_t position : changed)
+        index_rebound(index, drawing, position);
+    if (index.moved.size() + index.always_added.size() > KV_INDEX_MAX_MOVED)
+        return false;
+    // The list starts with the first element the grid holds.
+    while (index.first_live < index.elements.size() && index.elements[index.first_live] == nullptr)
+        ++index.first_live;
+    if (drawing->elements == nullptr || index.first_live >= index.elements.size() ||
+        reinterpret_cast<std::uintptr_t>(index.elements[index.first_live]) !=
+            list_value(drawing->elements))
+        return false;
+    index.serial = to;
+    index.head = drawing->elements;
+    index.found_valid = false;
+    ++index_counts.followed;
+    return true;
+}
+
 bool same_rect(const kv_rect& a, const kv_rect& b) {
     return a.xmin == b.xmin && a.ymin == b.ymin && a.xmax == b.xmax && a.ymax == b.ymax;
 }
@@ -243,7 +462,11 @@ kv_elem_source drawing_candidates(kv_drawing* drawing, const kv_rect& asked) {
     if (!index_enabled || !finite(area) || drawing->elements == nullptr)
         return whole;
     kv_spatial_index* index = drawing->index;
-    if (index == nullptr || index->serial != kv_edit_serial || index->head != drawing->elements) {
+    if (index != nullptr && !index->broken && index->serial != kv_edit_serial &&
+        !index_follow(*index, drawing))
+        index->broken = true;
+    if (index == nullptr || index->broken || index->serial != kv_edit_serial ||
+        index->head != drawing->elements) {
         // A short list is walked; counting it costs no more than the walk.
         if (index_min_elements > 0) {
             std::size_t n = 0;
@@ -286,13 +509,18 @@ kv_elem_source drawing_candidates(kv_drawing* drawing, const kv_rect& asked) {
             positions.insert(positions.end(), index->entries.begin() + index->cell_start[c],
                              index->entries.begin() + index->cell_start[c + 1]);
         }
+    for (const auto& [position, b] : index->moved)
+        if (b.xmin <= area.xmax && b.xmax >= area.xmin && b.ymin <= area.ymax &&
+            b.ymax >= area.ymin)
+            positions.push_back(position);
     if (positions.size() > total / 2)
         return whole;
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     index->found.clear();
     for (const std::uint32_t p : positions)
-        index->found.push_back(index->elements[p]);
+        if (index->elements[p] != nullptr)
+            index->found.push_back(index->elements[p]);
     index->found_area = area;
     index->found_valid = true;
     return {drawing->elements, &index->found, area};

@@ -8,9 +8,11 @@
 // asked area: elements whose bounds depend on the view (texts and what holds or draws texts) are
 // candidates of every search, like elements of very large or unusable bounds.
 //
-// The grid is made when a search first needs it and made again after anything changed that may
-// move an element's bounds or change the element list: every such change counts one edit
-// (elem_note_edit), and a grid made at another count is not used. Making it costs one walk.
+// The grid is made when a search first needs it. Every change that may move an element's bounds
+// or change an element list counts one edit and says what it did (elem_note). The next search
+// brings the grid up to date in place when the edits since it are ones it can follow: changed
+// bounds of elements, elements added at the end of the list, elements unlinked or freed, up to
+// KV_EDIT_LOG edits. After any other edit the grid is made again, which costs one walk.
 #pragma once
 
 #include "engine/core/element.h"
@@ -26,14 +28,44 @@ namespace kelvo {
 struct kv_drawing;
 struct kv_spatial_index;
 
-// The number of edits so far; see elem_note_edit.
+// What an edit did, as far as the grids of element bounds care.
+enum class kv_edit_kind : std::uint8_t {
+    any,       // anything at all: a grid made before it is made again
+    shape,     // the element's bounds may have changed; no list changed
+    created,   // the element was made or copied; it is in no list yet
+    freed,     // the element is being freed (after it left every list)
+    added,     // the element was linked at the end of the drawing's element list
+    unlinking, // the element is about to leave the drawing's element list
+};
+
+// One edit: its kind, the element and, for list changes, the drawing.
+struct kv_edit_note {
+    kv_edit_kind kind = kv_edit_kind::any;
+    const void* drawing = nullptr;
+    const kv_element* element = nullptr;
+};
+
+// The last edits, by their number modulo the size, so that a grid made a few edits ago can be
+// brought up to date in place instead of being made again.
+constexpr std::size_t KV_EDIT_LOG = 4096;
+extern kv_edit_note kv_edit_log[KV_EDIT_LOG];
+
+// The number of edits so far.
 extern std::uint64_t kv_edit_serial;
 
-// Counts a change that may move the bounds of an element or change a list of elements: a
-// geometry, attribute or contents change, an element made, copied or freed, an element list
-// relinked, a drawing marked modified.
+inline void elem_note(kv_edit_kind kind, const kv_element* element, const void* drawing = nullptr) {
+    kv_edit_log[++kv_edit_serial % KV_EDIT_LOG] = {kind, drawing, element};
+}
+
+// Counts a change that may move the bounds of any element or change any list of elements in
+// ways not told apart: a drawing marked modified, a list relinked or replaced.
 inline void elem_note_edit() {
-    ++kv_edit_serial;
+    elem_note(kv_edit_kind::any, nullptr);
+}
+
+// Counts a change of the element's geometry, attributes or contents.
+inline void elem_note_shape(const kv_element* element) {
+    elem_note(kv_edit_kind::shape, element);
 }
 
 // Where a search meets its elements: the list, or the candidates a grid answered for the area,
@@ -79,5 +111,13 @@ void spatial_index_free(kv_spatial_index* index);
 void spatial_index_configure(bool enabled, std::size_t min_elements);
 // The defaults: enabled, from 512 elements on.
 void spatial_index_reset();
+
+// How many grids were made and how many times one was brought up to date in place so far; for
+// tests, which make sure that both happen.
+struct kv_spatial_index_counts {
+    std::uint64_t made = 0;
+    std::uint64_t followed = 0;
+};
+kv_spatial_index_counts spatial_index_counts();
 
 } // namespace kelvo

@@ -27,7 +27,7 @@ int elem_diagram_update_data(kv_element* element, kv_view* view, int plane, int 
     void* display = is_diagram(element) ? elem_display(element) : nullptr;
     if (display == nullptr)
         return 0;
-    elem_note_edit();
+    elem_note_shape(element);
     return installed->update_data(display, element->prim, element->attr, view, plane, count, values,
                                   labels);
 }

@@ -42,7 +42,7 @@ int elem_text_char_pos(kv_element* element, kv_view* view, int& index, kv_point 
 void elem_set_text(kv_element* element, const char* text) {
     if (!is_text(element))
         return;
-    elem_note_edit();
+    elem_note_shape(element);
     text_elem_set_string(element->prim, text);
 }
 

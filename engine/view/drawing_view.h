@@ -165,4 +165,12 @@ inline void drawing_mark_modified(kv_drawing* drawing) {
         drawing->unchanged = 0;
 }
 
+// Marks the drawing modified after edits that were each counted for what they did (element
+// changes, elements added at the end, unlinked or freed through the drawing's calls): the grid
+// of element bounds follows them in place.
+inline void drawing_mark_changed(kv_drawing* drawing) {
+    if (drawing != nullptr)
+        drawing->unchanged = 0;
+}
+
 } // namespace kelvo

@@ -145,7 +145,7 @@ int copy_picked(kv_drawing* drawing, Change change) {
         return 0;
     elem_list_update(copies, drawing->view);
     drawing_elements_append(drawing, copies);
-    drawing_mark_modified(drawing);
+    drawing_mark_changed(drawing);
     return 0;
 }
 
@@ -161,7 +161,7 @@ int change_picked(kv_drawing* drawing, Change change) {
         change(e);
         elem_update(e, drawing->view);
     }
-    drawing_mark_modified(drawing);
+    drawing_mark_changed(drawing);
     return 0;
 }
 
@@ -192,7 +192,7 @@ int pick_delete(kv_drawing* drawing) {
         pick_up(drawing, nullptr, nullptr, nullptr);
     }
     elem_list_delete(drawing->undelete);
-    drawing_mark_modified(drawing);
+    drawing_mark_changed(drawing);
     return 0;
 }
 
@@ -240,7 +240,7 @@ int pick_kill(kv_drawing* drawing) {
     pick_purge_elements(drawing, freed);
     for (kv_element* e : found)
         elem_free(e);
-    drawing_mark_modified(drawing);
+    drawing_mark_changed(drawing);
     return 0;
 }
 

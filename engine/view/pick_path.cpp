@@ -244,9 +244,19 @@ int drawing_insert_element(kv_drawing* drawing, kv_element* element) {
             if (pick_path_push(drawing, pushed, nullptr) == 0)
                 pick_path_clear(drawing);
         } else {
+            // Behind the last node of the element list, the insertion is an addition at its end
+            // (the place picked is most often the element added before); elsewhere the grid of
+            // element bounds is made again.
+            const bool at_end = head == drawing->elements_end && list_next(head) == nullptr;
             kv_list_node* added = list_insert_after(head, pick_value_of(element));
             if (added == nullptr)
                 return 0;
+            if (at_end) {
+                drawing->elements_end = added;
+                elem_note(kv_edit_kind::added, element, drawing);
+            } else {
+                elem_note_edit();
+            }
             pick_path_replace_head(drawing, added, nullptr);
         }
         linked = true;
@@ -260,7 +270,7 @@ int drawing_insert_element(kv_drawing* drawing, kv_element* element) {
             pick_path_clear(drawing);
     }
     elem_update(element, drawing->view);
-    drawing_mark_modified(drawing);
+    drawing_mark_changed(drawing);
     pick_clear(drawing);
     pick_toggle_element(drawing, element, 0);
     return 1;
@@ -279,6 +289,7 @@ int pick_insert_list(kv_drawing* drawing, kv_list list) {
     // are, right after the first element's node.
     kv_list copy = list_copy(rest);
     list_splice_after_head(node_of(drawing->pick_path), rest);
+    elem_note_edit();
     drawing->pick_set = list_append(drawing->pick_set, copy);
     pick_restyle(drawing, copy, 0);
     elem_list_update(copy, drawing->view);

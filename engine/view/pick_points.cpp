@@ -108,7 +108,7 @@ void points_changed(kv_drawing* drawing) {
     elem_list_points_moved(drawing->pick_set, moved);
     list_free(moved);
     elem_list_update(drawing->pick_set, drawing->view);
-    drawing_mark_modified(drawing);
+    drawing_mark_changed(drawing);
 }
 
 // The one picked polyline or polygon with a copy of its points (room for one more), or a status.
@@ -158,7 +158,7 @@ kv_point vertex_edit_nearest(const vertex_edit& edit, const kv_point& p, std::in
 int vertex_edit_commit(kv_drawing* drawing, vertex_edit& edit, std::int16_t count) {
     elem_change(edit.element, edit.id, edit.mask, static_cast<std::uint16_t>(count), edit.second,
                 edit.points.get(), edit.text.get());
-    drawing_mark_modified(drawing);
+    drawing_mark_changed(drawing);
     return KV_POINTS_OK;
 }
 
@@ -270,7 +270,7 @@ int pick_points_set_ex(kv_drawing* drawing, double x, double y, int selector, in
     for (kv_list_node* node = drawing->pick_points; node != nullptr; node = list_next(node))
         answer = elem_points_set_ex(first, entry_of(node)->point, x, y, selector, flags);
     elem_list_update(drawing->pick_set, drawing->view);
-    drawing_mark_modified(drawing);
+    drawing_mark_changed(drawing);
     return answer;
 }
 

@@ -1,10 +1,12 @@
 // The searches by position with the drawing's grid of element bounds against the same searches
-// walking the whole element list: a random drawing on a view is edited at random (moves,
-// deletes, undeletes, kills, new elements, copies, restacking, levels made and dissolved, part
-// loads, pick filters and pickability) and between the edits the nearest-element picks, the pair
-// a snap to an intersection picks, the snaps of the pointer (the reference points of texts among
-// them) and the hit searches of the input states run at random points with random tolerances,
-// once with the grid and once without; every answer must be the same.
+// walking the whole element list: a random drawing on a view is edited at random (moves, turns
+// and scalings, dragged and inserted vertices, deletes, undeletes, kills, new elements, copies,
+// restacking, levels made and dissolved, part loads, pick filters and pickability), so that the
+// grid is brought up to date in place after some edits and made again after others, and between
+// the edits the nearest-element picks, the pair a snap to an intersection picks, the snaps of the
+// pointer (the reference points of texts among them) and the hit searches of the input states
+// run at random points with random tolerances, once with the grid and once without; every answer
+// must be the same.
 #include "view_test_support.h"
 
 #include "engine/core/display_filter.h"
@@ -13,11 +15,14 @@
 #include "engine/view/drawing_grid.h"
 #include "engine/view/drawing_part.h"
 #include "engine/view/pick_hit.h"
+#include "engine/view/pick_points.h"
 #include "engine/view/pick_props.h"
 #include "engine/view/pick_select.h"
 #include "engine/view/state.h"
 #include "engine/view/state_internal.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -91,12 +96,25 @@ protected:
 
     // One random edit of the drawing, its selection or its pickability.
     void edit() {
-        switch (below(14)) {
+        switch (below(18)) {
         case 0:
-        case 1:
-            pick_some(1 + below(3));
+        case 1: {
+            // Half the time the elements moved last move on, as in a drag over several rounds.
+            const std::vector<kv_element*> all = top();
+            if (below(2) == 0 && !moved.empty() &&
+                std::all_of(moved.begin(), moved.end(), [&](kv_element* e) {
+                    return std::find(all.begin(), all.end(), e) != all.end() && elem_is_valid(e);
+                })) {
+                pick_clear(d());
+                for (kv_element* e : moved)
+                    pick_toggle_element(d(), e, 0);
+            } else {
+                pick_some(1 + below(3));
+            }
+            moved = picked();
             pick_translate(d(), real(-6, 6), real(-6, 6));
             break;
+        }
         case 2:
             pick_some(1 + below(2));
             pick_delete(d());
@@ -136,6 +154,42 @@ protected:
             drawing_part_load(d(), dir.c_str(), "teil.klv", at.x, at.y);
             break;
         }
+        case 14: {
+            pick_some(1 + below(2));
+            const double turn = real(-0.5, 0.5);
+            const double scale = real(0.8, 1.25);
+            const kv_point c = somewhere();
+            const double a = scale * std::cos(turn);
+            const double b = scale * std::sin(turn);
+            const kv_matrix m{a, b, -b, a, c.x - a * c.x + b * c.y, c.y - b * c.x - a * c.y};
+            if (below(3) == 0)
+                pick_copy_transform(d(), m);
+            else
+                pick_transform(d(), m);
+            break;
+        }
+        case 15:
+            // Vertices of a picked element dragged, or one inserted.
+            pick_some(1);
+            if (below(2) == 0) {
+                pick_points(d(), -200, -200, 300, 300, 1);
+                pick_points_move(d(), real(-8, 8), real(-8, 8));
+                pick_points_clear(d());
+            } else {
+                const kv_point at = somewhere();
+                pick_point_insert(d(), at.x, at.y, nullptr);
+            }
+            break;
+        case 16:
+            // A new element at the end of the list, without a place picked before.
+            pick_path_clear(d());
+            drawing_insert_element(d(), random_element());
+            break;
+        case 17:
+            pick_some(1 + below(3));
+            pick_delete(d());
+            pick_undelete(d());
+            break;
         case 12: {
             // A snap's restriction by kind, or a filter by layer.
             const int types[] = {KV_FILTER_ANY, KV_LINE, KV_RECTANGLE, KV_TEXT, KV_SYMBOL};
@@ -169,9 +223,25 @@ protected:
         EXPECT_EQ(indexed, walked);
     }
 
+    // A point anywhere, or near an element of the list, most often one moved last.
+    kv_point search_point() {
+        const std::vector<kv_element*> all = top();
+        kv_element* near = nullptr;
+        if (const int choice = below(3); choice == 0 && !moved.empty())
+            near = moved[static_cast<std::size_t>(below(static_cast<int>(moved.size())))];
+        else if (choice == 1 && !all.empty())
+            near = all[static_cast<std::size_t>(below(static_cast<int>(all.size())))];
+        kv_rect b{};
+        if (near == nullptr || std::find(all.begin(), all.end(), near) == all.end() ||
+            elem_bounds(near, view, &b) == 0)
+            return somewhere();
+        return {real(b.xmin, b.xmax + 1e-9) + real(-1, 1),
+                real(b.ymin, b.ymax + 1e-9) + real(-1, 1)};
+    }
+
     // The searches at one random point.
     void searches() {
-        const kv_point p = somewhere();
+        const kv_point p = search_point();
         kv_device_point at{};
         dev_world_to_device(view, &p, 1, &at);
         const int all = below(2);
@@ -228,6 +298,7 @@ protected:
     }
 
     std::mt19937 rng{20261218};
+    std::vector<kv_element*> moved;
     std::filesystem::path directory;
     std::string dir;
     int pairs = 0;
@@ -238,6 +309,7 @@ TEST_F(SpatialIndexDifferential, SearchesAnswerAsTheWalkOverRandomEditedDrawings
     for (int i = 0; i < 300; ++i)
         drawing_insert_element(d(), random_element());
     pick_clear(d());
+    const kv_spatial_index_counts before = spatial_index_counts();
     for (int round = 0; round < 250; ++round) {
         SCOPED_TRACE(round);
         for (int n = below(3); n > 0; --n)
@@ -248,9 +320,13 @@ TEST_F(SpatialIndexDifferential, SearchesAnswerAsTheWalkOverRandomEditedDrawings
         if (HasFailure())
             break;
     }
-    // Both searches mattered: pairs were found, and the grid served most searches.
+    // Both searches mattered: pairs were found, and the grid served most searches, brought up to
+    // date in place after most edits and made again after the others.
     EXPECT_GT(pairs, 50);
     EXPECT_GT(served, 200);
+    const kv_spatial_index_counts after = spatial_index_counts();
+    EXPECT_GT(after.followed - before.followed, 60U);
+    EXPECT_GT(after.made - before.made, 20U);
 }
 
 } // namespace
