@@ -7,7 +7,10 @@ namespace kelvo {
 namespace {
 
 void drop_container(kv_element* e) {
-    dyna_free(&e->dyna);
+    if (e->extra != nullptr) {
+        dyna_free(&e->extra->dyna);
+        elem_extra_settle(e);
+    }
     e->flags &= static_cast<std::uint16_t>(~KV_FLAG_HAS_DYNA);
 }
 
@@ -16,14 +19,19 @@ void drop_container(kv_element* e) {
 int elem_dyna_add(kv_element* element, int kind, std::int32_t count, const kv_point* parameters) {
     if (element == nullptr || kind < 0 || kind >= KV_DYNA_NKINDS)
         return 0;
-    const bool created = element->dyna == nullptr;
+    const bool created = elem_dyna_of(element) == nullptr;
     if (created) {
-        element->dyna = dyna_new();
-        if (element->dyna == nullptr)
+        kv_element_extra* extra = elem_extra(element);
+        if (extra == nullptr)
             return 0;
+        extra->dyna = dyna_new();
+        if (extra->dyna == nullptr) {
+            elem_extra_settle(element);
+            return 0;
+        }
         element->flags |= KV_FLAG_HAS_DYNA;
     }
-    if (dyna_kind_set(element->dyna, kind, count, parameters) == 0) {
+    if (dyna_kind_set(elem_dyna_of(element), kind, count, parameters) == 0) {
         if (created)
             drop_container(element);
         return 0;
@@ -32,9 +40,9 @@ int elem_dyna_add(kv_element* element, int kind, std::int32_t count, const kv_po
 }
 
 int elem_dyna_remove(kv_element* element, int kind) {
-    if (element == nullptr || element->dyna == nullptr)
+    if (element == nullptr || elem_dyna_of(element) == nullptr)
         return 0;
-    if (dyna_kind_remove(element->dyna, kind) != 0)
+    if (dyna_kind_remove(elem_dyna_of(element), kind) != 0)
         drop_container(element);
     return 1;
 }
@@ -45,30 +53,31 @@ void elem_dyna_delete(kv_element* element) {
 }
 
 int elem_dyna_has(const kv_element* element, int kind) {
-    return element != nullptr ? dyna_has_kind(element->dyna, kind) : 0;
+    return element != nullptr ? dyna_has_kind(elem_dyna_of(element), kind) : 0;
 }
 
 int elem_dyna_get(const kv_element* element, int kind, std::int32_t capacity, std::int32_t* count,
                   kv_point* parameters) {
-    return element != nullptr ? dyna_params_get(element->dyna, kind, capacity, count, parameters)
-                              : KV_DYNA_PARAMS_ABSENT;
+    return element != nullptr
+               ? dyna_params_get(elem_dyna_of(element), kind, capacity, count, parameters)
+               : KV_DYNA_PARAMS_ABSENT;
 }
 
 int elem_dyna_get_value(const kv_element* element, double value[2]) {
-    return element != nullptr ? dyna_get_value(element->dyna, value) : 0;
+    return element != nullptr ? dyna_get_value(elem_dyna_of(element), value) : 0;
 }
 
 int elem_dyna_set_value(kv_element* element, const double* value, int values, std::int32_t extra,
                         std::int32_t tick) {
-    if (element == nullptr || element->dyna == nullptr)
+    if (element == nullptr || elem_dyna_of(element) == nullptr)
         return 0;
-    return dyna_apply_value(element->dyna, value, values, extra, element, tick);
+    return dyna_apply_value(elem_dyna_of(element), value, values, extra, element, tick);
 }
 
 int elem_dyna_blink(kv_element* element) {
-    if (element == nullptr || element->dyna == nullptr)
+    if (element == nullptr || elem_dyna_of(element) == nullptr)
         return 0;
-    return dyna_blink_step(element->dyna);
+    return dyna_blink_step(elem_dyna_of(element));
 }
 
 } // namespace kelvo

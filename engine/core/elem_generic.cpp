@@ -111,8 +111,9 @@ void elem_draw(kv_element* element, kv_view* view) {
         return;
     const kv_prim_draw_fn draw = prim_ops(element->type).prim_draw;
     // An element with a fill level is painted through it: outline everywhere, fill to the level.
-    if (element->dyna != nullptr && element->dyna->slots[KV_DYNA_FILL] != nullptr)
-        dyna_draw_clipped(element->dyna, element, display, view, draw);
+    if (kv_dyna* dyna = elem_dyna_of(element);
+        dyna != nullptr && dyna->slots[KV_DYNA_FILL] != nullptr)
+        dyna_draw_clipped(dyna, element, display, view, draw);
     else
         draw(display, view);
 }
@@ -207,8 +208,8 @@ void elem_translate(kv_element* element, const kv_vector& v) {
         return;
     elem_note_shape(element);
     prim_ops(element->type).prim_translate(element->prim, v.dx, v.dy);
-    if (element->dyna != nullptr)
-        dyna_translate(element->dyna, v.dx, v.dy);
+    if (kv_dyna* dyna = elem_dyna_of(element))
+        dyna_translate(dyna, v.dx, v.dy);
 }
 
 void elem_transform(kv_element* element, const kv_matrix& m) {
@@ -216,8 +217,8 @@ void elem_transform(kv_element* element, const kv_matrix& m) {
         return;
     elem_note_shape(element);
     prim_ops(element->type).prim_transform(element->prim, m);
-    if (element->dyna != nullptr)
-        dyna_transform(element->dyna, m);
+    if (kv_dyna* dyna = elem_dyna_of(element))
+        dyna_transform(dyna, m);
 }
 
 kv_list elem_points(kv_element* element, kv_list list) {

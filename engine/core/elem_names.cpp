@@ -19,9 +19,9 @@ kv_element* element_of(const kv_list_node* node) {
 }
 
 std::string_view name_of(const kv_element* element) {
-    return element->name != nullptr
-               ? std::string_view(element->name, static_cast<std::size_t>(element->name_length))
-               : std::string_view{};
+    const char* name = elem_name(element);
+    return name != nullptr ? std::string_view(name, static_cast<std::size_t>(element->name_length))
+                           : std::string_view{};
 }
 
 char delimiter(int selector) {
@@ -48,30 +48,36 @@ int elem_set_name(kv_element* element, const char* bytes, int n, int replace) {
 bool elem_name_assign(kv_element* element, const char* bytes, int n) {
     elem_name_drop(element);
     const auto length = static_cast<std::size_t>(n);
-    auto* copy = static_cast<char*>(pool_alloc(length + 1));
-    if (copy == nullptr)
+    kv_element_extra* extra = elem_extra(element);
+    auto* copy = extra != nullptr ? static_cast<char*>(pool_alloc(length + 1)) : nullptr;
+    if (copy == nullptr) {
+        elem_extra_settle(element);
         return false;
+    }
     if (bytes != nullptr)
         std::memcpy(copy, bytes, length);
     else
         std::memset(copy, 0, length);
     copy[length] = '\0';
-    element->name = copy;
+    extra->name = copy;
     element->name_length = static_cast<std::int16_t>(n);
     return true;
 }
 
 void elem_name_drop(kv_element* element) {
-    if (element->name != nullptr && !elem_name_in_block(element))
-        pool_free(element->name, static_cast<std::size_t>(element->name_length) + 1);
-    element->name = nullptr;
+    if (kv_element_extra* extra = element->extra; extra != nullptr && extra->name != nullptr) {
+        pool_free(extra->name, static_cast<std::size_t>(element->name_length) + 1);
+        extra->name = nullptr;
+        elem_extra_settle(element);
+    }
     element->name_length = 0;
 }
 
 int elem_get_name(const kv_element* element, char* buffer, int size, int* length) {
     if (element == nullptr)
         return 0;
-    if (element->name_length <= 0 || element->name == nullptr)
+    const char* name = elem_name(element);
+    if (element->name_length <= 0 || name == nullptr)
         return 1;
     const int n = element->name_length;
     if (length != nullptr)
@@ -79,11 +85,11 @@ int elem_get_name(const kv_element* element, char* buffer, int size, int* length
     if (size < 1 || buffer == nullptr)
         return 3;
     if (n <= size - 1) {
-        std::memcpy(buffer, element->name, static_cast<std::size_t>(n));
+        std::memcpy(buffer, name, static_cast<std::size_t>(n));
         buffer[n] = '\0';
         return 2;
     }
-    std::memcpy(buffer, element->name, static_cast<std::size_t>(size - 1));
+    std::memcpy(buffer, name, static_cast<std::size_t>(size - 1));
     buffer[size - 1] = '\0';
     return 3;
 }
@@ -92,8 +98,9 @@ int elem_name_equals(const kv_element* element, const char* bytes, int n) {
     if (!elem_is_valid(element) || element->name_length != n || n < 0)
         return 0;
     if (n == 0)
-        return element->name != nullptr ? 1 : 0;
-    return bytes != nullptr && std::memcmp(element->name, bytes, static_cast<std::size_t>(n)) == 0
+        return elem_name(element) != nullptr ? 1 : 0;
+    return bytes != nullptr &&
+                   std::memcmp(elem_name(element), bytes, static_cast<std::size_t>(n)) == 0
                ? 1
                : 0;
 }

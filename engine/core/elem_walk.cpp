@@ -191,7 +191,7 @@ void collect_blinking(kv_list list, kv_list* result, std::unordered_set<std::uin
             return;
         collect_blinking(prim_ops(e->type).prim_sublist_get(e->prim), result, taken);
         const auto value = reinterpret_cast<std::uintptr_t>(e);
-        if (dyna_has_kind(e->dyna, KV_DYNA_BLINK) != 0 && taken.insert(value).second)
+        if (dyna_has_kind(elem_dyna_of(e), KV_DYNA_BLINK) != 0 && taken.insert(value).second)
             *result = list_push(*result, value);
     });
 }
@@ -219,7 +219,7 @@ void paint_dynamic(kv_element* e, kv_view* view) {
     if (!shown(e))
         return;
     const bool before = g_inside_dynamics;
-    g_inside_dynamics = before || e->dyna != nullptr;
+    g_inside_dynamics = before || elem_dyna_of(e) != nullptr;
     // Without dynamics only symbols and pictures are painted: they draw their contained lists in
     // mode 4 in turn, so dynamics at any depth are reached.
     if (g_inside_dynamics || e->type == KV_SYMBOL || e->type == KV_PICTURE)
@@ -251,7 +251,7 @@ void elem_list_draw_mode(kv_list list, kv_view* view, int mode) {
         } else {
             if (progress_element_done(progress) == 0)
                 break;
-            if (shown(e) && (all || e->dyna == nullptr))
+            if (shown(e) && (all || elem_dyna_of(e) == nullptr))
                 elem_draw(e, view);
         }
         hide_if_deferred(e);

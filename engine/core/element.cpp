@@ -36,6 +36,21 @@ bool type_known(int type) {
 
 } // namespace
 
+kv_element_extra* elem_extra(kv_element* element) {
+    if (element->extra == nullptr)
+        element->extra = new (std::nothrow) kv_element_extra{};
+    return element->extra;
+}
+
+void elem_extra_settle(kv_element* element) {
+    kv_element_extra* extra = element->extra;
+    if (extra != nullptr && extra->name == nullptr && extra->asso == nullptr &&
+        extra->dyna == nullptr) {
+        delete extra;
+        element->extra = nullptr;
+    }
+}
+
 kv_element* elem_alloc(int type, int name_room) {
     elem_pick_settle();
     if (!type_known(type)) {
@@ -60,8 +75,7 @@ kv_element* elem_alloc(int type, int name_room) {
         e->prim = static_cast<char*>(block) + layout->prim_offset;
         layout->make(e->attr, e->prim);
         if (name_bytes != 0) {
-            e->name = static_cast<char*>(block) + layout->bytes;
-            std::memset(e->name, 0, name_bytes);
+            std::memset(static_cast<char*>(block) + layout->bytes, 0, name_bytes);
             e->name_length = static_cast<std::int16_t>(name_room);
         }
         return e;
@@ -142,7 +156,8 @@ kv_element* elem_copy(const kv_element* element, int copy_name) {
         return nullptr;
     elem_pick_settle();
     const int type = element->type;
-    const bool named = copy_name != 0 && element->name_length > 0 && element->name != nullptr;
+    const char* name = elem_name(element);
+    const bool named = copy_name != 0 && element->name_length > 0 && name != nullptr;
     kv_element* c = elem_alloc(type, named ? element->name_length : 0);
     if (c == nullptr) {
         error_report(KV_ERR_MEMORY, "copy element", type);
@@ -155,22 +170,32 @@ kv_element* elem_copy(const kv_element* element, int copy_name) {
     c->group = element->group;
     c->id = element->id;
     c->mask = element->mask;
-    if (named && c->name != nullptr)
-        std::memcpy(c->name, element->name, static_cast<std::size_t>(element->name_length));
+    if (named && elem_name(c) != nullptr)
+        std::memcpy(elem_name(c), name, static_cast<std::size_t>(element->name_length));
     else if (named)
-        elem_name_assign(c, element->name, element->name_length);
-    c->asso_count = static_cast<std::int16_t>(asso_list_copy(element->asso, &c->asso));
+        elem_name_assign(c, name, element->name_length);
+    bool ok = true;
+    if (elem_asso_list(element) != nullptr) {
+        kv_element_extra* extra = elem_extra(c);
+        ok = extra != nullptr;
+        if (ok)
+            c->asso_count =
+                static_cast<std::int16_t>(asso_list_copy(elem_asso_list(element), &extra->asso));
+    }
     const kv_prim_column& ops = prim_ops(type);
-    bool ok = attr_ops(type).attr_copy(c->attr, element->attr) != 0 &&
-              ops.prim_copy(c->prim, element->prim) != 0;
+    ok = ok && attr_ops(type).attr_copy(c->attr, element->attr) != 0 &&
+         ops.prim_copy(c->prim, element->prim) != 0;
     if (ok) {
         ops.prim_drawable_new(&c->disp, c->prim);
         ok = c->disp != nullptr;
     }
-    if (ok && element->dyna != nullptr) {
-        c->dyna = dyna_new();
-        ok = c->dyna != nullptr && dyna_copy(c->dyna, element->dyna) != 0;
+    if (ok && elem_dyna_of(element) != nullptr) {
+        kv_element_extra* extra = elem_extra(c);
+        ok = extra != nullptr && (extra->dyna = dyna_new()) != nullptr &&
+             dyna_copy(extra->dyna, elem_dyna_of(element)) != 0;
     }
+    if (c->extra != nullptr)
+        elem_extra_settle(c);
     if (!ok) {
         error_report(KV_ERR_CREATE_ELEMENT, "copy element", type);
         elem_free(c);
@@ -198,10 +223,13 @@ void elem_free(kv_element* element) {
     }
     if (element->disp != nullptr)
         ops.prim_drawable_free(element->disp);
-    if (element->asso != nullptr)
-        asso_list_free(&element->asso);
-    if (element->dyna != nullptr)
-        dyna_free(&element->dyna);
+    if (kv_element_extra* extra = element->extra) {
+        if (extra->asso != nullptr)
+            asso_list_free(&extra->asso);
+        if (extra->dyna != nullptr)
+            dyna_free(&extra->dyna);
+        delete extra;
+    }
     if (block_bytes != 0) {
         element->~kv_element();
         pool_free(element, block_bytes);

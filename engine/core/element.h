@@ -62,6 +62,15 @@ enum kv_element_state : int {
     KV_STATE_MODIFIABLE = 256,
 };
 
+// What few elements have, kept apart from the record in a block of its own made when the first
+// of them comes: a name that does not lie in the element's block, associations and dynamics. A
+// drawing holds elements by the million, most with none of these.
+struct kv_element_extra : kv_pooled {
+    char* name = nullptr;    // the name when it is not in the element's block
+    kv_list asso = nullptr;  // associations (asso.h); null when there are none
+    kv_dyna* dyna = nullptr; // dynamics container; non-null exactly while KV_FLAG_HAS_DYNA is set
+};
+
 // Element records come from the engine's block pool (new and delete as usual).
 struct kv_element : kv_pooled {
     // The head: what the binary encodings store as 20 bytes.
@@ -77,14 +86,25 @@ struct kv_element : kv_pooled {
     // the record (kv_part_layout); 0 when the record is a block of its own.
     std::uint16_t block_bytes;
     // Owned by the element.
-    char* name;    // name_length bytes and a NUL; null exactly when name_length is 0
-    void* prim;    // primitive part
-    void* attr;    // attribute part (KV_INFO: KV_PART_MARKER)
-    void* disp;    // display part (KV_INFO: KV_PART_MARKER); null in a read element until
-                   // its first projection (elem_display)
-    kv_list asso;  // associations (asso.h); null when there are none
-    kv_dyna* dyna; // dynamics container; non-null exactly while KV_FLAG_HAS_DYNA is set
+    void* prim;              // primitive part
+    void* attr;              // attribute part (KV_INFO: KV_PART_MARKER)
+    void* disp;              // display part (KV_INFO: KV_PART_MARKER); null in a read element
+                             // until its first projection (elem_display)
+    kv_element_extra* extra; // name kept apart, associations, dynamics; null for none of them
 };
+
+// The extra part, made now when the element has none; null when memory is short.
+kv_element_extra* elem_extra(kv_element* element);
+// Frees the extra part once it holds nothing.
+void elem_extra_settle(kv_element* element);
+
+// The associations and the dynamics container; null for none.
+inline kv_list elem_asso_list(const kv_element* e) {
+    return e->extra != nullptr ? e->extra->asso : nullptr;
+}
+inline kv_dyna* elem_dyna_of(const kv_element* e) {
+    return e->extra != nullptr ? e->extra->dyna : nullptr;
+}
 
 // ---- One-block layout ----------------------------------------------------------------------
 
@@ -112,11 +132,20 @@ struct kv_part_layout {
 // The layout of each type; null for a type whose parts are blocks of their own.
 extern const kv_part_layout* const kv_part_layouts[KV_NTYPES];
 
-// Whether the element's name lies in its block, behind the parts (a name read with the element);
-// such a name goes with the block.
+// Whether the element's name lies in its block, behind the parts (a name read or copied with the
+// element); such a name goes with the block. A name set later is kept in the extra part.
 inline bool elem_name_in_block(const kv_element* e) {
-    return e->block_bytes != 0 &&
-           e->name == reinterpret_cast<const char*>(e) + kv_part_layouts[e->type]->bytes;
+    return e->name_length > 0 && (e->extra == nullptr || e->extra->name == nullptr) &&
+           e->block_bytes != 0;
+}
+
+// The name's name_length bytes and a NUL; null exactly when name_length is 0.
+inline char* elem_name(const kv_element* e) {
+    if (e->extra != nullptr && e->extra->name != nullptr)
+        return e->extra->name;
+    if (e->name_length <= 0 || e->block_bytes == 0)
+        return nullptr;
+    return const_cast<char*>(reinterpret_cast<const char*>(e)) + kv_part_layouts[e->type]->bytes;
 }
 
 // The layout of a type with attribute part A and primitive part P, made by the two rows.

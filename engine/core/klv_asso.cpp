@@ -140,13 +140,19 @@ int elem_asso_set(kv_element* element, int number, int flags, const void* data, 
                   int replace) {
     if (element == nullptr)
         return 0;
-    return asso_set(&element->asso, number, data, flags, length, replace, &element->asso_count);
+    kv_element_extra* extra = elem_extra(element);
+    if (extra == nullptr)
+        return 0;
+    const int answer =
+        asso_set(&extra->asso, number, data, flags, length, replace, &element->asso_count);
+    elem_extra_settle(element);
+    return answer;
 }
 
 int elem_asso_get(const kv_element* element, int number, int* flags, void** data, int* length) {
     if (element == nullptr)
         return 0;
-    return asso_get(element->asso, number, data, flags, length);
+    return asso_get(elem_asso_list(element), number, data, flags, length);
 }
 
 kv_list elem_list_select_asso(kv_list list, kv_list result, int number, kv_asso_test test,
@@ -167,7 +173,7 @@ kv_list elem_list_select_asso(kv_list list, kv_list result, int number, kv_asso_
         if (element == nullptr || elem_is_valid(element) == 0)
             continue;
         void* data = nullptr;
-        if (asso_get(element->asso, number, &data, nullptr, nullptr) != 0 &&
+        if (asso_get(elem_asso_list(element), number, &data, nullptr, nullptr) != 0 &&
             (test == nullptr || test(data, argument) != 0))
             result = list_push(result, reinterpret_cast<std::uintptr_t>(element));
         kv_list contained = nullptr;

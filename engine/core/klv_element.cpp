@@ -92,6 +92,20 @@ void put_u32(unsigned char* p, std::uint32_t v) {
     platform::le_store(p, v);
 }
 
+// Hands a dynamics container just read to the element; false when there is none or the element
+// cannot take it (the container is freed).
+bool read_dyna(kv_element* e, kv_dyna* dyna) {
+    if (dyna == nullptr)
+        return false;
+    kv_element_extra* extra = elem_extra(e);
+    if (extra == nullptr) {
+        dyna_free(&dyna);
+        return false;
+    }
+    extra->dyna = dyna;
+    return true;
+}
+
 kv_element* read_binary(platform::BinaryFile& file, int version, bool compact, kv_elem_stop* stop) {
     const Encoding enc = compact ? Encoding::cmp : Encoding::bin;
     NestingGuard guard;
@@ -130,13 +144,16 @@ kv_element* read_binary(platform::BinaryFile& file, int version, bool compact, k
     if (name_length > 0) {
         // Read straight into the name's buffer (at most 32767 bytes), in the element's block
         // where its type keeps its parts there.
-        if ((e->name == nullptr && !elem_name_assign(e, nullptr, name_length)) ||
-            !file.read_bytes(e->name, static_cast<std::size_t>(name_length)))
+        if ((e->name_length == 0 && !elem_name_assign(e, nullptr, name_length)) ||
+            !file.read_bytes(elem_name(e), static_cast<std::size_t>(name_length)))
             return refuse(e, enc, Piece::name, type, stop);
     }
-    if (asso_list_read_bin(&e->asso, file, count) == 0)
-        return refuse(e, enc, Piece::asso, type, stop);
-    e->asso_count = static_cast<std::int16_t>(count);
+    if (count > 0) {
+        kv_element_extra* extra = elem_extra(e);
+        if (extra == nullptr || asso_list_read_bin(&extra->asso, file, count) == 0)
+            return refuse(e, enc, Piece::asso, type, stop);
+        e->asso_count = static_cast<std::int16_t>(count);
+    }
     if (attr_ops(type).attr_read_bin(e->attr, file, version) == 0)
         return refuse(e, enc, Piece::attr, type, stop);
     const kv_prim_column& prim = prim_ops(type);
@@ -144,7 +161,7 @@ kv_element* read_binary(platform::BinaryFile& file, int version, bool compact, k
                                  : prim.prim_read_bin(e->prim, file, version);
     if (geometry == 0)
         return refuse(e, enc, Piece::geom, type, stop);
-    if ((e->flags & KV_FLAG_HAS_DYNA) != 0 && (e->dyna = dyna_read_bin(file)) == nullptr)
+    if ((e->flags & KV_FLAG_HAS_DYNA) != 0 && !read_dyna(e, dyna_read_bin(file)))
         return refuse(e, enc, Piece::dyna, type, stop);
     return finish_element(e, stop);
 }
@@ -153,7 +170,7 @@ kv_element* read_binary(platform::BinaryFile& file, int version, bool compact, k
 // exactly when a dynamics record follows.
 std::uint16_t written_flags(const kv_element* e) {
     std::uint16_t flags = elem_flags_for_file(e->flags);
-    if (e->dyna != nullptr)
+    if (elem_dyna_of(e) != nullptr)
         flags = static_cast<std::uint16_t>(flags | KV_FLAG_HAS_DYNA);
     else
         flags = static_cast<std::uint16_t>(flags & ~KV_FLAG_HAS_DYNA);
@@ -170,7 +187,7 @@ bool skipped(const kv_element* e) {
 
 // Whether the name of a record to be written agrees with its length.
 bool name_fits(const kv_element* e) {
-    return e->name_length >= 0 && (e->name_length == 0 || e->name != nullptr);
+    return e->name_length >= 0 && (e->name_length == 0 || elem_name(e) != nullptr);
 }
 
 int write_failed(Encoding encoding, Piece piece, int where) {
@@ -185,7 +202,7 @@ int write_binary(const kv_element* e, platform::BinaryFile& file, bool compact) 
         return 1;
     const Encoding enc = compact ? Encoding::cmp : Encoding::bin;
     const int type = e->type;
-    const int count = asso_list_count_stored(e->asso);
+    const int count = asso_list_count_stored(elem_asso_list(e));
     if (!name_fits(e)) {
         // The token still goes out first, as a reader of the damaged file would meet it.
         if (!file.write_u8(KV_ELEM_TOKEN))
@@ -216,9 +233,10 @@ int write_binary(const kv_element* e, platform::BinaryFile& file, bool compact) 
         if (!file.write_bytes(record, sizeof record))
             return write_failed(enc, Piece::token, type);
     }
-    if (e->name_length > 0 && !file.write_bytes(e->name, static_cast<std::size_t>(e->name_length)))
+    if (e->name_length > 0 &&
+        !file.write_bytes(elem_name(e), static_cast<std::size_t>(e->name_length)))
         return write_failed(enc, Piece::name, type);
-    if (asso_list_write_bin(e->asso, file, count) == 0)
+    if (asso_list_write_bin(elem_asso_list(e), file, count) == 0)
         return write_failed(enc, Piece::asso, type);
     if (attr_ops(type).attr_write_bin(e->attr, file) == 0)
         return write_failed(enc, Piece::attr, type);
@@ -227,7 +245,7 @@ int write_binary(const kv_element* e, platform::BinaryFile& file, bool compact) 
         compact ? prim.prim_write_cmp(e->prim, file) : prim.prim_write_bin(e->prim, file);
     if (geometry == 0)
         return write_failed(enc, Piece::geom, type);
-    if (e->dyna != nullptr && dyna_write_bin(e->dyna, file) == 0)
+    if (elem_dyna_of(e) != nullptr && dyna_write_bin(elem_dyna_of(e), file) == 0)
         return write_failed(enc, Piece::dyna, type);
     return 1;
 }
@@ -268,7 +286,16 @@ kv_element* elem_read_asc(platform::TextFile& file, int version, kv_elem_stop* s
         !klv_read_i16(file, group))
         return refuse(nullptr, enc, Piece::data, KV_ELEMENT, stop);
 
-    kv_element* e = elem_alloc(type);
+    std::int16_t name_length = 0;
+    std::string name;
+    if (!klv_read_i16(file, name_length) || name_length < 0 ||
+        (name_length > 0 &&
+         !klv_read_counted_text(file, static_cast<std::size_t>(name_length), name)))
+        return refuse(nullptr, enc, Piece::name, type, stop);
+
+    // Read before the element is made, so that the name goes into the element's block where its
+    // type keeps its parts there.
+    kv_element* e = elem_alloc(type, name_length);
     if (e == nullptr) {
         set_stop(stop, KV_ELEM_BROKEN);
         return nullptr;
@@ -278,24 +305,26 @@ kv_element* elem_read_asc(platform::TextFile& file, int version, kv_elem_stop* s
     e->mask = static_cast<std::uint32_t>(mask);
     e->layer = static_cast<std::uint16_t>(layer);
     e->group = static_cast<std::uint16_t>(group);
-    std::int16_t name_length = 0;
-    if (!klv_read_i16(file, name_length) || name_length < 0)
-        return refuse(e, enc, Piece::name, type, stop);
     if (name_length > 0) {
-        std::string text;
-        if (!klv_read_counted_text(file, static_cast<std::size_t>(name_length), text) ||
-            !elem_name_assign(e, text.data(), name_length))
+        if (e->name_length != 0)
+            std::memcpy(elem_name(e), name.data(), static_cast<std::size_t>(name_length));
+        else if (!elem_name_assign(e, name.data(), name_length))
             return refuse(e, enc, Piece::name, type, stop);
     }
     std::int16_t count = 0;
-    if (!klv_read_i16(file, count) || count < 0 || asso_list_read_asc(&e->asso, file, count) == 0)
+    if (!klv_read_i16(file, count) || count < 0)
         return refuse(e, enc, Piece::asso, type, stop);
-    e->asso_count = count;
+    if (count > 0) {
+        kv_element_extra* extra = elem_extra(e);
+        if (extra == nullptr || asso_list_read_asc(&extra->asso, file, count) == 0)
+            return refuse(e, enc, Piece::asso, type, stop);
+        e->asso_count = count;
+    }
     if (attr_ops(type).attr_read_asc(e->attr, file, version) == 0)
         return refuse(e, enc, Piece::attr, type, stop);
     if (prim_ops(type).prim_read_asc(e->prim, file, version) == 0)
         return refuse(e, enc, Piece::geom, type, stop);
-    if ((e->flags & KV_FLAG_HAS_DYNA) != 0 && (e->dyna = dyna_read_asc(file)) == nullptr)
+    if ((e->flags & KV_FLAG_HAS_DYNA) != 0 && !read_dyna(e, dyna_read_asc(file)))
         return refuse(e, enc, Piece::dyna, type, stop);
     return finish_element(e, stop);
 }
@@ -340,21 +369,21 @@ int elem_write_asc(const kv_element* e, platform::TextFile& file) {
     if (!file.write(std::string_view(line, static_cast<std::size_t>(p - line))))
         return write_failed(enc, Piece::data, type);
     if (e->name_length > 0 &&
-        !file.write(std::string_view(e->name, static_cast<std::size_t>(e->name_length))))
+        !file.write(std::string_view(elem_name(e), static_cast<std::size_t>(e->name_length))))
         return write_failed(enc, Piece::name, type);
-    const int count = asso_list_count_stored(e->asso);
+    const int count = asso_list_count_stored(elem_asso_list(e));
     p = line;
     std::memcpy(p, "\n   ", 4);
     p = klv_put_integer(p + 4, count);
     *p++ = '\n';
     if (!file.write(std::string_view(line, static_cast<std::size_t>(p - line))) ||
-        asso_list_write_asc(e->asso, file, count) == 0)
+        asso_list_write_asc(elem_asso_list(e), file, count) == 0)
         return write_failed(enc, Piece::asso, type);
     if (attr_ops(type).attr_write_asc(e->attr, file) == 0)
         return write_failed(enc, Piece::attr, type);
     if (prim_ops(type).prim_write_asc(e->prim, file) == 0)
         return write_failed(enc, Piece::geom, type);
-    if (e->dyna != nullptr && dyna_write_asc(e->dyna, file) == 0)
+    if (elem_dyna_of(e) != nullptr && dyna_write_asc(elem_dyna_of(e), file) == 0)
         return write_failed(enc, Piece::dyna, type);
     return 1;
 }

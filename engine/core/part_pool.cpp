@@ -40,12 +40,12 @@ static_assert(pool_class_bytes(pool_size_class(KV_POOL_MAX_BLOCK)) == KV_POOL_MA
 } // namespace
 
 kv_block_pool::~kv_block_pool() {
-    chunk_head* h = all_;
-    while (h != nullptr) {
-        chunk_head* next = h->all_next;
-        KV_UNPOISON(h, KV_POOL_CHUNK);
-        platform::large_pages_free(h, KV_POOL_CHUNK);
-        h = next;
+    chunk_head* r = regions_;
+    while (r != nullptr) {
+        chunk_head* next = r->region_next;
+        KV_UNPOISON(r, KV_POOL_REGION);
+        platform::large_pages_free(r, KV_POOL_REGION);
+        r = next;
     }
 }
 
@@ -72,13 +72,32 @@ void kv_block_pool::close_chunk(chunk_head* h) noexcept {
 
 kv_block_pool::chunk_head* kv_block_pool::add_chunk(std::size_t c) noexcept {
     static_assert(sizeof(chunk_head) <= HEAD_BYTES);
-    void* region = platform::large_pages_alloc(KV_POOL_CHUNK);
-    if (region == nullptr)
-        return nullptr;
-    auto* h = new (region) chunk_head;
+    static_assert(KV_POOL_REGION % KV_POOL_CHUNK == 0 && KV_POOL_CHUNK >= 64 * KV_POOL_MAX_BLOCK);
+    chunk_head* h = spare_;
+    if (h != nullptr) {
+        spare_ = h->all_next;
+    } else if (fresh_ != nullptr) {
+        h = reinterpret_cast<chunk_head*>(fresh_);
+        fresh_ += KV_POOL_CHUNK;
+        if (region_of(fresh_) != region_of(h))
+            fresh_ = nullptr; // the region is used up
+    } else {
+        void* region = platform::large_pages_alloc(KV_POOL_REGION);
+        if (region == nullptr)
+            return nullptr;
+        h = new (region) chunk_head;
+        h->region_next = regions_;
+        regions_ = h;
+        ++region_count_;
+        fresh_ = static_cast<char*>(region) + KV_POOL_CHUNK;
+    }
+    ++region_of(h)->region_used;
+    // Field by field: the head of a region's first chunk keeps the region's fields.
+    h->free = nullptr;
+    h->live = 0;
     h->size_class = static_cast<std::uint16_t>(c);
     h->block_bytes = static_cast<std::uint32_t>(pool_class_bytes(c));
-    h->unused = static_cast<char*>(region) + HEAD_BYTES;
+    h->unused = reinterpret_cast<char*>(h) + HEAD_BYTES;
     h->all_next = all_;
     all_ = h;
     ++chunk_count_;
@@ -128,12 +147,34 @@ std::size_t kv_block_pool::trim() noexcept {
             link = &h->all_next;
             continue;
         }
+        // A chunk without a live block has had a block freed, which opened it.
         *link = h->all_next;
         close_chunk(h);
-        KV_UNPOISON(h, KV_POOL_CHUNK);
-        platform::large_pages_free(h, KV_POOL_CHUNK);
+        h->all_next = spare_;
+        spare_ = h;
+        --region_of(h)->region_used;
         --chunk_count_;
         ++released;
+    }
+    // Regions without a chunk in use go back to the system, their spare chunks with them.
+    for (chunk_head** link = &spare_; *link != nullptr;) {
+        if (region_of(*link)->region_used == 0)
+            *link = (*link)->all_next;
+        else
+            link = &(*link)->all_next;
+    }
+    for (chunk_head** link = &regions_; *link != nullptr;) {
+        chunk_head* r = *link;
+        if (r->region_used != 0) {
+            link = &r->region_next;
+            continue;
+        }
+        *link = r->region_next;
+        if (fresh_ != nullptr && region_of(fresh_) == r)
+            fresh_ = nullptr;
+        --region_count_;
+        KV_UNPOISON(r, KV_POOL_REGION);
+        platform::large_pages_free(r, KV_POOL_REGION);
     }
     return released;
 }

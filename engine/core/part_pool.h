@@ -1,13 +1,16 @@
 // Small-block pool for the records a drawing holds by the million: element records, their parts,
 // list nodes, names, texts and point arrays.
 //
-// Blocks up to KV_POOL_MAX_BLOCK bytes come from chunks of large pages (one page fault per 2 MiB
-// where the system gives large pages). Every chunk serves one size class (8-byte steps up to
-// 128 bytes, 16-byte steps up to 256, then four classes per doubling) and keeps its own free list
-// and the count of its blocks handed out; a freed block goes onto its chunk's free list and is
-// handed out again by the next request of that class. trim() gives every chunk without a live block
-// back to the system, so a drawing's memory leaves the process once the drawing is freed. Larger
-// blocks go to the heap.
+// Blocks up to KV_POOL_MAX_BLOCK bytes come from chunks of KV_POOL_CHUNK bytes, cut from regions
+// of one large page (one page fault per 2 MiB where the system gives large pages). Every chunk
+// serves one size class (8-byte steps up to 128 bytes, 16-byte steps up to 256, then four classes
+// per doubling) and keeps its own free list and the count of its blocks handed out; a freed block
+// goes onto its chunk's free list and is handed out again by the next request of that class.
+// Chunks are an eighth of a region so that a class holding few blocks (a rare point array size)
+// does not keep a whole large page resident. trim() takes every chunk without a live block from
+// its class: a region whose chunks are all free goes back to the system, the free chunks of
+// other regions serve the next classes that need one, so a drawing's memory leaves the process
+// once the drawing is freed. Larger blocks go to the heap.
 //
 // Builds with AddressSanitizer take the engine's blocks from the heap instead (one heap block per
 // request, with a tag that pool_free checks), so use after free, overflows, leaks and a block
@@ -25,7 +28,8 @@ namespace kelvo {
 
 inline constexpr std::size_t KV_POOL_GRAIN = 8;
 inline constexpr std::size_t KV_POOL_MAX_BLOCK = 2048;
-inline constexpr std::size_t KV_POOL_CHUNK = std::size_t{2} << 20;
+inline constexpr std::size_t KV_POOL_REGION = std::size_t{2} << 20;
+inline constexpr std::size_t KV_POOL_CHUNK = KV_POOL_REGION / 8;
 
 // The size classes of the pool: steps of 8 bytes up to 128 (the element records, list nodes and
 // short names and texts a drawing holds by the million fit them closely), steps of 16 up to 256,
@@ -88,11 +92,13 @@ public:
     void free(void* block) noexcept;
     void free(void* block, std::size_t) noexcept { free(block); }
 
-    // Gives the chunks that hold no live block back to the system; the number given back.
+    // Takes the chunks that hold no live block from their classes and gives the regions left
+    // without a chunk in use back to the system; the number of chunks taken.
     std::size_t trim() noexcept;
 
-    // The chunks held.
+    // The chunks serving a class, and the regions held.
     std::size_t chunks() const { return chunk_count_; }
+    std::size_t regions() const { return region_count_; }
     // The live blocks of the chunk holding the block.
     static std::size_t live_in_chunk(const void* block) { return chunk_of(block)->live; }
 
@@ -102,9 +108,10 @@ private:
     struct free_block {
         free_block* next;
     };
-    // The head of a chunk, in its first bytes.
+    // The head of a chunk, in its first bytes. The head of a region's first chunk also keeps the
+    // region's own fields.
     struct chunk_head {
-        chunk_head* all_next = nullptr;  // every chunk of the pool
+        chunk_head* all_next = nullptr;  // every chunk serving a class, or the next spare chunk
         chunk_head* open_prev = nullptr; // chunks of the class with room
         chunk_head* open_next = nullptr;
         free_block* free = nullptr; // freed blocks of this chunk
@@ -113,11 +120,18 @@ private:
         std::uint32_t block_bytes = 0;
         std::uint16_t size_class = 0;
         bool open = false; // in the class's list of chunks with room
+        // Region fields, in its first chunk only.
+        std::uint16_t region_used = 0;     // chunks serving a class
+        chunk_head* region_next = nullptr; // every region of the pool
     };
 
     static chunk_head* chunk_of(const void* block) {
         return reinterpret_cast<chunk_head*>(reinterpret_cast<std::uintptr_t>(block) &
                                              ~(std::uintptr_t{KV_POOL_CHUNK} - 1));
+    }
+    static chunk_head* region_of(const void* p) {
+        return reinterpret_cast<chunk_head*>(reinterpret_cast<std::uintptr_t>(p) &
+                                             ~(std::uintptr_t{KV_POOL_REGION} - 1));
     }
     void* take(chunk_head* h) noexcept;
     chunk_head* add_chunk(std::size_t c) noexcept;
@@ -126,7 +140,11 @@ private:
 
     chunk_head* open_[CLASSES] = {}; // per class: chunks with room, the first one used first
     chunk_head* all_ = nullptr;
+    chunk_head* spare_ = nullptr;   // free chunks of regions that hold chunks in use
+    char* fresh_ = nullptr;         // the next chunk never used of the newest region, or null
+    chunk_head* regions_ = nullptr; // first chunks of the regions
     std::size_t chunk_count_ = 0;
+    std::size_t region_count_ = 0;
 };
 
 // The engine's pool. A block of at least `size` bytes, aligned as kv_block_pool::alloc tells (to

@@ -21,7 +21,7 @@ using velmar_test::file_bytes;
 using velmar_test::put_file;
 
 bool in_step(const kv_element* e) {
-    return ((e->flags & KV_FLAG_HAS_DYNA) != 0) == (e->dyna != nullptr);
+    return ((e->flags & KV_FLAG_HAS_DYNA) != 0) == (elem_dyna_of(e) != nullptr);
 }
 
 TEST_F(Dyna, AddAndRemoveKeepTheFlagInStepWithTheContainer) {
@@ -29,22 +29,22 @@ TEST_F(Dyna, AddAndRemoveKeepTheFlagInStepWithTheContainer) {
     const kv_point p{3, 1};
     EXPECT_EQ(elem_dyna_add(e, KV_DYNA_MOVE, 1, &p), 1);
     EXPECT_EQ(elem_dyna_add(e, KV_DYNA_FILL, 1, &p), 1);
-    EXPECT_TRUE(in_step(e) && e->dyna != nullptr);
+    EXPECT_TRUE(in_step(e) && elem_dyna_of(e) != nullptr);
     EXPECT_EQ(elem_dyna_has(e, KV_DYNA_FILL), 1);
     EXPECT_EQ(elem_dyna_remove(e, KV_DYNA_MOVE), 1);
-    EXPECT_TRUE(in_step(e) && e->dyna != nullptr);
+    EXPECT_TRUE(in_step(e) && elem_dyna_of(e) != nullptr);
     EXPECT_EQ(elem_dyna_remove(e, KV_DYNA_FILL), 1); // the last one: the container goes
-    EXPECT_TRUE(in_step(e) && e->dyna == nullptr);
+    EXPECT_TRUE(in_step(e) && elem_dyna_of(e) == nullptr);
     EXPECT_EQ(elem_dyna_remove(e, KV_DYNA_FILL), 0);
     // Kinds outside 0..11 and records their kind refuses change nothing.
     EXPECT_EQ(elem_dyna_add(e, 12, 1, &p), 0);
     EXPECT_EQ(elem_dyna_add(e, -1, 1, &p), 0);
     EXPECT_EQ(elem_dyna_add(e, KV_DYNA_PATH, 0, &p), 0);
-    EXPECT_TRUE(in_step(e) && e->dyna == nullptr);
+    EXPECT_TRUE(in_step(e) && elem_dyna_of(e) == nullptr);
     // A record that cannot be made: a container made for it goes again, an old one stays.
     state().fail_dyna_new = true;
     EXPECT_EQ(elem_dyna_add(e, KV_DYNA_MOVE, 1, &p), 0);
-    EXPECT_TRUE(in_step(e) && e->dyna == nullptr);
+    EXPECT_TRUE(in_step(e) && elem_dyna_of(e) == nullptr);
     state().fail_dyna_new = false;
     ASSERT_EQ(elem_dyna_add(e, KV_DYNA_MOVE, 1, &p), 1);
     state().fail_dyna_new = true;
@@ -52,7 +52,7 @@ TEST_F(Dyna, AddAndRemoveKeepTheFlagInStepWithTheContainer) {
     EXPECT_EQ(elem_dyna_has(e, KV_DYNA_MOVE), 1); // the old record is kept
     state().fail_dyna_new = false;
     elem_dyna_delete(e);
-    EXPECT_TRUE(in_step(e) && e->dyna == nullptr);
+    EXPECT_TRUE(in_step(e) && elem_dyna_of(e) == nullptr);
     elem_free(e);
 }
 
@@ -86,7 +86,7 @@ TEST_F(Dyna, ValuesParametersApplyAndMoves) {
     elem_translate(e, {1, 1});
     elem_transform(e, KV_MATRIX_IDENTITY);
     elem_translate_geometry(e, 1, 1);
-    EXPECT_EQ(static_cast<test_record*>(e->dyna->slots[KV_DYNA_MOVE])->translated, 2);
+    EXPECT_EQ(static_cast<test_record*>(elem_dyna_of(e)->slots[KV_DYNA_MOVE])->translated, 2);
     elem_free(e);
     kv_dyna empty{};
     EXPECT_EQ(dyna_get_value(&empty, value), 0);

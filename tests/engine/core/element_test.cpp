@@ -6,6 +6,7 @@
 #include "engine/core/attribs.h"
 #include "engine/core/elem_names.h"
 #include "engine/core/error_report.h"
+#include "engine/core/klv_asso.h"
 
 #include <gtest/gtest.h>
 
@@ -44,9 +45,8 @@ TEST_F(ElementLife, NewFillsTheRecord) {
     EXPECT_EQ(e->group, 8);
     EXPECT_EQ(e->id, 99u);
     EXPECT_EQ(e->mask, 0u); // not a symbol or picture
-    EXPECT_EQ(e->name, nullptr);
-    EXPECT_EQ(e->asso, nullptr);
-    EXPECT_EQ(e->dyna, nullptr);
+    EXPECT_EQ(elem_name(e), nullptr);
+    EXPECT_EQ(e->extra, nullptr);
     EXPECT_NE(e->disp, nullptr);
     elem_free(e);
     // A symbol takes its mask from the first field of its attribute part.
@@ -134,9 +134,10 @@ TEST_F(ElementLife, CopyIsIndependentAndComplete) {
     ASSERT_EQ(elem_set_name(e, "Achse", 5, 1), 1);
     e->layer = 3;
     e->mask = 0x10;
-    ASSERT_EQ(asso_set(&e->asso, 1, "kept", 0, 4, 0, &e->asso_count), 1);
-    ASSERT_EQ(asso_set(&e->asso, 2, "stay", KV_ASSO_NOT_COPIED, 4, 0, &e->asso_count), 1);
-    ASSERT_EQ(asso_set(&e->asso, 3, "tmp", KV_ASSO_TRANSIENT, 3, 0, &e->asso_count), 1);
+    ASSERT_EQ(asso_set(&elem_extra(e)->asso, 1, "kept", 0, 4, 0, &e->asso_count), 1);
+    ASSERT_EQ(asso_set(&elem_extra(e)->asso, 2, "stay", KV_ASSO_NOT_COPIED, 4, 0, &e->asso_count),
+              1);
+    ASSERT_EQ(asso_set(&elem_extra(e)->asso, 3, "tmp", KV_ASSO_TRANSIENT, 3, 0, &e->asso_count), 1);
     EXPECT_EQ(e->asso_count, 2);
     const kv_point parameter{2.5, 1};
     ASSERT_EQ(elem_dyna_add(e, KV_DYNA_MOVE, 1, &parameter), 1);
@@ -146,16 +147,16 @@ TEST_F(ElementLife, CopyIsIndependentAndComplete) {
     EXPECT_EQ(c->flags, e->flags);
     EXPECT_EQ(c->layer, 3);
     EXPECT_EQ(c->mask, 0x10u);
-    ASSERT_NE(c->name, e->name);
-    EXPECT_STREQ(c->name, "Achse");
+    ASSERT_NE(elem_name(c), elem_name(e));
+    EXPECT_STREQ(elem_name(c), "Achse");
     EXPECT_EQ(c->name_length, 5);
-    EXPECT_EQ(asso_get(c->asso, 1, nullptr, nullptr, nullptr), 1);
-    EXPECT_EQ(asso_get(c->asso, 2, nullptr, nullptr, nullptr), 0); // not copied
-    EXPECT_EQ(asso_get(c->asso, 3, nullptr, nullptr, nullptr), 1); // transient: copied,
-    EXPECT_EQ(c->asso_count, 1);                                   // but not counted
-    ASSERT_NE(c->dyna, nullptr);
-    EXPECT_NE(c->dyna, e->dyna);
-    EXPECT_NE(c->dyna->slots[KV_DYNA_MOVE], e->dyna->slots[KV_DYNA_MOVE]);
+    EXPECT_EQ(asso_get(elem_asso_list(c), 1, nullptr, nullptr, nullptr), 1);
+    EXPECT_EQ(asso_get(elem_asso_list(c), 2, nullptr, nullptr, nullptr), 0); // not copied
+    EXPECT_EQ(asso_get(elem_asso_list(c), 3, nullptr, nullptr, nullptr), 1); // transient: copied,
+    EXPECT_EQ(c->asso_count, 1);                                             // but not counted
+    ASSERT_NE(elem_dyna_of(c), nullptr);
+    EXPECT_NE(elem_dyna_of(c), elem_dyna_of(e));
+    EXPECT_NE(elem_dyna_of(c)->slots[KV_DYNA_MOVE], elem_dyna_of(e)->slots[KV_DYNA_MOVE]);
     double value[2] = {0, 0};
     EXPECT_EQ(elem_dyna_get_value(c, value), 1);
     EXPECT_EQ(value[0], 2.5);
@@ -165,17 +166,46 @@ TEST_F(ElementLife, CopyIsIndependentAndComplete) {
     elem_free(c);
 }
 
+// A name set later, associations and dynamics live in the extra part, made with the first of
+// them and freed with the last, so an element with none of them holds no such block.
+TEST_F(ElementLife, ExtraPartComesAndGoesWithWhatItHolds) {
+    kv_element* e = make(1);
+    EXPECT_EQ(e->extra, nullptr);
+    ASSERT_EQ(elem_set_name(e, "ab", 2, 1), 1);
+    ASSERT_NE(e->extra, nullptr);
+    ASSERT_EQ(elem_asso_set(e, 7, 0, "x", 1, 0), 1);
+    const kv_point parameter{1, 1};
+    ASSERT_EQ(elem_dyna_add(e, KV_DYNA_MOVE, 1, &parameter), 1);
+    ASSERT_EQ(elem_set_name(e, nullptr, 0, 1), 1);
+    EXPECT_EQ(elem_name(e), nullptr);
+    ASSERT_EQ(elem_asso_set(e, 7, 0, nullptr, 0, 1), 1);
+    EXPECT_EQ(elem_asso_list(e), nullptr);
+    ASSERT_NE(e->extra, nullptr) << "the dynamics remain";
+    elem_dyna_delete(e);
+    EXPECT_EQ(e->extra, nullptr);
+    EXPECT_EQ(e->flags & KV_FLAG_HAS_DYNA, 0);
+    ASSERT_EQ(elem_asso_set(e, 7, 0, "y", 1, 0), 1);
+    kv_element* c = elem_copy(e, 1);
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(c->extra, nullptr);
+    EXPECT_EQ(asso_get(elem_asso_list(c), 7, nullptr, nullptr, nullptr), 1);
+    ASSERT_EQ(elem_asso_set(e, 7, 0, nullptr, 0, 1), 1);
+    EXPECT_EQ(e->extra, nullptr);
+    elem_free(e);
+    elem_free(c);
+}
+
 TEST_F(ElementLife, CopyWithoutNameAndOfInvalidElements) {
     kv_element* e = make(1);
     ASSERT_EQ(elem_set_name(e, "ab", 2, 1), 1);
     kv_element* c = elem_copy(e, 0);
-    EXPECT_EQ(c->name, nullptr);
+    EXPECT_EQ(elem_name(c), nullptr);
     EXPECT_EQ(c->name_length, 0);
     elem_free(c);
     // A stray name pointer with length 0: the copy has no name and length 0.
     e->name_length = 0;
     c = elem_copy(e, 1);
-    EXPECT_EQ(c->name, nullptr);
+    EXPECT_EQ(elem_name(c), nullptr);
     EXPECT_EQ(c->name_length, 0);
     elem_free(c);
     e->name_length = 2;

@@ -114,7 +114,9 @@ protected:
 };
 
 std::string element_name(const kv_element* e) {
-    return e->name != nullptr ? std::string(e->name, static_cast<std::size_t>(e->name_length)) : "";
+    return elem_name(e) != nullptr
+               ? std::string(elem_name(e), static_cast<std::size_t>(e->name_length))
+               : "";
 }
 
 std::string asso_bytes(const kv_element* e, int number, int* flags = nullptr) {
@@ -185,7 +187,7 @@ void expect_plan(const kv_drawing* d, bool compact, bool binary) {
     EXPECT_EQ(flags, 2);
     EXPECT_EQ(asso_bytes(second, 4025), "x = a / b");
     EXPECT_EQ(static_cast<const kv_line_attr*>(second->attr)->line_color, 200);
-    ASSERT_NE(second->dyna, nullptr);
+    ASSERT_NE(elem_dyna_of(second), nullptr);
     EXPECT_EQ(line_point(second, 0).x, -1.5);
     EXPECT_EQ(line_point(second, 1).y, compact ? 0.10000000149011612 : 0.1);
     EXPECT_EQ(third->flags, 0x8801);
@@ -224,20 +226,20 @@ TEST_F(KlvFile, ConverterFileReadsWithLfAndCrLf) {
         EXPECT_EQ(e->flags, 0x8801);
         EXPECT_EQ(e->id, 7u);
         EXPECT_EQ(e->layer, 3);
-        EXPECT_EQ(e->dyna, nullptr);
+        EXPECT_EQ(elem_dyna_of(e), nullptr);
     }
 }
 
 TEST_F(KlvFile, ReadingBuildsAssociationListsInReverse) {
     ASSERT_EQ(read_fixture("plan_a.klv"), 1);
     const kv_element* e = element_at(drawing_->elements, 1);
-    EXPECT_EQ(asso_key_number(list_key(e->asso)), 4025);
+    EXPECT_EQ(asso_key_number(list_key(elem_asso_list(e))), 4025);
     ASSERT_EQ(write("once.klv", KV_FORMAT_ASCII), 0);
     const std::string once = bytes_of("once.klv");
     EXPECT_LT(once.find("   4025 0 9"), once.find("   5 2 6")) << "swapped by one round trip";
     ASSERT_EQ(read("once.klv"), 1);
     e = element_at(drawing_->elements, 4);
-    EXPECT_EQ(asso_key_number(list_key(e->asso)), 5) << "restored by the second";
+    EXPECT_EQ(asso_key_number(list_key(elem_asso_list(e))), 5) << "restored by the second";
 }
 
 // Each fixture written back in its encoding (twice, to restore the association order) gives its

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <set>
+#include <utility>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -81,9 +83,8 @@ TEST(BlockPool, SizeClasses) {
         EXPECT_EQ(pool_class_bytes(pool_size_class(c.size)), c.bytes) << c.size;
 }
 
-// Every chunk counts its live blocks; trim gives back exactly the chunks without one, and blocks
-// handed out afterwards come from chunks the pool still holds or takes anew, never from a chunk
-// it gave back (writing them would fault).
+// Every chunk counts its live blocks; trim takes exactly the chunks without one, and blocks
+// handed out afterwards come from chunks the pool still holds or takes anew.
 TEST(BlockPool, EmptyChunksGoBackOnTrim) {
     kv_block_pool pool;
     std::vector<void*> blocks;
@@ -145,6 +146,41 @@ TEST(BlockPool, EmptyChunksGoBackOnTrim) {
     pool.free(big, 300);
     EXPECT_EQ(pool.trim(), chunks.size() + 1);
     EXPECT_EQ(pool.chunks(), 0u);
+}
+
+// Classes holding a few blocks each share one large-page region instead of taking one apiece;
+// chunks emptied by trim serve other classes while their region holds a live chunk, and the
+// region goes back with its last chunk.
+TEST(BlockPool, ClassesShareRegionsAndEmptiedChunksServeOthers) {
+    kv_block_pool pool;
+    std::vector<std::pair<void*, std::size_t>> held;
+    const auto take = [&](std::initializer_list<std::size_t> sizes) {
+        for (std::size_t size : sizes) {
+            void* b = pool.alloc(size);
+            ASSERT_NE(b, nullptr);
+            std::memset(b, 0x3C, size);
+            held.emplace_back(b, size);
+        }
+    };
+    take({40, 16, 200, 320, 640, 900, 2048}); // seven classes
+    EXPECT_EQ(pool.chunks(), 7u);
+    EXPECT_EQ(pool.regions(), 1u);
+    for (std::size_t i = 1; i < held.size(); ++i)
+        pool.free(held[i].first, held[i].second);
+    held.resize(1);
+    EXPECT_EQ(pool.trim(), 6u);
+    EXPECT_EQ(pool.regions(), 1u) << "kept by its one live chunk";
+    take({24, 56, 100, 500, 1000, 1500}); // six other classes in the emptied chunks
+    EXPECT_EQ(pool.chunks(), 7u);
+    EXPECT_EQ(pool.regions(), 1u);
+    for (const auto& [b, size] : held)
+        pool.free(b, size);
+    EXPECT_EQ(pool.trim(), 7u);
+    EXPECT_EQ(pool.chunks(), 0u);
+    EXPECT_EQ(pool.regions(), 0u);
+    take({40});
+    EXPECT_EQ(pool.regions(), 1u);
+    pool.free(held.back().first, 40);
 }
 
 #if defined(POOL_TEST_ASAN)

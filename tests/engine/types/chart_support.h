@@ -63,8 +63,9 @@ inline std::vector<std::string> names(kv_list list) {
     std::vector<std::string> out;
     for (kv_list n = list; n != nullptr; n = n->next) {
         const auto* e = reinterpret_cast<const kv_element*>(list_value(n));
-        out.push_back(std::to_string(e->type) + ":" +
-                      (e->name != nullptr ? std::string(e->name, e->name_length) : std::string()));
+        out.push_back(
+            std::to_string(e->type) + ":" +
+            (elem_name(e) != nullptr ? std::string(elem_name(e), e->name_length) : std::string()));
     }
     return out;
 }

@@ -24,8 +24,9 @@ protected:
         return symbol_cache_found_element(&e) ? e : nullptr;
     }
     std::string name_of(const kv_element* e) {
-        return e->name != nullptr ? std::string(e->name, static_cast<std::size_t>(e->name_length))
-                                  : std::string();
+        return elem_name(e) != nullptr
+                   ? std::string(elem_name(e), static_cast<std::size_t>(e->name_length))
+                   : std::string();
     }
     double length_of(const kv_element* e) { return types_test::measure(e, 1); }
 };

@@ -216,7 +216,7 @@ TEST_F(TypeDrawings, LoadedAndCopiedElementsKeepTheirPartsInOneBlock) {
         }
     };
     const auto name_of = [](const kv_element* e) {
-        return e->name != nullptr ? std::string(e->name, e->name_length) : std::string();
+        return elem_name(e) != nullptr ? std::string(elem_name(e), e->name_length) : std::string();
     };
     drawing_ptr source = read_bytes(file_bytes(fixture("types/nine_types.klv")));
     for (int i = 0; i < 9; i += 2) {
@@ -235,6 +235,15 @@ TEST_F(TypeDrawings, LoadedAndCopiedElementsKeepTheirPartsInOneBlock) {
         in_block(element_at(copies, i));
         EXPECT_EQ(name_of(loaded), i % 2 == 0 ? "Teil " + std::to_string(i) : "");
         EXPECT_EQ(name_of(element_at(copies, i)), name_of(loaded));
+    }
+    // So do the parts and names read from the other encodings.
+    for (const int format : {KV_FORMAT_ASCII, KV_FORMAT_COMPACT}) {
+        SCOPED_TRACE(format);
+        drawing_ptr other = read_bytes(written(source.get(), format, "other.klv"), "other.klv");
+        for (int i = 0; i < 9; ++i) {
+            in_block(element_at(other->elements, i));
+            EXPECT_EQ(name_of(element_at(other->elements, i)), name_of(element_at(d->elements, i)));
+        }
     }
     // A name in the block can be replaced and dropped; the block goes when the element goes.
     kv_element* renamed = const_cast<kv_element*>(element_at(d->elements, 0));

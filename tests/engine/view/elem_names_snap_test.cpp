@@ -20,7 +20,7 @@ using Names = DrawingTest;
 std::vector<std::string> names(kv_list list) {
     std::vector<std::string> out;
     for (kv_element* e : elements_of(list))
-        out.push_back(e->name_length > 0 ? std::string(e->name, e->name_length) : "?");
+        out.push_back(e->name_length > 0 ? std::string(elem_name(e), e->name_length) : "?");
     list_free(list);
     return out;
 }

@@ -102,7 +102,7 @@ TEST_F(DynaApiTest, WithoutTheBlinkFlagBlinkInitCollects) {
     // Delete takes every record and the blink list's entry.
     EXPECT_EQ(Kelvo_pick_dyna_delete(nullptr), 0);
     EXPECT_EQ(session().drawing->blink_list, nullptr);
-    EXPECT_EQ(picked()->dyna, nullptr);
+    EXPECT_EQ(elem_dyna_of(picked()), nullptr);
 }
 
 TEST_F(DynaApiTest, RemovingTheLastKindRemovesTheContainer) {
@@ -120,7 +120,7 @@ TEST_F(DynaApiTest, RemovingTheLastKindRemovesTheContainer) {
     EXPECT_EQ(out[0].y, 100.001); // the upper bound takes in the value 100
     EXPECT_NE(picked()->flags & KV_FLAG_HAS_DYNA, 0);
     EXPECT_EQ(Kelvo_pick_dyna_remove(6, nullptr), 0);
-    EXPECT_EQ(picked()->dyna, nullptr);
+    EXPECT_EQ(elem_dyna_of(picked()), nullptr);
     EXPECT_EQ(picked()->flags & KV_FLAG_HAS_DYNA, 0);
     n = 6;
     EXPECT_EQ(Kelvo_pick_dyna_inquire(6, &n, out, nullptr), 16);
@@ -147,7 +147,7 @@ TEST_F(DynaApiTest, RefusedAddsAnswer16AndMarkModified) {
         EXPECT_EQ(Kelvo_pick_dyna_add(row.kind, row.count, row.parameters, &s), 16);
         EXPECT_EQ(s, 16);
         EXPECT_EQ(session().drawing->unchanged, 0);
-        EXPECT_EQ(picked()->dyna, nullptr);
+        EXPECT_EQ(elem_dyna_of(picked()), nullptr);
     }
     // The append kind needs no parameters.
     EXPECT_EQ(Kelvo_pick_dyna_add(7, 0, nullptr, nullptr), 0);
