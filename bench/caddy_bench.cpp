@@ -2,12 +2,15 @@
 // four edges, arcs, texts and references to the symbol "BAUM", written by the benchmark in two
 // sizes (10 and 100 MB; goal: 100 MB at most 12 times 10 MB).
 //
-// - Records: every record read through CCaddyFile, and written again, against reading the same
-//   bytes through platform::BinaryFile (counter binaryfile_ms; goal at least 400 MB/s).
+// Each reports its own time per iteration and bytes_per_second over the PIC's bytes; the counters
+// give the time of the comparison per iteration, to be divided by hand:
+// - Records: every record read through CCaddyFile, and written again (goal at least 400 MB/s);
+//   the read against reading the same bytes through platform::BinaryFile (counter binaryfile_ms).
 // - Import: CaddyReadDrawing into an empty drawing (goal at least 50 MB/s), against LoadDrawing
-//   of the same elements saved as a drawing file in the run (counter ratio; goal at most 3).
+//   of the same elements saved as a drawing file in the run (counter load_ms; goal: the import at
+//   most 3 times load_ms); counter maxrss_growth_mb, the peak memory's growth over the iterations.
 // - Export: CaddyExportPic of those elements (goal at least 40 MB/s) against SaveDrawingTo
-//   (counter ratio; goal at most 5).
+//   (counter save_ms; goal: the export at most 5 times save_ms).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

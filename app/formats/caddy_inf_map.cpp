@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/res/shell_resources.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/file_dialog.h"
 #include "platform/appkit/message_box.h"
@@ -15,9 +16,9 @@ namespace velmar {
 
 int CCaddyInfMap::SelectAndLoad() {
     namespace appkit = platform::appkit;
-    const std::optional<QString> chosen = appkit::file_dialog(
-        appkit::make_file_request(true, QStringLiteral("INF"), QStringLiteral("*.INF"),
-                                  QStringLiteral("CADdy Info Files (*.INF)|*.INF||")));
+    const std::optional<QString> chosen = appkit::file_dialog(appkit::make_file_request(
+        true, QString::fromUtf8(res::kCaddyInfExtension), QString::fromUtf8(res::kCaddyInfPattern),
+        QString::fromUtf8(res::kCaddyInfFilter)));
     if (!chosen)
         return 0;
     return Load(CaddyPathFromDialog(*chosen).value_or(std::string()).c_str());

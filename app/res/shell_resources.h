@@ -81,6 +81,18 @@ inline constexpr const char* kDxfFatal = "Fehler beim übersetzen !";
 inline constexpr const char* kDxfCancelled = "Konvertierung abgebrochen !";
 inline constexpr const char* kDxfNoReport = "Protokolldatei kann nicht angelegt werden !";
 
+// The CADdy imports and export: the filter, first name and extension of the file dialogs of
+// drawings (PIC), symbols (SYB) and the colour tables by layer (INF).
+inline constexpr const char* kCaddyPicFilter = "CADdy Files (*.PIC)|*.PIC||";
+inline constexpr const char* kCaddyPicPattern = "*.PIC";
+inline constexpr const char* kCaddyPicExtension = "PIC";
+inline constexpr const char* kCaddySybFilter = "CADdy Symbol (*.SYB)|*.SYB||";
+inline constexpr const char* kCaddySybPattern = "*.SYB";
+inline constexpr const char* kCaddySybExtension = "SYB";
+inline constexpr const char* kCaddyInfFilter = "CADdy Info Files (*.INF)|*.INF||";
+inline constexpr const char* kCaddyInfPattern = "*.INF";
+inline constexpr const char* kCaddyInfExtension = "INF";
+
 // Register the cursor and the picture tables with the application kit (install_resources calls
 // them).
 void install_cursors();

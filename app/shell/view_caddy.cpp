@@ -9,6 +9,7 @@
 #include "app/formats/caddy_inf_map.h"
 #include "app/model/drawing_workspace.h"
 #include "app/model/file_path.h"
+#include "app/res/shell_resources.h"
 #include "app/shell/velmar_view.h"
 #include "app/shell/view_engine_call.h"
 #include "include/kelvo.h"
@@ -22,14 +23,13 @@ namespace appkit = platform::appkit;
 
 namespace {
 
-// The file dialog of a CADdy file kind ("PIC", "SYB"); the chosen path as CP1252, nullopt when
-// cancelled. A path the code page cannot hold names no file the program can reach: the command's
-// failure text.
-std::optional<std::string> ask_caddy_file(bool open, const char* ext, const char* filter,
-                                          const QString& failure) {
-    const QString extension = QString::fromLatin1(ext);
+// The file dialog of a CADdy file kind (its extension, first name and filter); the chosen path as
+// CP1252, nullopt when cancelled. A path the code page cannot hold names no file the program can
+// reach: the command's failure text.
+std::optional<std::string> ask_caddy_file(bool open, const char* extension, const char* pattern,
+                                          const char* filter, const QString& failure) {
     const std::optional<QString> chosen = appkit::file_dialog(appkit::make_file_request(
-        open, extension, QStringLiteral("*.") + extension, QString::fromUtf8(filter)));
+        open, QString::fromUtf8(extension), QString::fromUtf8(pattern), QString::fromUtf8(filter)));
     if (!chosen)
         return std::nullopt;
     std::optional<std::string> path = CaddyPathFromDialog(*chosen);
@@ -38,14 +38,12 @@ std::optional<std::string> ask_caddy_file(bool open, const char* ext, const char
     return path;
 }
 
-constexpr const char* kPicFilter = "CADdy Files (*.PIC)|*.PIC||";
-constexpr const char* kSybFilter = "CADdy Symbol (*.SYB)|*.SYB||";
-
 } // namespace
 
 void CVelmarView::OnDateiImportCaddyPic() {
     const std::optional<std::string> path =
-        ask_caddy_file(true, "PIC", kPicFilter, CaddyOpenFailedText());
+        ask_caddy_file(true, res::kCaddyPicExtension, res::kCaddyPicPattern, res::kCaddyPicFilter,
+                       CaddyOpenFailedText());
     if (!path)
         return;
     CCaddyInfMap map;
@@ -66,7 +64,8 @@ void CVelmarView::OnDateiImportCaddySyb() {
     if (!AskSaveBeforeReplace())
         return;
     const std::optional<std::string> path =
-        ask_caddy_file(true, "SYB", kSybFilter, CaddyOpenFailedText());
+        ask_caddy_file(true, res::kCaddySybExtension, res::kCaddySybPattern, res::kCaddySybFilter,
+                       CaddyOpenFailedText());
     if (!path)
         return;
     bool has_elements = false;
@@ -99,7 +98,8 @@ void CVelmarView::OnDateiImportCaddySyb() {
 
 void CVelmarView::OnDateiExportCaddy() {
     const std::optional<std::string> path =
-        ask_caddy_file(false, "PIC", kPicFilter, CaddyWriteFailedText());
+        ask_caddy_file(false, res::kCaddyPicExtension, res::kCaddyPicPattern, res::kCaddyPicFilter,
+                       CaddyWriteFailedText());
     if (!path)
         return;
     EngineCall call(*this);

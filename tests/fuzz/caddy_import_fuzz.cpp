@@ -1,7 +1,8 @@
 // Reads arbitrary bytes as a CADdy drawing or symbol file into a recording target. The first
-// byte chooses PIC (even) or SYB (odd), the next ones answer the symbol questions in turn; the
-// rest is the file. Counts never exceed the records read, areas hold 3..198 points, and every
-// coordinate handed on is finite.
+// byte chooses the PIC (even) or the SYB import (odd), which reads only a file of its own kind;
+// the second answers the symbol questions (question k takes bit k modulo 8: set goes on); the
+// rest is the file. Counts never exceed the records read,
+// areas hold 3..198 points, and every coordinate handed on is finite.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +31,7 @@ bool Finite(const velmar::CPoint2D& p) {
 
 class Recorder : public velmar::CaddyTarget {
 public:
-    explicit Recorder(std::string_view answers) : answers_(answers) {}
+    explicit Recorder(unsigned char answers) : answers_(answers) {}
     void SetBounds(double, double) override {}
     void SetElementId(int) override {}
     void SetAttributes(int color, int layer, int type) override {
@@ -60,8 +61,8 @@ public:
         Check(Finite(at) && std::isfinite(rotation) && std::isfinite(scale[0]) &&
                   std::isfinite(scale[1]),
               "symbol not finite");
-        // Odd first letters are "missing" symbols.
-        const bool placed = name.empty() || (static_cast<unsigned char>(name[0]) & 1) == 0;
+        // Names ending in an odd byte are missing (of the seeds' names "BAUM" and "FEHLT1").
+        const bool placed = name.empty() || (static_cast<unsigned char>(name.back()) & 1) == 0;
         made += placed ? 1 : 0;
         return placed;
     }
@@ -75,10 +76,9 @@ public:
         return true;
     }
     bool ContinueWithoutSymbol(const std::string&) override {
-        if (answers_.empty())
-            return false;
-        const bool yes = (static_cast<unsigned char>(answers_.front()) & 1) != 0;
-        answers_.remove_prefix(1);
+        constexpr unsigned kBits = 8;
+        const bool yes = ((answers_ >> (questions_ % kBits)) & 1U) != 0;
+        ++questions_;
         return yes;
     }
     void Message(const QString&) override {}
@@ -86,23 +86,25 @@ public:
     long made = 0;
 
 private:
-    std::string_view answers_;
+    unsigned answers_;
+    unsigned questions_ = 0;
 };
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const velmar_fuzz::ScratchFolder folder("caddy_import");
-    if (size < 1)
+    constexpr std::size_t kPrefix = 2;
+    if (size < kPrefix)
         return 0;
     const bool symbol = (data[0] & 1) != 0;
-    const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
-    // The answers: as many bytes as the file leaves over its header; the file is all of it.
+    const std::string_view rest(reinterpret_cast<const char*>(data) + kPrefix, size - kPrefix);
     const std::string path = folder.write(symbol ? "f.syb" : "f.pic", rest);
     velmar::CCaddyFile file(velmar::CFilePath(path.c_str()), velmar::CCaddyFile::modeRead);
-    if (!file.HeaderAccepted())
+    const int kind = symbol ? velmar::CCaddyFile::kindSymbol : velmar::CCaddyFile::kindDrawing;
+    if (!file.HeaderAccepted() || file.GetFileKind() != kind)
         return 0;
-    Recorder target(rest);
+    Recorder target(data[1]);
     const velmar::CCaddyInfMap none;
     const velmar::CaddyCounts counts = velmar::CaddyReadRecords(file, target, none);
     // Each record is at least the 9 bytes of head and letter.

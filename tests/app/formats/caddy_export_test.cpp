@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 
 #include "app/formats/caddy_export.h"
 #include "app/formats/caddy_file.h"
@@ -43,6 +45,22 @@ protected:
     }
     std::vector<CElementInfo> elements() { return caddy_test::drawing_elements(*ws); }
     static int picked() { return selected_count(); }
+    // The symbol folders of the fixtures, "BAUM" among them; the path of a symbol file of the
+    // current category.
+    void CopySymbols() {
+        std::filesystem::copy(std::filesystem::path(VELMAR_FIXTURES) / "app" / "SYMBOLE",
+                              start / "SYMBOLE", std::filesystem::copy_options::recursive);
+    }
+    std::string SymbolFile(const std::string& name) {
+        return ws->GetSymbolDirectory() + name + ".VLM";
+    }
+    // The corners of the selection's bounds.
+    static std::array<kelvo_point, 2> PickedBounds() {
+        std::array<kelvo_point, 2> box{};
+        int32_t s = 0;
+        Kelvo_pick_inquire_bounds(&box[0], &box[1], &s);
+        return box;
+    }
 };
 
 TEST_F(CaddyExportTest, OneLineIsTheGeneratorsFileAndLeavesNothingSelected) {
@@ -156,6 +174,170 @@ TEST_F(CaddyExportTest, FailedWritesLeaveTheOldFile) {
     // Without the limit the file is replaced.
     ASSERT_EQ(Export("old.pic"), 0);
     EXPECT_EQ(Records("old.pic").size(), 200u);
+}
+
+// Symbols are written by the title of their file, cut to 8 bytes, unturned and unscaled; one
+// without a title (placed by name, as the imports place theirs) is left out. Hidden layers are
+// written like the others.
+TEST_F(CaddyExportTest, SymbolsByTitleAndHiddenLayers) {
+    CopySymbols();
+    std::filesystem::copy_file(start / "SYMBOLE" / "ALLGEM" / "BAUM.VLM",
+                               start / "SYMBOLE" / "ALLGEM" / "LANGERNAME.VLM");
+    ws->SetLayer(4);
+    ws->SetLineColor(6);
+    ASSERT_EQ(ws->PlaceSymbol(10.0, 20.0, SymbolFile("LANGERNAME"), 30.0, 1), 1);
+    ASSERT_EQ(ws->PlaceSymbol(30.0, 40.0, SymbolFile("BAUM"), 0.0, 1), 1);
+    const double unscaled[2] = {0.0, 0.0};
+    ASSERT_EQ(ws->InsertSymbol(50.0, 60.0, 0.0, unscaled, "BAUM", 1), 1);
+    ws->SetLayer(5);
+    ASSERT_EQ(ws->CreateLine(1.0, 2.0, 3.0, 4.0, 1), 1);
+    ws->layers.SetVisible(5, 0);
+    ws->ApplyLayerFilter();
+    ASSERT_EQ(Export("symbols.pic"), 0);
+
+    const struct {
+        char letter;
+        std::string text;
+        double x, y;
+        int layer;
+    } expected[] = {
+        {'L', "", 1.0, 2.0, 5},
+        {'A', "LANGERNA", 10.0, 20.0, 4},
+        {'A', "BAUM", 30.0, 40.0, 4},
+    };
+    std::vector<caddy::Record> records = Records("symbols.pic");
+    std::sort(records.begin(), records.end(), [](const caddy::Record& a, const caddy::Record& b) {
+        return a.real[1] < b.real[1]; // x of the first point
+    });
+    ASSERT_EQ(records.size(), std::size(expected));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const caddy::Record& r = records[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.letter, expected[i].letter);
+        EXPECT_EQ(r.Text(), expected[i].text);
+        EXPECT_NEAR(r.real[1], expected[i].x, 1e-9);
+        EXPECT_NEAR(r.real[0], expected[i].y, 1e-9);
+        EXPECT_EQ(r.layer, expected[i].layer);
+        if (r.letter == 'A') {
+            EXPECT_EQ(r.color, 5);
+            EXPECT_EQ(r.real[2], 0.0); // rotation
+            EXPECT_EQ(r.real[3], 0.0); // the scales
+            EXPECT_EQ(r.real[4], 0.0);
+        }
+    }
+}
+
+// The kinds a PIC has no record for leave nothing (or less) behind: what the export writes of
+// each and what an import makes of that again.
+TEST_F(CaddyExportTest, KindsWithoutARecordAreDroppedOnTheWayThrough) {
+    CopySymbols();
+    model_test::write_bytes(start / "ROT.BMP", model_test::red_bmp(8, 8));
+    using Make = std::function<void(CDrawingWorkspace&)>;
+    const auto made = [](int32_t s) { ASSERT_EQ(s, 0); };
+    const struct {
+        const char* what;
+        Make make;
+        std::string letters;   // of the records written, sorted
+        std::vector<int> back; // the kinds the import makes of them, sorted
+    } cases[] = {
+        {"pie",
+         [](CDrawingWorkspace& w) {
+             kelvo_point p[3] = {{50, 50}, {60, 50}, {50, 60}};
+             ASSERT_EQ(w.CreatePie3Points(p), 1);
+         },
+         "",
+         {}},
+        {"sector",
+         [&](CDrawingWorkspace&) {
+             const kelvo_point p[3] = {{50, 50}, {60, 50}, {50, 60}};
+             int32_t s = 0;
+             made(Kelvo_element_new(KELVO_ARC_SECTOR, 3, p, 0, nullptr, nullptr, &s));
+         },
+         "",
+         {}},
+        {"point",
+         [&](CDrawingWorkspace&) {
+             const kelvo_point dot{20, 20};
+             int32_t s = 0;
+             made(Kelvo_element_new(KELVO_POINT, 1, &dot, 0, nullptr, nullptr, &s));
+         },
+         "",
+         {}},
+        {"picture",
+         [&](CDrawingWorkspace& w) {
+             ASSERT_EQ(w.InsertPictureElement(40, 40, (start / "SYMBOLE/ALLGEM/BAUM.VLM").string()),
+                       1);
+         },
+         "",
+         {}},
+        {"image",
+         [&](CDrawingWorkspace& w) {
+             ASSERT_EQ(w.InsertImageAt(40, 40, (start / "ROT.BMP").string()), 1);
+         },
+         "",
+         {}},
+        {"spline",
+         [&](CDrawingWorkspace&) {
+             // Three control points, the two joints' parameters and the weight.
+             const kelvo_point p[6] = {{0, 0}, {10, 0}, {10, 10}, {0, 0}, {1, 0}, {0.5, 0}};
+             int32_t s = 0;
+             made(Kelvo_element_new(KELVO_CSPLINE, 1, p, -4, nullptr, nullptr, &s));
+         },
+         "",
+         {}},
+        {"area of fill colour 1: its edges come back as lines",
+         [](CDrawingWorkspace& w) {
+             w.SetFillColor(1);
+             const kelvo_point square[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+             ASSERT_EQ(w.CreateArea(square, 4, 1), 1);
+         },
+         "LLLL",
+         {KELVO_LINE, KELVO_LINE, KELVO_LINE, KELVO_LINE}},
+        {"symbol turned and scaled: unturned and unscaled",
+         [&](CDrawingWorkspace& w) {
+             ASSERT_EQ(w.PlaceSymbol(70, 80, SymbolFile("BAUM"), 30.0, 0), 1);
+             int32_t s = 0;
+             made(Kelvo_pick_scale(70, 80, 2.0, 3.0, &s));
+             Kelvo_pick_clear(&s);
+         },
+         "A",
+         {KELVO_SYMBOL}},
+    };
+    // The bounds of "BAUM" placed unturned and unscaled at (70, 80).
+    const double unscaled[2] = {0.0, 0.0};
+    ASSERT_EQ(ws->InsertSymbol(70, 80, 0.0, unscaled, "BAUM", 0), 1);
+    const std::array<kelvo_point, 2> plain = PickedBounds();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Kelvo_drawing_clear(nullptr);
+        c.make(*ws);
+        ASSERT_EQ(elements().size(), 1u);
+        ASSERT_EQ(Export("dropped.pic"), 0);
+        std::string letters;
+        for (const auto& r : Records("dropped.pic"))
+            letters += r.letter;
+        std::sort(letters.begin(), letters.end());
+        EXPECT_EQ(letters, c.letters);
+
+        Kelvo_drawing_clear(nullptr);
+        ASSERT_EQ(CaddyImportPic(CFilePath(path("dropped.pic").c_str()), *ws, CCaddyInfMap()), 0);
+        std::vector<int> back;
+        for (const CElementInfo& e : elements())
+            back.push_back(e.kind);
+        std::sort(back.begin(), back.end());
+        EXPECT_EQ(back, c.back);
+        if (back == std::vector<int>{KELVO_SYMBOL}) {
+            int32_t s = 0;
+            ASSERT_EQ(Kelvo_pick_all(1, &s), 0);
+            const std::array<kelvo_point, 2> got = PickedBounds();
+            Kelvo_pick_clear(&s);
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                EXPECT_NEAR(got[i].x, plain[i].x, 1e-9);
+                EXPECT_NEAR(got[i].y, plain[i].y, 1e-9);
+            }
+        }
+    }
+    EXPECT_EQ(messages.texts.size(), std::size(cases)); // the summaries only
 }
 
 // Lines through an export and an import: layers 1..999, colours 1..17 and types 1..6 survive;

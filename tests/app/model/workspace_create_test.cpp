@@ -301,41 +301,6 @@ TEST_F(CreateTest, SymbolTakesItsFileTitleAndMissingFilesAreReported) {
                                  "Farb-Bitmaps oder Schwarz-Weiß Bitmaps gelesen werden !");
 }
 
-// An 8-bit BMP of the size, every pixel palette entry 0 (red).
-std::string red_bmp(int width, int height) {
-    const int row = (width + 3) / 4 * 4;
-    const int palette = 256 * 4;
-    const int offset = 14 + 40 + palette;
-    const int size = offset + row * height;
-    std::string b;
-    auto le = [&b](long long v, int n) {
-        for (int i = 0; i < n; ++i)
-            b += static_cast<char>((v >> (8 * i)) & 0xff);
-    };
-    b += "BM";
-    le(size, 4);
-    le(0, 4);
-    le(offset, 4);
-    le(40, 4);
-    le(width, 4);
-    le(height, 4);
-    le(1, 2);
-    le(8, 2);
-    le(0, 4);
-    le(row * height, 4);
-    le(2835, 4);
-    le(2835, 4);
-    le(256, 4);
-    le(0, 4);
-    le(0x00ff0000, 4); // entry 0: red (blue, green, red, 0)
-    // Entry 1 white: the engine paints the area outside an image with the entry nearest to the
-    // background, which must not be the image's red.
-    le(0x00ffffff, 4);
-    b.append(static_cast<std::size_t>(palette - 8), '\0');
-    b.append(static_cast<std::size_t>(row * height), '\0');
-    return b;
-}
-
 TEST_F(CreateTest, ImageAtAPointCoversItsPixelSizeOnScreen) {
     write_bytes(start / "ROT.BMP", red_bmp(40, 30));
     const std::string path = (start / "ROT.BMP").string();

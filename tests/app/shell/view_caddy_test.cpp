@@ -58,13 +58,29 @@ TEST_F(ViewCaddyTest, SymbolImportEmptiesTheDrawingOnlyForASymbolFile) {
         bool asked;
         int elements; // afterwards
         bool saved_tuer2;
+        std::optional<int> undone; // elements after Strg+Z, when the import emptied the drawing
     } cases[] = {
-        {"Ja, save cancelled", true, {IDYES}, {std::nullopt}, true, 3, false},
-        {"Nein, SYB cancelled", true, {IDNO}, {std::nullopt}, true, 3, false},
-        {"Nein, a PIC chosen", true, {IDNO}, {caddy_fixture("line.pic")}, true, 3, false},
-        {"unchanged: no question", false, {}, {caddy_fixture("end_only.pic")}, false, 3, false},
-        {"empty symbol file", false, {}, {caddy_fixture("empty.syb")}, false, 0, false},
-        {"the door", true, {IDNO}, {caddy_fixture("tuer2.syb")}, true, 4, true},
+        {"Ja, save cancelled", true, {IDYES}, {std::nullopt}, true, 3, false, std::nullopt},
+        {"Nein, SYB cancelled", true, {IDNO}, {std::nullopt}, true, 3, false, std::nullopt},
+        {"Nein, a PIC chosen",
+         true,
+         {IDNO},
+         {caddy_fixture("line.pic")},
+         true,
+         3,
+         false,
+         std::nullopt},
+        {"unchanged: no question",
+         false,
+         {},
+         {caddy_fixture("end_only.pic")},
+         false,
+         3,
+         false,
+         std::nullopt},
+        {"empty symbol file", false, {}, {caddy_fixture("empty.syb")}, false, 0, false, 3},
+        // The three lines come back beside the door's four elements.
+        {"the door", true, {IDNO}, {caddy_fixture("tuer2.syb")}, true, 4, true, 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,6 +106,11 @@ TEST_F(ViewCaddyTest, SymbolImportEmptiesTheDrawingOnlyForASymbolFile) {
             EXPECT_EQ(messages.texts.back(), "Anzahl Linien:2 Texte:1 Kreise:1 Symbole:0");
             std::filesystem::remove(saved);
         }
+        if (c.undone) {
+            ASSERT_TRUE(view->OnCmdMsg(velmar::res::ID_EDIT_UNDO, nullptr));
+            settle();
+            EXPECT_EQ(element_count(), *c.undone);
+        }
     }
 }
 
@@ -103,12 +124,21 @@ TEST_F(ViewCaddyTest, DialogsOfTheThreeCommandsAndAnExportReadAgain) {
     ws().SetTextHeight(5.5);
     ASSERT_EQ(ws().CreateText(20.0, 30.0, "Achse A", 1), 1);
     ws().no_definition = 0;
+    // Each dialog: one filter, chosen by the first name "*.EXT", and the extension.
+    const auto expect_dialog = [this](std::size_t i, bool open, const char* suffix,
+                                      const char* filter) {
+        ASSERT_GT(dialogs.requests.size(), i);
+        const platform::appkit::FileDialogRequest& r = dialogs.requests[i];
+        EXPECT_EQ(r.open, open) << filter;
+        EXPECT_EQ(r.default_suffix, suffix);
+        EXPECT_EQ(r.filters.join(";"), filter);
+        EXPECT_EQ(r.selected_filter, filter);
+        EXPECT_EQ(r.initial_name, "") << filter;
+    };
     dialogs.answers = {start.q("Bilder/Figuren.PIC")};
     view->OnDateiExportCaddy();
     ASSERT_EQ(dialogs.requests.size(), 1u);
-    EXPECT_FALSE(dialogs.requests[0].open);
-    EXPECT_EQ(dialogs.requests[0].default_suffix, "PIC");
-    EXPECT_EQ(dialogs.requests[0].filters.join(";"), "CADdy Files (*.PIC)");
+    expect_dialog(0, false, "PIC", "CADdy Files (*.PIC)");
     ASSERT_TRUE(std::filesystem::exists(start / "Bilder/Figuren.PIC"));
 
     clear_drawing();
@@ -117,9 +147,8 @@ TEST_F(ViewCaddyTest, DialogsOfTheThreeCommandsAndAnExportReadAgain) {
     dialogs.answers = {start.q("Bilder/Figuren.PIC"), std::nullopt};
     view->OnDateiImportCaddyPic();
     ASSERT_EQ(dialogs.requests.size(), 2u);
-    EXPECT_TRUE(dialogs.requests[0].open);
-    EXPECT_EQ(dialogs.requests[0].filters.join(";"), "CADdy Files (*.PIC)");
-    EXPECT_EQ(dialogs.requests[1].default_suffix, "INF");
+    expect_dialog(0, true, "PIC", "CADdy Files (*.PIC)");
+    expect_dialog(1, true, "INF", "CADdy Info Files (*.INF)");
     EXPECT_EQ(messages.texts,
               std::vector<std::string>{"Anzahl Linien:1 Texte:1 Kreise:1 Symbole:0"});
     EXPECT_EQ(element_count(), 3);
@@ -144,10 +173,50 @@ TEST_F(ViewCaddyTest, DialogsOfTheThreeCommandsAndAnExportReadAgain) {
     dialogs.answers = {std::nullopt};
     view->OnDateiImportCaddySyb();
     ASSERT_EQ(dialogs.requests.size(), 1u);
-    EXPECT_EQ(dialogs.requests[0].default_suffix, "SYB");
-    EXPECT_EQ(dialogs.requests[0].filters.join(";"), "CADdy Symbol (*.SYB)");
+    expect_dialog(0, true, "SYB", "CADdy Symbol (*.SYB)");
     for (const int id : {32840, 32970, 32842})
         EXPECT_TRUE(enabled(id)) << id;
+}
+
+// A chosen path with a character CP1252 has no byte for names no file: the command's failure
+// text, nothing read or written; an INF file so named leaves the import without mapping.
+TEST_F(ViewCaddyTest, PathsOutsideTheCodePageAreRefused) {
+    const QString outside = start.q("Bilder/Plan") + QChar(0x0416) + QStringLiteral(".PIC");
+    const struct {
+        const char* name;
+        int command;
+        std::vector<std::optional<QString>> files;
+        std::vector<std::string> messages;
+        int elements;
+    } cases[] = {
+        {"export", 32842, {outside}, {"Fehler beim Schreiben des CADdy-Bildes !"}, 3},
+        {"PIC import", 32840, {outside}, {"Datei kann nicht geöffnet werden !"}, 3},
+        {"SYB import", 32970, {outside}, {"Datei kann nicht geöffnet werden !"}, 3},
+        {"INF file",
+         32840,
+         {caddy_fixture("line.pic"), outside},
+         {"INF-Datei kann nicht geöffnet werden !", "Anzahl Linien:1 Texte:0 Kreise:0 Symbole:0"},
+         4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_drawing();
+        add_lines(3);
+        int32_t status = 0;
+        Kelvo_drawing_status_set(1, &status); // unchanged: no save question
+        messages.texts.clear();
+        dialogs.requests.clear();
+        dialogs.answers.assign(c.files.begin(), c.files.end());
+        ASSERT_TRUE(view->OnCmdMsg(c.command, nullptr));
+        settle();
+        EXPECT_EQ(dialogs.requests.size(), c.files.size());
+        EXPECT_EQ(messages.texts, c.messages);
+        EXPECT_EQ(element_count(), c.elements);
+        EXPECT_TRUE(std::filesystem::is_empty(start / "Bilder"));
+        if (c.elements == 3) {
+            EXPECT_FALSE(drawing_changed());
+        }
+    }
 }
 
 } // namespace
