@@ -1,5 +1,5 @@
 // What the benchmarks share: an offscreen Qt application for the process, a temporary folder of
-// their own, the survey points' symbol and a drawing of many lines.
+// their own, a drawing of many lines and its element count.
 #pragma once
 
 #include <QByteArray>
@@ -36,17 +36,6 @@ inline std::filesystem::path make_temp_folder(const std::string& prefix) {
     if (::mkdtemp(pattern.data()) == nullptr)
         std::abort();
     return pattern;
-}
-
-// The point definition's symbol of the shipped start directory in the start directory dir, for
-// the survey points.
-inline void add_point_symbol(const std::filesystem::path& dir) {
-    const std::filesystem::path folder = dir / "SYMBOLE" / "ALLGEM";
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(std::filesystem::path(VELMAR_FIXTURES) / ".." / ".." / "app" /
-                                   "data" / "SYMBOLE" / "ALLGEM" / "KREIS.VLM",
-                               folder / "KREIS.VLM",
-                               std::filesystem::copy_options::overwrite_existing);
 }
 
 // The elements of the current drawing; nothing stays picked.

@@ -35,10 +35,8 @@ class ImportSession {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // prefix names the temporary start directory; prepare, when given, adds to it before the
-    // view starts (symbol folders).
-    explicit ImportSession(const std::string& prefix,
-                           void (*prepare)(const std::filesystem::path& dir) = nullptr) {
+    // prefix names the temporary start directory.
+    explicit ImportSession(const std::string& prefix) {
         namespace fs = std::filesystem;
         app_ = offscreen_app<QApplication>();
         velmar::res::install_resources();
@@ -47,8 +45,6 @@ public:
         for (const char* table : {"dxfcol.txt", "dxfline.txt", "dxffonts.txt", "dxfascii.txt"})
             fs::copy_file(fs::path(VELMAR_FIXTURES) / "converter" / table, dir_ / table);
         fs::create_directory(dir_ / "Bilder");
-        if (prepare != nullptr)
-            prepare(dir_);
         platform::appkit::set_start_directory(dir_);
         platform::appkit::set_message_box_hook([this](const platform::appkit::MessageBoxRequest&) {
             boxed = Clock::now();

@@ -39,9 +39,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::int64_t kMB = 1024 * 1024;
 
-// Writes an SQD file of at least the bytes, and the DXF file of the same elements: blocks of two
-// numbered points (the first with a height: a survey point, its symbol with the number and the
-// height as labels) and the line between them, every tenth block with a circle and a text.
+// Writes an SQD file of at least the bytes, and the DXF file of the elements its import makes:
+// blocks of two numbered points (the import's default makes no survey points of them) and the
+// line between them, every tenth block with a circle and a text.
 void WritePlan(const fs::path& sqd_path, const fs::path& dxf_path, std::int64_t bytes) {
     std::FILE* sqd = std::fopen(sqd_path.c_str(), "wb");
     std::FILE* dxf = std::fopen(dxf_path.c_str(), "wb");
@@ -49,10 +49,7 @@ void WritePlan(const fs::path& sqd_path, const fs::path& dxf_path, std::int64_t 
         std::abort();
     std::int64_t written =
         std::fprintf(sqd, "ETYP=GV\r\nX1 0\r\nY1 0\r\nX2 100000\r\nY2 100000\r\n");
-    // The point symbol as a block: a circle of radius 0.5 about its insertion point.
-    std::fprintf(dxf, "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nKREIS\n70\n0\n10\n0.0\n20\n0.0\n"
-                      "30\n0.0\n0\nCIRCLE\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n40\n0.5\n0\nENDBLK\n"
-                      "8\n0\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n");
+    std::fprintf(dxf, "0\nSECTION\n2\nENTITIES\n");
     for (std::int64_t i = 0; written < bytes; ++i) {
         const long long n = static_cast<long long>(i);
         const double x = static_cast<double>(i % 1000) * 100.0;
@@ -64,12 +61,9 @@ void WritePlan(const fs::path& sqd_path, const fs::path& dxf_path, std::int64_t 
                                 "ETYP=PG ENUM=%lldb\r\n",
                                 n, x, y, n, x + 70.0, y + 5.0, n, n, n);
         std::fprintf(dxf,
-                     "0\nINSERT\n8\n0\n2\nKREIS\n10\n%.3f\n20\n%.3f\n30\n0.0\n"
-                     "0\nTEXT\n8\n0\n10\n%.3f\n20\n%.3f\n30\n0.0\n40\n1.0\n1\n%lld\n"
-                     "0\nTEXT\n8\n0\n10\n%.3f\n20\n%.3f\n30\n0.0\n40\n1.0\n1\n12.50\n"
                      "0\nLINE\n8\n0\n62\n5\n10\n%.3f\n20\n%.3f\n30\n0.0\n11\n%.3f\n21\n%.3f\n"
                      "31\n0.0\n",
-                     x, y, x + 1.0, y + 1.0, n, x + 1.0, y - 1.0, x, y, x + 70.0, y + 5.0);
+                     x, y, x + 70.0, y + 5.0);
         if (i % 10 == 0) {
             written += std::fprintf(sqd,
                                     "ETYP=KR ENUM=K%lld EB=6\r\nX %.3f\r\nY %.3f\r\nR 2.500\r\n"
@@ -131,7 +125,7 @@ constexpr Pass kPasses[] = {&velmar::CSicadReader::ReadPoints,
 
 class Session : public velmar_bench::ImportSession {
 public:
-    Session() : ImportSession("velmar-sqd-bench", velmar_bench::add_point_symbol) {}
+    Session() : ImportSession("velmar-sqd-bench") {}
 
     // The generator's SQD file of that many MB, written once per run with its DXF twin.
     std::string File(std::int64_t mb) {

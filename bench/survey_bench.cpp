@@ -44,9 +44,17 @@ constexpr std::int64_t kLines = 1'000'000;
 
 // The run's application, a start directory with the shipped point symbol and a workspace on a
 // 1920 x 1080 headless window; message boxes are answered at once.
+// The point definition's symbol of the shipped data.
+void add_point_symbol(const fs::path& dir) {
+    fs::create_directories(dir / "SYMBOLE" / "ALLGEM");
+    fs::copy_file(fs::path(VELMAR_FIXTURES) / ".." / ".." / "app" / "data" / "SYMBOLE" / "ALLGEM" /
+                      "KREIS.VLM",
+                  dir / "SYMBOLE" / "ALLGEM" / "KREIS.VLM");
+}
+
 class Session : public velmar_bench::WorkspaceSession {
 public:
-    Session() : WorkspaceSession("velmar-survey-bench", velmar_bench::add_point_symbol) {
+    Session() : WorkspaceSession("velmar-survey-bench", add_point_symbol) {
         platform::appkit::set_message_box_hook(
             [](const platform::appkit::MessageBoxRequest&) { return int(platform::appkit::IDOK); });
         ws().draw_after_create = 0;
