@@ -1,5 +1,5 @@
 // What the benchmarks share: an offscreen Qt application for the process, a temporary folder of
-// their own and a drawing of many lines.
+// their own, a drawing of many lines and its element count.
 #pragma once
 
 #include <QByteArray>
@@ -36,6 +36,17 @@ inline std::filesystem::path make_temp_folder(const std::string& prefix) {
     if (::mkdtemp(pattern.data()) == nullptr)
         std::abort();
     return pattern;
+}
+
+// The elements of the current drawing; nothing stays picked.
+inline std::int64_t element_count() {
+    int32_t status = 0;
+    int32_t count = 0;
+    if (Kelvo_pick_all(1, &status) != 0)
+        return 0;
+    Kelvo_pick_get_count(&count, &status);
+    Kelvo_pick_clear(&status);
+    return count;
 }
 
 // Replaces the current drawing by n lines in rows of 1,000; with layers > 0, line i lies on

@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QEvent>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -23,137 +22,40 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 
 #include "app/formats/dxf_import.h"
-#include "app/res/resource_ids.h"
-#include "app/shell/velmar_doc.h"
-#include "app/shell/velmar_view.h"
-#include "bench_session.h"
-#include "include/mtl10.h"
-#include "platform/appkit/application.h"
-#include "platform/appkit/file_dialog.h"
-#include "platform/appkit/message_box.h"
+#include "import_session.h"
 #include "realistic_dxf.h"
-#include "status_view.h"
-#include "tests/support/event_counter.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using Clock = velmar_bench::ImportSession::Clock;
+using velmar_bench::ImportSession;
 
 double ms_between(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// The run's Qt application, start directory (the shell tests' one with the converter's
-// tables), dialogs answered in their place, and a started view of 1920 x 1080.
-class Session {
+class Session : public ImportSession {
 public:
-    Session() {
-        app_ = velmar_bench::offscreen_app<QApplication>();
-        velmar::res::install_resources();
-        dir_ = velmar_bench::make_temp_folder("velmar-import-bench");
-        fs::copy(fs::path(VELMAR_FIXTURES) / "app", dir_, fs::copy_options::recursive);
-        for (const char* table : {"dxfcol.txt", "dxfline.txt", "dxffonts.txt", "dxfascii.txt"})
-            fs::copy_file(fs::path(VELMAR_FIXTURES) / "converter" / table, dir_ / table);
-        fs::create_directory(dir_ / "Bilder");
-        platform::appkit::set_start_directory(dir_);
-        platform::appkit::set_message_box_hook([this](const platform::appkit::MessageBoxRequest&) {
-            boxed = Clock::now();
-            ++boxes;
-            return int(platform::appkit::IDNO);
-        });
-        platform::appkit::set_file_dialog_hook(
-            [this](const platform::appkit::FileDialogRequest&) -> std::optional<QString> {
-                answered = Clock::now();
-                return answer;
-            });
-        const velmar_bench::StatusView shown = velmar_bench::make_status_view(doc_);
-        window_ = shown.window;
-        view_ = shown.view;
-        view_->installEventFilter(&paints);
-        // The text fonts the converter's font table names, as its font keys: read by every
-        // conversion, after the engine has read its configuration (whose font keys name font
-        // files). Without them every text of the drawing is a warning, and the realistic plan
-        // passes the 9999 warnings the import allows.
-        std::ofstream config(dir_ / "init" / "config", std::ios::app);
-        config << "KV_FNT_001 Standard\nKV_FNT_002 \"Times New Roman\"\nKV_FNT_003 Arial\n";
-    }
-    ~Session() {
-        view_->removeEventFilter(&paints);
-        delete window_;
-        platform::appkit::set_file_dialog_hook({});
-        platform::appkit::set_message_box_hook({});
-        platform::appkit::set_start_directory({});
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    velmar::CVelmarView& view() { return *view_; }
-    velmar::DxfImportFolders folders() {
-        return {dir_, view_->Workspace().GetScratchFolder(),
-                view_->Workspace().GetSymbolDirectory()};
-    }
+    Session() : ImportSession("velmar-import-bench") {}
 
     // The realistic DXF of n entities in "Bilder"; written once per run.
     const fs::path& dxf_file(std::int64_t n) {
         fs::path& file = files_[n];
         if (!file.empty())
             return file;
-        file = dir_ / "Bilder" / ("plan" + std::to_string(n) + ".dxf");
+        file = dir() / "Bilder" / ("plan" + std::to_string(n) + ".dxf");
         if (!velmar_bench::write_realistic_dxf(file, n, velmar_bench::DxfRelease::r12))
             std::abort();
         return file;
     }
 
-    // The converter and the load alone, with the import's names; milliseconds.
-    double direct_import(const fs::path& dxf) {
-        const std::string s = dir_.string() + "/";
-        const std::string scratch = folders().scratch.string() + "/";
-        const auto start = Clock::now();
-        mtlDxfInit();
-        mtlDxfSetBlockConversion(3);
-        mtlDxfSetMaxErrors(9999, 9999);
-        mtlDxfSetConfigFileName((s + "INIT/CONFIG").c_str());
-        mtlDxfSetColorFileName((s + "dxfcol.txt").c_str());
-        mtlDxfSetLineFileName((s + "dxfline.txt").c_str());
-        mtlDxfSetFontFileName((s + "dxffonts.txt").c_str());
-        mtlDxfSetAsciiFileName((s + "dxfascii.txt").c_str());
-        mtlDxfSetProtocolFileName((s + "dxfprot.txt").c_str());
-        mtlDxfSetLayerFileName((s + "dxflayer.txt").c_str());
-        mtlDxfSetScratchFileName((scratch + "dxfscr.dat").c_str());
-        std::string name = dxf.string();
-        name.push_back('\0');
-        if (mtlDxfToKlv(name.data(), (scratch + "direct.vlm").c_str()) > MTL_DXF_ERRORS)
-            std::abort();
-        if (view_->Workspace().LoadDrawing(scratch, "direct.vlm") != 1)
-            std::abort();
-        return ms_since(start);
-    }
-
-    std::optional<QString> answer;
-    Clock::time_point answered;
-    Clock::time_point boxed;
-    int boxes = 0;
-    velmar_test::EventCounter paints{QEvent::Paint};
-
 private:
-    std::unique_ptr<QApplication> app_;
-    fs::path dir_;
-    velmar::CVelmarDoc doc_;
-    QWidget* window_ = nullptr;
-    velmar::CVelmarView* view_ = nullptr;
     std::map<std::int64_t, fs::path> files_;
 };
 
@@ -165,18 +67,13 @@ Session& session() {
 void BM_DxfImport(benchmark::State& state) {
     Session& s = session();
     const fs::path& dxf = s.dxf_file(state.range(0));
-    s.answer = QString::fromStdString(dxf.string());
     double base = 0.0;
     double app = 0.0;
     // The first load of a drawing with texts pays once for the fonts it makes: not timed.
     s.direct_import(dxf);
     for (auto _ : state) {
         base += s.direct_import(dxf);
-        const int paints = s.paints.count;
-        s.view().OnDateiImportDxf();
-        while (s.paints.count == paints)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        const double t = ms_since(s.answered);
+        const double t = s.program_import(dxf);
         app += t;
         state.SetIterationTime(t / 1000.0);
     }
@@ -203,7 +100,7 @@ void BM_DxfProgress(benchmark::State& state) {
     for (auto _ : state) {
         auto start = Clock::now();
         velmar::ConvertDxf(path, s.folders(), [](int) { return false; });
-        plain += ms_since(start);
+        plain += ImportSession::ms_since(start);
 
         int shown = 0;
         start = Clock::now();
@@ -216,7 +113,7 @@ void BM_DxfProgress(benchmark::State& state) {
             return view.ImportCancelTest();
         });
         ws.progress.End();
-        const double t = ms_since(start);
+        const double t = ImportSession::ms_since(start);
         told += t;
         state.SetIterationTime(t / 1000.0);
     }

@@ -235,6 +235,8 @@ TEST_F(DxfImportTest, EachAnswerDecidesTheBoxTheDrawingAndTheTitle) {
          "Fehler Init", false},
         {"initialisation refused", [](const fs::path&) { mtl10_shim::refuse("mtlDxfInit", 1); },
          "Fehler Init", false},
+        // A folder in the report's place: a read-only start directory would not stop a test
+        // running as root from writing it.
         {"no report",
          [this](const fs::path&) {
              fs::remove(start / "dxfprot.txt");
