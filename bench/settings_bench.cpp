@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/dialogs/darzustellende_elemente_dlg.h"
@@ -100,9 +101,18 @@ private:
     std::int64_t lines_ = -1;
 };
 
-Session& session() {
-    static Session s;
+// The session lives until main ends it: Qt's thread storage, made while the benchmarks run, is
+// gone by the time static objects are destroyed, and the view's window needs it to close.
+std::unique_ptr<Session>& session_slot() {
+    static std::unique_ptr<Session> s;
     return s;
+}
+
+Session& session() {
+    std::unique_ptr<Session>& s = session_slot();
+    if (!s)
+        s = std::make_unique<Session>();
+    return *s;
 }
 
 void report(benchmark::State& state, double ours, double direct, const std::string& label) {
@@ -314,3 +324,13 @@ BENCHMARK(BM_Berechnen)
     ->Iterations(10);
 
 } // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    session_slot().reset();
+    benchmark::Shutdown();
+    return 0;
+}
