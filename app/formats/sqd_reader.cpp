@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <unordered_map>
 
 #include "app/formats/dos_text.h"
 #include "app/model/symbol_name.h"
@@ -347,7 +348,7 @@ constexpr auto kNothingOutside = [] {};
 // ---- Points ----
 
 int CSicadReader::ReadPoints() {
-    return Pass::Run(
+    const int answer = Pass::Run(
         *this, "PG",
         [&] {
             has_x_ = has_y_ = has_z_ = has_number_ = false;
@@ -371,6 +372,9 @@ int CSicadReader::ReadPoints() {
             return true;
         },
         kNothingOutside);
+    // The points staged last join the table the later passes look names up in.
+    point_table_.Flush();
+    return answer;
 }
 
 bool CSicadReader::ReadZeroed(std::string_view key, double& value) {
@@ -400,7 +404,7 @@ void CSicadReader::StorePointRecord() {
         return;
     UpdateExtentX(x_);
     UpdateExtentY(y_);
-    point_table_.try_emplace(record_name_, SicadPoint{x_, y_});
+    point_table_.Stage(record_name_, SicadPoint{x_, y_});
     if (has_number_ && height_ > 0.0 && survey_switch == 1)
         CreateSurveyPointRecord();
     ++points;
@@ -428,8 +432,7 @@ void CSicadReader::UpdateExtentY(double y) {
 }
 
 const SicadPoint* CSicadReader::FindPoint(const std::string& number) const {
-    const auto found = point_table_.find(number);
-    return found == point_table_.end() ? nullptr : &found->second;
+    return point_table_.Find(number);
 }
 
 // ---- Lines and arcs ----
@@ -449,7 +452,7 @@ void CSicadReader::ReadPointReference() {
 }
 
 int CSicadReader::ReadLines() {
-    return Pass::Run(
+    const int answer = Pass::Run(
         *this, "LI",
         [&] {
             has_start_ = has_end_ = false;
@@ -471,6 +474,8 @@ int CSicadReader::ReadLines() {
             return true;
         },
         kNothingOutside);
+    line_table_.Flush();
+    return answer;
 }
 
 int CSicadReader::CreateLineRecord() {
@@ -478,7 +483,7 @@ int CSicadReader::CreateLineRecord() {
         return 0;
     if (!target_.Line(start_, end_, Style(), line_name_))
         return 0;
-    line_table_.try_emplace(line_name_, start_, end_);
+    line_table_.Stage(line_name_, {start_, end_});
     ++lines;
     return 1;
 }
@@ -565,11 +570,11 @@ int CSicadReader::ReadAreas() {
 }
 
 int CSicadReader::FindLineEnds(const std::string& name) {
-    const auto found = line_table_.find(name);
-    if (found == line_table_.end())
+    const std::pair<SicadPoint, SicadPoint>* found = line_table_.Find(name);
+    if (found == nullptr)
         return 0;
-    boundary_.push_back(found->second.first);
-    boundary_.push_back(found->second.second);
+    boundary_.push_back(found->first);
+    boundary_.push_back(found->second);
     return 1;
 }
 

@@ -14,10 +14,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
+#include "app/formats/sqd_name_table.h"
 #include "app/model/survey_point.h"
 
 namespace platform {
@@ -215,8 +216,8 @@ private:
     std::string line_;
 
     // The point table and the line table: the first record of a name wins.
-    std::unordered_map<std::string, SicadPoint> point_table_;
-    std::unordered_map<std::string, std::pair<SicadPoint, SicadPoint>> line_table_;
+    SicadNameTable<SicadPoint> point_table_;
+    SicadNameTable<std::pair<SicadPoint, SicadPoint>> line_table_;
 
     // Last values read, and whether the open record gave them.
     SicadPoint centre_;
