@@ -127,4 +127,17 @@ inline std::string not_taken_message(const std::string& file, int lines) {
            file + ".neu gespeichert.";
 }
 
+// The number of elements of an engine drawing, -1 when there is none; the current drawing stays.
+inline int elements_in(int id) {
+    int32_t current = 0;
+    int32_t s = 0;
+    Kelvo_drawing_id_get(&current, &s);
+    if (Kelvo_drawing_select(id, &s) != 0)
+        return -1;
+    int32_t count = -1;
+    Kelvo_drawing_get_element_count(&count, &s);
+    Kelvo_drawing_select(current, &s);
+    return count;
+}
+
 } // namespace model_test

@@ -106,7 +106,7 @@ TEST_F(View3DRenderTest, LinesBecomeWallsAreasOutlinesInTheSourcesAttributes) {
         EXPECT_EQ(selected_count(), 1);
         ws->InquirePicked(0);
         EXPECT_EQ(ws->element.id, 2);
-        EXPECT_EQ(count_in(ws->edited_drawing_id), 6);
+        EXPECT_EQ(model_test::elements_in(ws->edited_drawing_id), 6);
         const auto same = [](const std::vector<kelvo_point>& a, const std::vector<kelvo_point>& b) {
             return std::equal(
                 a.begin(), a.end(), b.begin(), b.end(),
@@ -147,7 +147,7 @@ TEST_F(View3DRenderTest, FacePictureStopsAt499WallsWithOneBeep) {
     EXPECT_TRUE(outcome.face_limit);
     EXPECT_EQ(outcome.areas, 499);
     EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(count_in(4), 499);
+    EXPECT_EQ(model_test::elements_in(4), 499);
     platform::appkit::set_beep_hook(previous);
 }
 

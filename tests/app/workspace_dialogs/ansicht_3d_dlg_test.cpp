@@ -49,8 +49,8 @@ protected:
         EXPECT_EQ(id, ws->edited_drawing_id);
         EXPECT_EQ(ws->current_drawing_id, 1);
         EXPECT_EQ(Kelvo_drawing_status_get(&s), 0);
-        EXPECT_EQ(count_in(ws->edited_drawing_id), 6);
-        EXPECT_EQ(count_in(4), -1);
+        EXPECT_EQ(elements_in(ws->edited_drawing_id), 6);
+        EXPECT_EQ(elements_in(4), -1);
         const std::array<double, 7> now = {ws->sheet_x_min, ws->sheet_y_min,   ws->sheet_x_max,
                                            ws->sheet_y_max, ws->zoom_center_x, ws->zoom_center_y,
                                            ws->zoom_scale};
@@ -70,7 +70,7 @@ TEST_F(View3DDialogTest, OpeningSlidersViewsAndTypedAngles) {
     EXPECT_DOUBLE_EQ(ws->view3d_horizontal, 315.0);
     EXPECT_DOUBLE_EQ(ws->view3d_vertical, 315.0);
     EXPECT_EQ(dlg.renders, 1);
-    EXPECT_EQ(count_in(4), 6); // five wall lines and the area's outline
+    EXPECT_EQ(elements_in(4), 6); // five wall lines and the area's outline
     EXPECT_EQ(ws->current_drawing_id, 1);
 
     struct Preset {
@@ -124,7 +124,7 @@ TEST_F(View3DDialogTest, OpeningSlidersViewsAndTypedAngles) {
     // The face picture: the two walls as faces, the area left out.
     dlg.findChild<QCheckBox*>("1029")->click();
     EXPECT_EQ(dlg.face_mode, 1);
-    EXPECT_EQ(count_in(4), 2);
+    EXPECT_EQ(elements_in(4), 2);
     dlg.Close();
     expect_given_back();
 
@@ -156,7 +156,7 @@ TEST_F(View3DDialogTest, SlidersMovedDuringARenderRenderOnceAfterItTheLastPositi
     EXPECT_EQ(dlg.renders, 3); // the opening, the face picture, then position 20 once
     EXPECT_EQ(beeps, 2);
     EXPECT_DOUBLE_EQ(ws->view3d_horizontal, 320.0);
-    EXPECT_EQ(count_in(4), 499);
+    EXPECT_EQ(elements_in(4), 499);
     platform::appkit::set_beep_hook(previous);
     dlg.Close();
 }
@@ -174,7 +174,7 @@ TEST_F(View3DDialogTest, TheSavedPictureHoldsTheProjection) {
     dlg.findChild<QPushButton*>("1143")->click();
     int32_t s = 0;
     ASSERT_EQ(Kelvo_drawing_load(folder().c_str(), "Bild3D.VLM", 5, &s), 0);
-    EXPECT_EQ(count_in(5), 6);
+    EXPECT_EQ(elements_in(5), 6);
     Kelvo_drawing_select(5, &s);
     Kelvo_drawing_unload(&s);
     ws->SelectDrawing(1);
